@@ -1,0 +1,1 @@
+int HelixHeadlessPlaceholder() { return 0; }

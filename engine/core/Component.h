@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Object.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+
+namespace inject {
+class Container;
+}
+
+// Behaviour attached to a game object. Every hook is empty by default. The scene calls them in
+// the frame order: physics triggers, Start (once), Update, routines, tweens, LateUpdate.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    bool enabled() const { return enabledSelf; }
+    void SetEnabled(bool value);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Starts a routine owned by this component; it runs at once up to its first wait and ends
+    // when the object is deactivated or destroyed. Returns a handle for StopRoutine.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Injection: a component whose class has a `Construct(...)` method overrides this with
+    // `container.Call(this, &MyClass::Construct);`.
+    virtual void InjectFrom(inject::Container& container) { (void)container; }
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner = nullptr;
+    bool enabledSelf = true;
+    bool created = false;     // OnCreate ran
+    bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
+    bool started = false;     // Start ran
+    bool queuedForStart = false;
+    uint64_t order = 0;       // creation order in the scene
+    size_t sceneIndex = 0;    // place in the scene's component list
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Shared by an object and every Ref to it; `alive` turns false when the object is destroyed.
+struct Lifetime {
+    bool alive = true;
+};
+
+// Base of everything a scene owns (game objects and components). Gives the weak-handle
+// lifetime that Ref<T> reads.
+class Object {
+public:
+    Object() : lifetime(std::make_shared<Lifetime>()) {}
+    virtual ~Object() { lifetime->alive = false; }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::shared_ptr<Lifetime>& GetLifetime() const { return lifetime; }
+
+    // Destroys a game object (with its children) or a component at the end of the frame.
+    static void Destroy(Object* object);
+
+protected:
+    friend class Scene;
+    bool destroyRequested = false;
+
+private:
+    std::shared_ptr<Lifetime> lifetime;
+};
+
+}  // namespace engine

@@ -1,0 +1,321 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/time/Clock.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+Scene* Scene::current = nullptr;
+
+Scene::Scene(std::string name) : sceneName(std::move(name)) {
+    if (!current) current = this;
+}
+
+Scene::~Scene() {
+    std::vector<GameObject*> roots = Roots();
+    for (GameObject* root : roots) DestroyNow(root);
+    routines.Clear();
+    objects.clear();
+    allComponents.clear();
+    if (current == this) current = nullptr;
+}
+
+GameObject* Scene::CreateGameObject(std::string objectName, Transform* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(objectName)));
+    GameObject* go = owned.get();
+    objects.push_back(std::move(owned));
+    auto transform = std::make_unique<Transform>();
+    go->transformComponent = transform.get();
+    transform->owner = go;
+    go->components.push_back(std::move(transform));
+    if (parent) {
+        go->transformComponent->parentTransform = parent;
+        parent->children.push_back(go->transformComponent);
+    }
+    Register(go->transformComponent);
+    return go;
+}
+
+void Scene::BeginBatch() { batchDepth++; }
+
+void Scene::EndBatch() {
+    if (batchDepth == 0 || --batchDepth > 0) return;
+    std::vector<Component*> created = std::move(batchCreated);
+    batchCreated.clear();
+    std::erase_if(created, [](Component* c) { return c->destroyRequested; });
+    BatchBuilt.Invoke(created);
+    for (Component* c : created) {
+        if (c->destroyRequested || c->created) continue;
+        c->created = true;
+        c->OnCreate();
+    }
+    for (Component* c : created) {
+        if (!c->destroyRequested) SyncEnabled(c);
+    }
+}
+
+void Scene::RegisterTemplate(const std::string& templateName, TemplateBuilder builder) {
+    templates[templateName] = std::move(builder);
+}
+
+bool Scene::HasTemplate(std::string_view templateName) const {
+    return templates.find(templateName) != templates.end();
+}
+
+GameObject* Scene::Instantiate(std::string_view templateName, Transform* parent,
+                               const Vec3& position, const Quat& rotation) {
+    auto it = templates.find(templateName);
+    if (it == templates.end()) {
+        Log::Error("No template named \"" + std::string(templateName) + "\"");
+        return nullptr;
+    }
+    BeginBatch();
+    GameObject* go = it->second(*this, parent);
+    if (go) {
+        if (parent && go->transform().parent() != parent) go->transform().SetParent(parent, false);
+        go->transform().SetPosition(position);
+        go->transform().SetRotation(rotation);
+        Instantiated.Invoke(*go);
+    }
+    EndBatch();
+    return go;
+}
+
+void Scene::Register(Component* component) {
+    component->order = nextOrder++;
+    component->sceneIndex = allComponents.size();
+    allComponents.push_back(component);
+    if (batchDepth > 0) {
+        batchCreated.push_back(component);
+    } else {
+        Awaken(component);
+    }
+}
+
+void Scene::Awaken(Component* component) {
+    component->created = true;
+    component->OnCreate();
+    if (!component->destroyRequested) SyncEnabled(component);
+}
+
+void Scene::SyncEnabled(Component* c) {
+    if (!c->created || c->destroyRequested) return;
+    bool desired = c->enabledSelf && c->owner->activeInHierarchy();
+    if (desired && !c->enabledCalled) {
+        c->enabledCalled = true;
+        if (!c->started && !c->queuedForStart) {
+            c->queuedForStart = true;
+            pendingStart.push_back(c);
+        }
+        c->OnEnable();
+    } else if (!desired && c->enabledCalled) {
+        c->enabledCalled = false;
+        c->OnDisable();
+    }
+}
+
+void Scene::SyncSubtree(GameObject& root) {
+    bool active = root.activeInHierarchy();
+    for (size_t i = 0; i < root.components.size(); ++i) {
+        Component* c = root.components[i].get();
+        SyncEnabled(c);
+        if (!active) routines.StopAllOf(c);
+    }
+    std::vector<Transform*> children = root.transformComponent->children;
+    for (Transform* child : children) SyncSubtree(child->gameObject());
+}
+
+bool Scene::Usable(const Component* c, bool includeInactive) {
+    if (c->destroyRequested) return false;
+    return includeInactive || c->owner->activeInHierarchy();
+}
+
+GameObject* Scene::Find(std::string_view objectName) const {
+    for (const auto& go : objects) {
+        if (!go->destroyRequested && go->name == objectName && go->activeInHierarchy()) {
+            return go.get();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& go : objects) {
+        if (!go->destroyRequested && go->tag == tag && go->activeInHierarchy()) return go.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+    std::vector<GameObject*> out;
+    for (const auto& go : objects) {
+        if (!go->transformComponent->parent()) out.push_back(go.get());
+    }
+    return out;
+}
+
+int Scene::ObjectCount() const { return static_cast<int>(objects.size()); }
+
+void Scene::CallStarts() {
+    size_t count = pendingStart.size();
+    size_t keep = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = pendingStart[i];
+        if (!c || c->destroyRequested || c->started) continue;
+        if (c->enabledCalled) {
+            c->started = true;
+            c->queuedForStart = false;
+            c->Start();
+        } else {
+            pendingStart[keep++] = c;  // disabled: starts when it is enabled again
+        }
+    }
+    // Entries added while starting (components created in Start) stay for the next frame.
+    for (size_t i = count; i < pendingStart.size(); ++i) pendingStart[keep++] = pendingStart[i];
+    pendingStart.resize(keep);
+}
+
+void Scene::Step(float realSeconds) {
+    Scene* previous = current;
+    current = this;
+    Clock::Advance(realSeconds);
+    if (physicsStep) physicsStep();
+    CallStarts();
+    size_t count = allComponents.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = allComponents[i];
+        if (c && c->started && c->enabledCalled && !c->destroyRequested) c->Update();
+    }
+    routines.Step();
+    TweenManager::Step(Clock::deltaTime, Clock::unscaledDeltaTime);
+    count = allComponents.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = allComponents[i];
+        if (c && c->started && c->enabledCalled && !c->destroyRequested) c->LateUpdate();
+    }
+    FlushDestroyed();
+    current = previous ? previous : this;
+}
+
+void Scene::SendApplicationPause(bool paused) {
+    size_t count = allComponents.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = allComponents[i];
+        if (c && c->created && !c->destroyRequested && c->owner->activeInHierarchy()) {
+            c->OnApplicationPause(paused);
+        }
+    }
+}
+
+void Scene::SendApplicationQuit() {
+    size_t count = allComponents.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = allComponents[i];
+        if (c && c->created && !c->destroyRequested && c->owner->activeInHierarchy()) {
+            c->OnApplicationQuit();
+        }
+    }
+}
+
+void Scene::Destroy(Object* object) {
+    if (!object || object->destroyRequested) return;
+    if (auto* c = dynamic_cast<Component*>(object)) {
+        if (c == c->owner->transformComponent) {
+            Log::Warning("A transform cannot be destroyed on its own; destroy its object.");
+            return;
+        }
+    }
+    object->destroyRequested = true;
+    destroyQueue.push_back(object);
+}
+
+void Scene::CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
+    out.push_back(object);
+    for (Transform* child : object->transformComponent->children) {
+        CollectSubtree(&child->gameObject(), out);
+    }
+}
+
+void Scene::DestroyNow(GameObject* object) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* go : subtree) {
+        go->destroyRequested = true;
+        for (auto& c : go->components) c->destroyRequested = true;
+    }
+    for (GameObject* go : subtree) {
+        for (size_t i = 0; i < go->components.size(); ++i) {
+            Component* c = go->components[i].get();
+            if (c->enabledCalled) {
+                c->enabledCalled = false;
+                c->OnDisable();
+            }
+        }
+    }
+    for (GameObject* go : subtree) {
+        for (size_t i = 0; i < go->components.size(); ++i) {
+            Component* c = go->components[i].get();
+            if (c->created) c->OnDestroy();
+            routines.StopAllOf(c);
+            allComponents[c->sceneIndex] = nullptr;
+            std::erase(pendingStart, c);
+            std::erase(batchCreated, c);
+        }
+    }
+    componentsRemoved = true;
+    if (Transform* parent = object->transformComponent->parentTransform) {
+        std::erase(parent->children, object->transformComponent);
+        object->transformComponent->parentTransform = nullptr;
+    }
+}
+
+void Scene::FlushDestroyed() {
+    while (!destroyQueue.empty()) {
+        std::vector<Object*> queue = std::move(destroyQueue);
+        destroyQueue.clear();
+        bool anyObject = false;
+        for (Object* o : queue) {
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                DestroyNow(go);
+                anyObject = true;
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                if (c->owner->destroyRequested) continue;  // goes with its object
+                if (c->enabledCalled) {
+                    c->enabledCalled = false;
+                    c->OnDisable();
+                }
+                if (c->created) c->OnDestroy();
+                routines.StopAllOf(c);
+                allComponents[c->sceneIndex] = nullptr;
+                std::erase(pendingStart, c);
+                componentsRemoved = true;
+                auto& list = c->owner->components;
+                std::erase_if(list, [c](const std::unique_ptr<Component>& p) {
+                    return p.get() == c;
+                });
+            }
+        }
+        if (anyObject) {
+            std::erase_if(objects, [](const std::unique_ptr<GameObject>& go) {
+                return go->destroyRequested;
+            });
+        }
+    }
+    if (componentsRemoved) {
+        std::erase(allComponents, nullptr);
+        for (size_t i = 0; i < allComponents.size(); ++i) allComponents[i]->sceneIndex = i;
+        componentsRemoved = false;
+    }
+}
+
+void Scene::Unload() {
+    for (GameObject* root : Roots()) {
+        if (!root->persistent) Destroy(root);
+    }
+    FlushDestroyed();
+}
+
+}  // namespace engine
