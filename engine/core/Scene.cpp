@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenManager.h"
 
@@ -197,6 +198,7 @@ void Scene::Step(float realSeconds) {
         if (c && c->started && c->enabledCalled && !c->destroyRequested) c->LateUpdate();
     }
     FlushDestroyed();
+    SceneManager::ProcessPending(*this);
     current = previous ? previous : this;
 }
 

@@ -1,10 +1,800 @@
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Transform.h"
+#include "engine/time/Clock.h"
+#include "engine/tween/Easing.h"
+#include "engine/tween/TweenRecord.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+
 namespace engine {
 
+namespace {
+
+// Float sums of frame times land a hair below the exact moment; this much counts as reached.
+constexpr double kSlack = 1e-5;
+
+struct Entry {
+    uint32_t index;
+    uint32_t generation;
+    long long frame = -1;  // the frame it was made in: it counts time from the next frame on
+};
+
+struct Pool {
+    std::vector<std::unique_ptr<TweenRecord>> records;
+    std::vector<uint32_t> freeList;
+    std::vector<Entry> active;      // stepped every frame
+    std::vector<Entry> pending;     // made since the last step; stepped from the next one
+    std::vector<uint64_t> serials;  // creation order, per record
+    uint64_t nextSerial = 1;
+};
+
+Pool& P() {
+    static Pool pool;
+    static const int registered = Statics::Register([] { TweenManager::Clear(); });
+    (void)registered;
+    return pool;
+}
+
+TweenRecord& R(uint32_t i) {
+    return *P().records[i];
+}
+
+bool Alive(uint32_t i, uint32_t generation) {
+    const TweenRecord& r = R(i);
+    return r.generation == generation && r.state != TweenState::Free;
+}
+
+bool Running(uint32_t i, uint32_t generation) {
+    const TweenRecord& r = R(i);
+    return r.generation == generation && r.state == TweenState::Active;
+}
+
+bool TargetGone(const TweenRecord& r) {
+    return r.life && !r.life->alive;
+}
+
+void ResetRecord(TweenRecord& r) {
+    uint32_t generation = r.generation;
+    std::vector<Vec3> path = std::move(r.path);
+    std::vector<SequenceItem> items = std::move(r.items);
+    path.clear();
+    items.clear();
+    r = TweenRecord{};
+    r.generation = generation;
+    r.path = std::move(path);  // keeps the capacity for the next user
+    r.items = std::move(items);
+}
+
+void FinishRelease(uint32_t i) {
+    ResetRecord(R(i));
+    P().freeList.push_back(i);
+}
+
+// Keeps a record's callbacks alive while one of them runs: a release during the call is
+// completed when the outermost call returns.
+class BusyScope {
+public:
+    explicit BusyScope(uint32_t index) : index(index) { R(index).busy++; }
+    ~BusyScope() {
+        TweenRecord& r = R(index);
+        if (--r.busy == 0 && r.releasePending) {
+            r.releasePending = false;
+            FinishRelease(index);
+        }
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    uint32_t index;
+};
+
+void Invoke(uint32_t i, std::function<void()> TweenRecord::*member) {
+    if (!(R(i).*member))
+        return;
+    BusyScope busy(i);
+    (R(i).*member)();
+}
+
+// Returns the record to the pool at once, with its sequence's tweens, without callbacks.
+void Dispose(uint32_t i) {
+    TweenRecord& r = R(i);
+    if (r.state == TweenState::Free)
+        return;
+    r.state = TweenState::Free;
+    if (++r.generation == 0)
+        r.generation = 1;
+    if (r.mode == TweenMode::Sequence) {
+        for (const SequenceItem& item : r.items) {
+            if (item.callback || item.generation == 0)
+                continue;
+            if (Alive(item.index, item.generation))
+                Dispose(item.index);
+        }
+    }
+    if (r.busy > 0) {
+        r.releasePending = true;
+    } else {
+        FinishRelease(i);
+    }
+}
+
+// Runs OnKill of the tweens inside a sequence that have not had it, then of the record.
+void FireKill(uint32_t i) {
+    TweenRecord& r = R(i);
+    uint32_t generation = r.generation;
+    if (r.mode == TweenMode::Sequence) {
+        BusyScope busy(i);
+        for (size_t k = 0; k < R(i).items.size(); ++k) {
+            SequenceItem& item = R(i).items[k];
+            if (item.callback || item.generation == 0)
+                continue;
+            if (!Alive(item.index, item.generation))
+                continue;
+            FireKill(item.index);
+            if (!Alive(i, generation))
+                return;
+        }
+    }
+    if (R(i).killFired)
+        return;
+    R(i).killFired = true;
+    Invoke(i, &TweenRecord::onKill);
+}
+
+// --- values -----------------------------------------------------------------------------------
+
+Vec4 FromQuat(const Quat& q) {
+    return Vec4(q.x, q.y, q.z, q.w);
+}
+Quat ToQuat(const Vec4& v) {
+    return Quat(v.w, v.x, v.y, v.z);
+}
+Vec4 FromVec3(const Vec3& v) {
+    return Vec4(v, 0.f);
+}
+Vec4 FromVec2(const Vec2& v) {
+    return Vec4(v, 0.f, 0.f);
+}
+Vec4 FromColor(const Color& c) {
+    return Vec4(c.r, c.g, c.b, c.a);
+}
+Color ToColor(const Vec4& v) {
+    return Color{v.x, v.y, v.z, v.w};
+}
+
+Quat Slerp(const Quat& a, Quat b, float t) {
+    if (t <= 0.f)
+        return a;
+    if (t >= 1.f)
+        return b;
+    float cosTheta = glm::dot(a, b);
+    if (cosTheta < 0.f) {  // the shortest way round
+        b = -b;
+        cosTheta = -cosTheta;
+    }
+    if (cosTheta > 0.9995f)
+        return glm::normalize(a * (1.f - t) + b * t);
+    float theta = std::acos(cosTheta);
+    float s = std::sin(theta);
+    return (a * std::sin((1.f - t) * theta) + b * std::sin(t * theta)) / s;
+}
+
+Quat QuatPow(const Quat& q, int n) {
+    float angle = glm::angle(q);
+    if (angle < 1e-6f)
+        return QuatIdentity();
+    return glm::angleAxis(angle * static_cast<float>(n), glm::axis(q));
+}
+
+Vec4 Read(TweenRecord& r, uint32_t i) {
+    switch (r.property) {
+        case TweenProperty::None:
+            return Vec4(0.f);
+        case TweenProperty::Custom: {
+            if (!r.getter)
+                return Vec4(0.f);
+            BusyScope busy(i);
+            return R(i).getter();
+        }
+        case TweenProperty::Position:
+            return FromVec3(static_cast<Transform*>(r.object)->position());
+        case TweenProperty::LocalPosition:
+            return FromVec3(static_cast<Transform*>(r.object)->localPosition);
+        case TweenProperty::Rotation:
+            return FromQuat(static_cast<Transform*>(r.object)->rotation());
+        case TweenProperty::LocalRotation:
+            return FromQuat(static_cast<Transform*>(r.object)->localRotation);
+        case TweenProperty::LocalScale:
+            return FromVec3(static_cast<Transform*>(r.object)->localScale);
+        case TweenProperty::AnchorPos:
+            return FromVec2(static_cast<RectTransform*>(r.object)->anchoredPosition);
+        case TweenProperty::SizeDelta:
+            return FromVec2(static_cast<RectTransform*>(r.object)->sizeDelta);
+        case TweenProperty::CanvasAlpha:
+            return Vec4(static_cast<CanvasGroup*>(r.object)->alpha, 0.f, 0.f, 0.f);
+        case TweenProperty::GraphicColor:
+            return FromColor(static_cast<Graphic*>(r.object)->color);
+        case TweenProperty::GraphicAlpha:
+            return Vec4(static_cast<Graphic*>(r.object)->color.a, 0.f, 0.f, 0.f);
+        case TweenProperty::FillAmount:
+            return Vec4(static_cast<Image*>(r.object)->fillAmount, 0.f, 0.f, 0.f);
+        case TweenProperty::SliderValue:
+            return Vec4(static_cast<Slider*>(r.object)->value(), 0.f, 0.f, 0.f);
+    }
+    return Vec4(0.f);
+}
+
+void Write(uint32_t i, Vec4 v) {
+    TweenRecord& r = R(i);
+    if (r.property == TweenProperty::None)
+        return;
+    if (r.snapping && !r.isQuat)
+        v = glm::round(v);
+    if (r.axisMask != 0xF) {
+        Vec4 current = Read(r, i);
+        for (int c = 0; c < 4; ++c) {
+            if (!(r.axisMask & (1u << c)))
+                v[c] = current[c];
+        }
+    }
+    switch (r.property) {
+        case TweenProperty::None:
+            break;
+        case TweenProperty::Custom:
+            if (r.setter) {
+                BusyScope busy(i);
+                R(i).setter(v);
+            }
+            break;
+        case TweenProperty::Position:
+            static_cast<Transform*>(r.object)->SetPosition(Vec3(v));
+            break;
+        case TweenProperty::LocalPosition:
+            static_cast<Transform*>(r.object)->localPosition = Vec3(v);
+            break;
+        case TweenProperty::Rotation:
+            static_cast<Transform*>(r.object)->SetRotation(ToQuat(v));
+            break;
+        case TweenProperty::LocalRotation:
+            static_cast<Transform*>(r.object)->localRotation = ToQuat(v);
+            break;
+        case TweenProperty::LocalScale:
+            static_cast<Transform*>(r.object)->localScale = Vec3(v);
+            break;
+        case TweenProperty::AnchorPos:
+            static_cast<RectTransform*>(r.object)->anchoredPosition = Vec2(v);
+            break;
+        case TweenProperty::SizeDelta:
+            static_cast<RectTransform*>(r.object)->sizeDelta = Vec2(v);
+            break;
+        case TweenProperty::CanvasAlpha:
+            static_cast<CanvasGroup*>(r.object)->alpha = std::clamp(v.x, 0.f, 1.f);
+            break;
+        case TweenProperty::GraphicColor:
+            static_cast<Graphic*>(r.object)->color = ToColor(v);
+            break;
+        case TweenProperty::GraphicAlpha:
+            static_cast<Graphic*>(r.object)->color.a = v.x;
+            break;
+        case TweenProperty::FillAmount:
+            static_cast<Image*>(r.object)->fillAmount = std::clamp(v.x, 0.f, 1.f);
+            break;
+        case TweenProperty::SliderValue: {
+            BusyScope busy(i);  // the slider reports the change to its listeners
+            static_cast<Slider*>(r.object)->SetValue(v.x);
+            break;
+        }
+    }
+}
+
+Vec3 ShakeOffset(const TweenRecord& r, float e) {
+    const int n = static_cast<int>(r.path.size());
+    if (n == 0)
+        return Vec3(0.f);
+    float x = e * static_cast<float>(n);
+    int segment = std::clamp(static_cast<int>(std::floor(x)), 0, n - 1);
+    float local = std::clamp(x - static_cast<float>(segment), 0.f, 1.f);
+    Vec3 from = segment == 0 ? Vec3(0.f) : r.path[static_cast<size_t>(segment - 1)];
+    Vec3 to = r.path[static_cast<size_t>(segment)];
+    return from * (1.f - local) + to * local;
+}
+
+Vec3 PunchOffset(const TweenRecord& r, float e) {
+    if (r.path.empty() || e >= 1.f)
+        return Vec3(0.f);
+    int halfSwings = std::max(1, static_cast<int>(std::lround(r.vibrato * r.duration)));
+    float s = std::sin(3.14159265f * static_cast<float>(halfSwings) * e);
+    if (s < 0.f)
+        s *= r.elasticity;
+    return r.path[0] * ((1.f - e) * s);
+}
+
+Vec4 Offset(const TweenRecord& r, const Vec3& offset) {
+    if (r.isQuat)
+        return FromQuat(ToQuat(r.start) * QuatFromEuler(offset));
+    return r.start + Vec4(offset, 0.f);
+}
+
+Vec4 Compute(uint32_t i, int loop, float e) {
+    TweenRecord& r = R(i);
+    Vec4 a = r.start;
+    Vec4 b = r.end;
+    if (r.loopType == LoopType::Incremental && loop > 0 &&
+        (r.mode == TweenMode::Lerp || r.mode == TweenMode::Jump)) {
+        if (r.isQuat) {
+            Quat step = QuatPow(ToQuat(b) * glm::inverse(ToQuat(a)), loop);
+            a = FromQuat(step * ToQuat(a));
+            b = FromQuat(step * ToQuat(b));
+        } else {
+            Vec4 delta = (b - a) * static_cast<float>(loop);
+            a += delta;
+            b += delta;
+        }
+    }
+    switch (r.mode) {
+        case TweenMode::Lerp:
+            if (r.isQuat)
+                return FromQuat(Slerp(ToQuat(a), ToQuat(b), e));
+            return a * (1.f - e) + b * e;
+        case TweenMode::Jump: {
+            Vec4 v = a * (1.f - e) + b * e;
+            float hops = e * static_cast<float>(std::max(1, r.jumps));
+            float h = e >= 1.f ? 0.f : hops - std::floor(hops);
+            v.y += r.jumpPower * 4.f * h * (1.f - h);
+            return v;
+        }
+        case TweenMode::Shake:
+            return Offset(r, ShakeOffset(r, e));
+        case TweenMode::Punch:
+            return Offset(r, PunchOffset(r, e));
+        case TweenMode::LookAt: {
+            if (r.followMovement) {
+                Vec3 from = static_cast<Transform*>(r.object)->position();
+                Vec3 direction = r.lookPoint - from;
+                if (glm::dot(direction, direction) > 1e-10f) {
+                    r.end = FromQuat(QuatLookRotation(direction));
+                }
+            }
+            return FromQuat(Slerp(ToQuat(r.start), ToQuat(r.end), e));
+        }
+        case TweenMode::Interval:
+        case TweenMode::Sequence:
+            break;
+    }
+    return a;
+}
+
+void SequenceGoto(uint32_t i, uint32_t generation, double local);
+void Goto(uint32_t i, uint32_t generation, double position);
+
+// Writes the value of `loop` at fraction t of it.
+void Apply(uint32_t i, uint32_t generation, int loop, double t) {
+    TweenRecord& r = R(i);
+    if (r.mode == TweenMode::Interval)
+        return;
+    if (r.mode == TweenMode::Sequence) {
+        SequenceGoto(i, generation, t * r.duration);
+        return;
+    }
+    if (TargetGone(r))
+        return;
+    float f = static_cast<float>(t);
+    if (r.loopType == LoopType::Yoyo && loop % 2 == 1)
+        f = 1.f - f;
+    Write(i, Compute(i, loop, Easing::Evaluate(r.ease, f)));
+}
+
+void Startup(uint32_t i) {
+    TweenRecord& r = R(i);
+    r.started = true;
+    if (r.mode == TweenMode::Interval || r.mode == TweenMode::Sequence)
+        return;
+    if (TargetGone(r))
+        return;
+    Vec4 current = Read(r, i);
+    TweenRecord& s = R(i);
+    s.start = current;
+    if (s.axisMask != 0xF) {
+        for (int c = 0; c < 4; ++c) {
+            if (!(s.axisMask & (1u << c)))
+                s.end[c] = current[c];
+        }
+    }
+    if (s.mode == TweenMode::LookAt) {
+        Vec3 direction = s.lookPoint - static_cast<Transform*>(s.object)->position();
+        s.end = glm::dot(direction, direction) > 1e-10f ? FromQuat(QuatLookRotation(direction))
+                                                        : current;
+    }
+}
+
+// Completion: the end value, then OnUpdate, OnStepComplete, OnComplete and OnKill.
+void Finish(uint32_t i, uint32_t generation) {
+    TweenRecord& r = R(i);
+    r.state = TweenState::Ending;
+    int finalLoop = r.loops > 0 ? r.loops - 1 : std::max(0, r.completedLoops);
+    r.completedLoops = finalLoop;
+    Apply(i, generation, finalLoop, 1.0);
+    if (!Alive(i, generation))
+        return;
+    Invoke(i, &TweenRecord::onUpdate);
+    if (!Alive(i, generation))
+        return;
+    R(i).completedLoops = finalLoop + 1;
+    Invoke(i, &TweenRecord::onStepComplete);
+    if (!Alive(i, generation))
+        return;
+    Invoke(i, &TweenRecord::onComplete);
+    if (!Alive(i, generation))
+        return;
+    if (R(i).InSequence()) {
+        R(i).state = TweenState::DoneInSequence;
+        return;
+    }
+    FireKill(i);
+    if (Alive(i, generation))
+        Dispose(i);
+}
+
+// Puts the tweens of a sequence back to their start for the next loop.
+void Rewind(uint32_t i) {
+    TweenRecord& s = R(i);
+    for (size_t k = s.items.size(); k-- > 0;) {
+        SequenceItem& item = R(i).items[k];
+        if (item.callback) {
+            item.fired = false;
+            continue;
+        }
+        if (!Alive(item.index, item.generation))
+            continue;
+        TweenRecord& c = R(item.index);
+        if (c.killFired || !c.started)
+            continue;
+        if (c.mode == TweenMode::Sequence) {
+            Rewind(item.index);
+        } else {
+            Apply(item.index, item.generation, 0, 0.0);
+        }
+        c.state = TweenState::Active;
+        c.completedLoops = 0;
+        c.elapsed = 0.0;
+    }
+}
+
+void SequenceGoto(uint32_t i, uint32_t generation, double local) {
+    BusyScope busy(i);
+    for (size_t k = 0; k < R(i).items.size(); ++k) {
+        SequenceItem& item = R(i).items[k];
+        if (item.callback) {
+            if (!item.fired && local + kSlack >= item.start) {
+                item.fired = true;
+                item.callback();
+                if (!Alive(i, generation))
+                    return;
+            }
+            continue;
+        }
+        if (!Running(item.index, item.generation))
+            continue;
+        TweenRecord& c = R(item.index);
+        if (TargetGone(c)) {
+            c.killFired = true;  // its object is gone: no callbacks
+            c.state = TweenState::DoneInSequence;
+            continue;
+        }
+        double childTime = local - item.start;
+        if (childTime + kSlack < 0.0)
+            continue;
+        c.elapsed = std::max(0.0, childTime);
+        if (!c.started) {
+            if (c.elapsed + kSlack < c.delay)
+                continue;
+            Startup(item.index);
+            if (!Running(item.index, item.generation))
+                continue;
+        }
+        Goto(item.index, item.generation, std::max(0.0, R(item.index).elapsed - c.delay));
+        if (!Alive(i, generation))
+            return;
+    }
+}
+
+// Moves a started record to `position` seconds after its delay.
+void Goto(uint32_t i, uint32_t generation, double position) {
+    TweenRecord& r = R(i);
+    const double d = r.duration;
+    bool finishing = d <= 0.0 || (r.loops > 0 && position + kSlack >= r.loops * d);
+    int loop = 0;
+    double local = 0.0;
+    if (d > 0.0) {
+        double whole = std::floor(position / d);
+        loop = whole > 2e9 ? 2000000000 : static_cast<int>(whole);
+        local = position - loop * d;
+        if (d - local <= kSlack) {
+            ++loop;
+            local = 0.0;
+        }
+    }
+    if (finishing)
+        loop = r.loops > 0 ? r.loops - 1 : loop;
+    while (R(i).completedLoops < loop) {
+        if (R(i).mode == TweenMode::Sequence) {
+            SequenceGoto(i, generation, R(i).duration);
+            if (!Running(i, generation))
+                return;
+            Rewind(i);
+        }
+        R(i).completedLoops++;
+        Invoke(i, &TweenRecord::onStepComplete);
+        if (!Running(i, generation))
+            return;
+    }
+    if (finishing) {
+        Finish(i, generation);
+        return;
+    }
+    Apply(i, generation, loop, local / d);
+    if (!Running(i, generation))
+        return;
+    Invoke(i, &TweenRecord::onUpdate);
+}
+
+void StepRecord(uint32_t i, uint32_t generation, float dt) {
+    TweenRecord& r = R(i);
+    if (TargetGone(r)) {
+        Dispose(i);  // its object is gone: ended without callbacks
+        return;
+    }
+    r.elapsed += static_cast<double>(dt);
+    if (!r.started) {
+        if (r.elapsed + kSlack < r.delay)
+            return;
+        Startup(i);
+        if (!Running(i, generation))
+            return;
+    }
+    Goto(i, generation, std::max(0.0, R(i).elapsed - R(i).delay));
+}
+
+void KillRecord(uint32_t i, bool complete) {
+    TweenRecord& r = R(i);
+    uint32_t generation = r.generation;
+    if (r.state != TweenState::Active)
+        return;
+    if (TargetGone(r)) {
+        if (r.InSequence()) {
+            r.killFired = true;
+            r.state = TweenState::DoneInSequence;
+        } else {
+            Dispose(i);
+        }
+        return;
+    }
+    if (complete) {
+        if (!r.started) {
+            Startup(i);
+            if (!Running(i, generation))
+                return;
+        }
+        Finish(i, generation);
+        return;
+    }
+    if (r.InSequence()) {
+        r.state = TweenState::DoneInSequence;
+        FireKill(i);
+        return;
+    }
+    r.state = TweenState::Ending;
+    FireKill(i);
+    if (Alive(i, generation))
+        Dispose(i);
+}
+
+double Span(const TweenRecord& r) {
+    return static_cast<double>(r.delay) + static_cast<double>(r.duration) * std::max(1, r.loops);
+}
+
+TweenRecord* SequenceForEdit(const Tween& sequence) {
+    TweenRecord* s = TweenManager::Find(sequence);
+    if (!s || s->mode != TweenMode::Sequence || s->state != TweenState::Active)
+        return nullptr;
+    if (s->started || s->elapsed > 0.0 || s->InSequence()) {
+        Log::Warning("A sequence cannot be changed once it has started or been nested.");
+        return nullptr;
+    }
+    return s;
+}
+
+}  // namespace
+
+// --- public -----------------------------------------------------------------------------------
+
+Tween TweenManager::Create(TweenMode mode, TweenProperty property) {
+    Pool& p = P();
+    uint32_t i;
+    if (!p.freeList.empty()) {
+        i = p.freeList.back();
+        p.freeList.pop_back();
+    } else {
+        p.records.push_back(std::make_unique<TweenRecord>());
+        p.serials.push_back(0);
+        i = static_cast<uint32_t>(p.records.size() - 1);
+    }
+    TweenRecord& r = R(i);
+    r.state = TweenState::Active;
+    r.mode = mode;
+    r.property = property;
+    r.ease = Easing::kDefault;
+    r.isQuat = property == TweenProperty::Rotation || property == TweenProperty::LocalRotation;
+    p.serials[i] = p.nextSerial++;
+    p.pending.push_back(Entry{i, r.generation, Clock::frameCount});
+    return Tween(i, r.generation);
+}
+
+Sequence TweenManager::CreateSequence() {
+    Tween t = Create(TweenMode::Sequence, TweenProperty::None);
+    return Sequence(t.index, t.generation);
+}
+
+TweenRecord* TweenManager::Find(const Tween& tween) {
+    Pool& p = P();
+    if (tween.generation == 0 || tween.index >= p.records.size())
+        return nullptr;
+    TweenRecord& r = R(tween.index);
+    if (r.generation != tween.generation || r.state == TweenState::Free)
+        return nullptr;
+    return &r;
+}
+
 void TweenManager::Step(float scaledDelta, float unscaledDelta) {
-    (void)scaledDelta;
-    (void)unscaledDelta;
+    Pool& p = P();
+    std::erase_if(p.active, [](const Entry& e) {
+        const TweenRecord& r = R(e.index);
+        return r.generation != e.generation || r.state != TweenState::Active || r.InSequence();
+    });
+    p.active.insert(p.active.end(), p.pending.begin(), p.pending.end());
+    p.pending.clear();
+    const size_t count = p.active.size();
+    for (size_t k = 0; k < count; ++k) {
+        Entry e = p.active[k];
+        const TweenRecord& r = R(e.index);
+        if (r.generation != e.generation || r.state != TweenState::Active || r.InSequence()) {
+            continue;
+        }
+        // A tween made earlier in this frame starts counting from the next frame, so that a
+        // tween of d seconds made at time t completes at t + d.
+        if (e.frame == Clock::frameCount) continue;
+        StepRecord(e.index, e.generation, r.unscaled ? unscaledDelta : scaledDelta);
+    }
+}
+
+int TweenManager::ActiveCount() {
+    int n = 0;
+    for (const auto& r : P().records) {
+        if (r->state == TweenState::Active && !r->InSequence())
+            ++n;
+    }
+    return n;
+}
+
+int TweenManager::PoolSize() {
+    return static_cast<int>(P().records.size());
+}
+
+void TweenManager::Clear() {
+    Pool& p = P();
+    p.active.clear();
+    p.pending.clear();
+    p.freeList.clear();
+    for (size_t k = p.records.size(); k-- > 0;) {
+        TweenRecord& r = *p.records[k];
+        if (r.state != TweenState::Free) {
+            r.state = TweenState::Free;
+            if (++r.generation == 0)
+                r.generation = 1;
+        }
+        if (r.busy > 0) {
+            r.releasePending = true;  // returned to the pool when its callback ends
+        } else {
+            ResetRecord(r);
+            p.freeList.push_back(static_cast<uint32_t>(k));
+        }
+    }
+}
+
+void TweenManager::Kill(const Tween& tween, bool complete) {
+    if (!Find(tween))
+        return;
+    KillRecord(tween.index, complete);
+}
+
+int TweenManager::KillTarget(const void* target, bool complete) {
+    if (!target)
+        return 0;
+    Pool& p = P();
+    const uint64_t before = p.nextSerial;  // tweens made by the callbacks below are spared
+    int killed = 0;
+    for (uint32_t i = 0; i < p.records.size(); ++i) {
+        TweenRecord& r = R(i);
+        if (r.state != TweenState::Active || r.target != target || p.serials[i] >= before)
+            continue;
+        KillRecord(i, complete);
+        ++killed;
+    }
+    return killed;
+}
+
+bool TweenManager::IsTweening(const void* target) {
+    if (!target)
+        return false;
+    for (const auto& r : P().records) {
+        if (r->state == TweenState::Active && r->target == target && !TargetGone(*r))
+            return true;
+    }
+    return false;
+}
+
+int TweenManager::KillAll(bool complete) {
+    Pool& p = P();
+    const uint64_t before = p.nextSerial;
+    int killed = 0;
+    for (uint32_t i = 0; i < p.records.size(); ++i) {
+        TweenRecord& r = R(i);
+        if (r.state != TweenState::Active || r.InSequence() || p.serials[i] >= before)
+            continue;
+        KillRecord(i, complete);
+        ++killed;
+    }
+    return killed;
+}
+
+void TweenManager::SequenceAdd(const Tween& sequence, const Tween& tween, double at, bool join) {
+    TweenRecord* s = SequenceForEdit(sequence);
+    if (!s)
+        return;
+    TweenRecord* c = Find(tween);
+    if (!c || c == s || c->state != TweenState::Active)
+        return;
+    if (c->started || c->elapsed > 0.0 || c->InSequence()) {
+        Log::Warning("Only a tween that has not started yet can be put in a sequence.");
+        return;
+    }
+    if (c->loops < 0)
+        c->loops = 1;  // an endless tween would never let the sequence end
+    double start = join ? s->lastInsert : (at < 0.0 ? static_cast<double>(s->duration) : at);
+    c->parentIndex = sequence.index + 1;
+    c->parentGeneration = sequence.generation;
+    s->items.push_back(SequenceItem{tween.index, tween.generation, start, {}, false});
+    s->lastInsert = start;
+    s->duration = static_cast<float>(std::max(static_cast<double>(s->duration), start + Span(*c)));
+}
+
+void TweenManager::SequenceAddInterval(const Tween& sequence, float seconds) {
+    TweenRecord* s = SequenceForEdit(sequence);
+    if (!s || !(seconds > 0.f))
+        return;
+    s->duration += seconds;
+}
+
+void TweenManager::SequenceAddCallback(const Tween& sequence, double at,
+                                       std::function<void()> callback) {
+    TweenRecord* s = SequenceForEdit(sequence);
+    if (!s || !callback)
+        return;
+    double start = at < 0.0 ? static_cast<double>(s->duration) : at;
+    s->items.push_back(SequenceItem{0, 0, start, std::move(callback), false});
+    s->duration = static_cast<float>(std::max(static_cast<double>(s->duration), start));
 }
 
 }  // namespace engine

@@ -13,14 +13,17 @@ template <typename E>
 struct EnumNames;
 
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::entries; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::entries;
+};
 
 // The name of a value ("Promo", "Game"), or "Unknown" for a value outside the list (a document
 // written by a newer build may carry one).
 template <NamedEnum E>
 constexpr const char* ToString(E value) {
     for (const auto& [v, name] : EnumNames<E>::entries) {
-        if (v == value) return name;
+        if (v == value)
+            return name;
     }
     return "Unknown";
 }
@@ -41,7 +44,8 @@ constexpr bool TryParse(std::string_view name, E& out) {
 template <NamedEnum E>
 constexpr bool IsDefined(int32_t value) {
     for (const auto& entry : EnumNames<E>::entries) {
-        if (static_cast<int32_t>(entry.first) == value) return true;
+        if (static_cast<int32_t>(entry.first) == value)
+            return true;
     }
     return false;
 }
@@ -51,6 +55,7 @@ template <NamedEnum E>
 constexpr auto EnumValues() {
     constexpr auto& entries = EnumNames<E>::entries;
     std::array<E, entries.size()> values{};
-    for (std::size_t i = 0; i < entries.size(); ++i) values[i] = entries[i].first;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        values[i] = entries[i].first;
     return values;
 }

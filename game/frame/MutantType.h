@@ -18,10 +18,8 @@ enum class MutantType : int32_t {
 template <>
 struct EnumNames<MutantType> {
     static constexpr std::array entries{
-        std::pair{MutantType::Angel, "Angel"},
-        std::pair{MutantType::Jager, "Jager"},
-        std::pair{MutantType::Storm, "Storm"},
-        std::pair{MutantType::Wolverine, "Wolverine"},
+        std::pair{MutantType::Angel, "Angel"}, std::pair{MutantType::Jager, "Jager"},
+        std::pair{MutantType::Storm, "Storm"}, std::pair{MutantType::Wolverine, "Wolverine"},
         std::pair{MutantType::None, "None"},
     };
 };

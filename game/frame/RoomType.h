@@ -17,10 +17,8 @@ enum class RoomType : int32_t {
 template <>
 struct EnumNames<RoomType> {
     static constexpr std::array entries{
-        std::pair{RoomType::Laboratory, "Laboratory"},
-        std::pair{RoomType::Library, "Library"},
-        std::pair{RoomType::Science, "Science"},
-        std::pair{RoomType::Training, "Training"},
+        std::pair{RoomType::Laboratory, "Laboratory"}, std::pair{RoomType::Library, "Library"},
+        std::pair{RoomType::Science, "Science"},       std::pair{RoomType::Training, "Training"},
         std::pair{RoomType::Barracks, "Barracks"},
     };
 };

@@ -1,0 +1,115 @@
+#include "app/headless/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+bool ParseNumber(std::string_view text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseSeed(std::string_view text, uint32_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "usage: helixlab [--headless] [--seconds N] [--data-dir DIR] [--seed N] [--input FILE]\n"
+           "                [--trace FILE] [--dump-state FILE] [--content DIR] [--realtime]\n"
+           "                [--bot] [--report FILE] [--help] [--version]\n"
+           "  --headless         run without a window, at fixed 1/60 s steps\n"
+           "  --seconds N        quit after N seconds of game time since launch (as a closed\n"
+           "                     window does: the record is saved)\n"
+           "  --data-dir DIR     where settings.json and analytics.jsonl live\n"
+           "                     (default $XDG_DATA_HOME/helixlab or ~/.local/share/helixlab)\n"
+           "  --seed N           seed of every random draw\n"
+           "  --input FILE       JSON lines of timed inputs, e.g. {\"t\":3.0,\"key\":\"A\"}\n"
+           "  --trace FILE       JSON lines of what happened, with game time\n"
+           "  --dump-state FILE  a JSON summary of the game written at exit\n"
+           "  --content DIR      the content folder to load\n"
+           "  --realtime         pace the fixed steps to the wall clock and print events\n"
+           "  --bot              let the autoplay player drive the inputs\n"
+           "  --report FILE      with --bot, write a balance report of the play\n";
+}
+
+std::string CommandLine::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::string(xdg) + "/helixlab";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/helixlab";
+    }
+    return ".helixlab";
+}
+
+bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                error = "option " + std::string(arg) + " needs a value";
+                return false;
+            }
+            into = argv[++i];
+            if (into.empty()) {
+                error = "option " + std::string(arg) + " needs a non-empty value";
+                return false;
+            }
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--realtime") {
+            out.realtime = true;
+        } else if (arg == "--bot") {
+            out.bot = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--version") {
+            out.version = true;
+        } else if (arg == "--seconds") {
+            if (!value(text)) return false;
+            double s = 0;
+            if (!ParseNumber(text, s) || s < 0) {
+                error = "option --seconds needs a number of seconds of at least 0, not '" + text +
+                        "'";
+                return false;
+            }
+            out.seconds = s;
+        } else if (arg == "--seed") {
+            if (!value(text)) return false;
+            uint32_t s = 0;
+            if (!ParseSeed(text, s)) {
+                error = "option --seed needs a whole number from 0 to 4294967295, not '" + text +
+                        "'";
+                return false;
+            }
+            out.seed = s;
+        } else if (arg == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+        } else if (arg == "--input") {
+            if (!value(out.input)) return false;
+        } else if (arg == "--trace") {
+            if (!value(out.trace)) return false;
+        } else if (arg == "--dump-state") {
+            if (!value(out.dumpState)) return false;
+        } else if (arg == "--content") {
+            if (!value(out.content)) return false;
+        } else if (arg == "--report") {
+            if (!value(out.report)) return false;
+        } else {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+    }
+    return true;
+}

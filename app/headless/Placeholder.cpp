@@ -1,1 +1,0 @@
-int HelixHeadlessPlaceholder() { return 0; }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace engine {
+
+// The click event of a button: listeners run in the order they were added.
+class ButtonClickedEvent {
+public:
+    void AddListener(std::function<void()> listener) { event.Subscribe(std::move(listener)); }
+    void RemoveAllListeners() { event.Clear(); }
+    int ListenerCount() const { return event.ListenerCount(); }
+    void Invoke() const { event.Invoke(); }
+
+private:
+    Event<> event;
+};
+
+// A pressable element. Input (a tap, the bot) presses it through Click().
+class Button : public Component {
+public:
+    bool interactable = true;
+    ButtonClickedEvent onClick;
+
+    // Interactable itself, and no canvas group above it (up to one that ignores its parents)
+    // switches interaction off.
+    bool IsInteractable() const;
+    // Presses the button: runs the click listeners when it is active, enabled and interactable.
+    // Returns whether the press was taken.
+    bool Click();
+};
+
+}  // namespace engine

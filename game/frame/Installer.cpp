@@ -1,0 +1,43 @@
+#include "game/frame/Installer.h"
+
+#include "engine/core/Statics.h"
+#include "game/frame/GameManager.h"
+
+Installer* Installer::Instance = nullptr;
+std::vector<engine::Ref<engine::Component>> Installer::installs;
+
+namespace {
+const int registered = engine::Statics::Register([] {
+    Installer::Instance = nullptr;
+    Installer::installs.clear();
+});
+}
+
+void Installer::InstallBindings() {
+    (void)registered;
+    Instance = this;
+    try {
+        // The scene singletons, in binding order. Types join this list as they come to exist.
+        BindFromScene<GameManager>();
+    } catch (const std::exception& error) {
+        engine::Log::Error(error.what());
+    }
+    instantiated.Unsubscribe();
+    instantiated = scene().Instantiated.Subscribe([this](engine::GameObject& go) { Inject(go); });
+}
+
+void Installer::Inject(const std::vector<engine::Component*>& components) {
+    for (engine::Component* c : components) container.QueueForInjection(c);
+    container.InjectQueued();
+}
+
+void Installer::Inject(engine::GameObject& root) {
+    std::vector<engine::Component*> components;
+    root.GetComponentsInChildren<engine::Component>(components, true);
+    Inject(components);
+}
+
+void Installer::OnDestroy() {
+    instantiated.Unsubscribe();
+    if (Instance == this) Instance = nullptr;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/time/Routine.h"
+#include "game/frame/IInterfacePanel.h"
+
+namespace engine {
+class CanvasGroup;
+class RectTransform;
+class Text;
+class Transform;
+}  // namespace engine
+class PlayerStorage;
+
+// The loading screen: shows a filling bar, has the record loaded, and raises the remaining
+// lifecycle events in their fixed order; when it has faded out the game panel is shown alone.
+class PromoPanelController : public engine::Component, public IInterfacePanel {
+public:
+    UIPanelType uiPanelType = UIPanelType::Promo;
+    engine::Transform* panelContainer = nullptr;
+    PlayerStorage* playerStorageSO = nullptr;
+    engine::CanvasGroup* canvasGroupPromo = nullptr;
+    engine::RectTransform* loadingFill = nullptr;
+    engine::Text* loadingText = nullptr;
+    engine::Text* buildVersionText = nullptr;
+    std::string builVersionPrefixString = "ver.";
+
+    // The bar's fill: from width 0 to this size over barDuration.
+    float loadingFillWidth = 676.f;
+    float loadingFillHeight = 60.f;
+    float barDuration = 1.2f;
+
+    UIPanelType GetUIPanelType() const override { return uiPanelType; }
+    void Show() override;
+    void Hide() override;
+    void Init() override;
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    void ShowPromo();
+
+private:
+    engine::Routine GameLoading();
+    engine::Routine FinallyLoading();
+    void FadeOut();
+    engine::Subscriptions subscriptions;
+};

@@ -1,0 +1,50 @@
+#include "game/frame/UIController.h"
+
+#include <algorithm>
+
+std::vector<IInterfacePanel*> UIController::InterfacePanels;
+
+namespace {
+const int registered = engine::Statics::Register([] { UIController::InterfacePanels.clear(); });
+}
+
+void UIController::RequestShowAlone(UIPanelType type) {
+    if (ShowUIPanelAloneAction.HasListeners()) ShowUIPanelAloneAction.Invoke(type);
+}
+
+void UIController::Register(IInterfacePanel* panel) {
+    (void)registered;
+    InterfacePanels.push_back(panel);
+}
+
+void UIController::Unregister(IInterfacePanel* panel) { std::erase(InterfacePanels, panel); }
+
+void UIController::OnEnable() {
+    subscriptions.Add(ShowUIPanelAloneAction, [this](UIPanelType t) { ShowPanelAlone(t); });
+    subscriptions.Add(ShowUIPanelAlongAction, [this](UIPanelType t) { ShowPanelAlong(t); });
+}
+
+void UIController::OnDisable() { subscriptions.Clear(); }
+
+void UIController::ShowPanelAlone(UIPanelType type) {
+    for (IInterfacePanel* panel : InterfacePanels) {
+        if (panel->GetUIPanelType() == type) {
+            panel->Show();
+            break;
+        }
+    }
+    // Index loop: a panel's Hide may not change the list, but be safe about it.
+    for (size_t i = 0; i < InterfacePanels.size(); ++i) {
+        if (InterfacePanels[i]->GetUIPanelType() != type) InterfacePanels[i]->Hide();
+    }
+    CurrencyPanelType = type;
+}
+
+void UIController::ShowPanelAlong(UIPanelType type) {
+    for (IInterfacePanel* panel : InterfacePanels) {
+        if (panel->GetUIPanelType() == type) {
+            panel->Show();
+            return;
+        }
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Event.h"
+#include "game/frame/RoomType.h"
+#include "game/progress/CollectedResource.h"
+
+// The minions hired for one room: how many, their level, and what has been paid towards the
+// next one.
+class MinionData {
+public:
+    // Raised by AddCount.
+    inline static engine::StaticEvent<> OnAddedMinion;
+
+    MinionData() = default;
+    explicit MinionData(::RoomType room) : RoomType(room) {}
+
+    ::RoomType RoomType = ::RoomType::Laboratory;
+    int32_t MinionCount = 0;
+    int32_t MinionLevel = 1;
+    CollectedResources collectedResources;
+
+    void AddCount(int32_t n);
+    void AddLevel(int32_t n);
+    // More minions can be hired while fewer than two are.
+    bool AvialableUpgrade() const { return MinionCount < 2; }
+    CollectedResource& GetCollectedResource(ResourceType type);
+    void ClearCollected() { collectedResources.clear(); }
+};

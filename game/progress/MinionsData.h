@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "game/progress/MinionData.h"
+
+// The minion records of the rooms that have been looked up, in that order.
+class MinionsData {
+public:
+    std::vector<std::unique_ptr<MinionData>> minionDatas;
+
+    // Lookup-or-create: a new room gets a record with no minions at level 1.
+    MinionData& GetMinionData(RoomType room);
+};

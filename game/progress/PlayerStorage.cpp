@@ -1,0 +1,131 @@
+#include "game/progress/PlayerStorage.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/core/Log.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/frame/GameStorage.h"
+#include "game/presentation/SoundManager.h"
+#include "game/presentation/VibrationController.h"
+#include "game/progress/PlayerDataJson.h"
+#include "game/progress/SaturatingMath.h"
+
+namespace {
+
+std::unique_ptr<PlayerData> NewRecord() {
+    auto data = std::make_unique<PlayerData>();
+    data->Inventory.AddResource(ResourceType::Money, 25);
+    return data;
+}
+
+}  // namespace
+
+std::string PlayerStorage::NextBackupKey() const {
+    for (int n = 1;; ++n) {
+        std::string candidate = playerPrefsSaveString + ".damaged-" + std::to_string(n);
+        if (!settingsStore->Has(candidate))
+            return candidate;
+    }
+}
+
+void PlayerStorage::LoadPlayer() {
+    if (!settingsStore) {
+        engine::Log::Error("PlayerStorage has no settings store: starting a new record");
+        concretePlayerData = NewRecord();
+        ApplyPlayerSettings();
+        return;
+    }
+    std::string text = settingsStore->Get(playerPrefsSaveString, "");
+    if (text.empty()) {
+        concretePlayerData = NewRecord();
+        ApplyPlayerSettings();
+        return;
+    }
+
+    PlayerDataParseResult result = PlayerDataJson::Parse(text);
+    if (result.Clean()) {
+        concretePlayerData = std::move(result.data);
+        ApplyPlayerSettings();
+        return;
+    }
+
+    // Keep the text as it was, on disk, before the game goes on.
+    std::string backupKey = NextBackupKey();
+    settingsStore->Set(backupKey, text);
+    bool saved = settingsStore->Save();
+
+    std::string message = "Save record \"" + playerPrefsSaveString + "\" in " +
+                          settingsStore->FilePath().string() +
+                          " is damaged: " + result.problems.front();
+    if (result.problems.size() > 1) {
+        message += " (and " + std::to_string(result.problems.size() - 1) + " more problem" +
+                   (result.problems.size() > 2 ? "s" : "") + ")";
+    }
+    message += "; its text is kept under \"" + backupKey + "\"";
+    if (!saved)
+        message += " (in memory only: the store could not be saved)";
+    if (result.data) {
+        message += "; continuing with what could be read";
+        concretePlayerData = std::move(result.data);
+    } else {
+        message += "; starting a new record";
+        concretePlayerData = NewRecord();
+    }
+    engine::Log::Error(message);
+    ApplyPlayerSettings();
+}
+
+bool PlayerStorage::SavePlayer() {
+    if (!concretePlayerData)
+        return false;
+    if (!settingsStore) {
+        engine::Log::Error("PlayerStorage has no settings store: the record is not saved");
+        SavedAction.Invoke(false);
+        return false;
+    }
+    settingsStore->Set(playerPrefsSaveString, PlayerDataJson::ToJson(*concretePlayerData));
+    bool saved = settingsStore->Save();
+    SavedAction.Invoke(saved);
+    return saved;
+}
+
+void PlayerStorage::AddXP(int32_t xp) {
+    if (!concretePlayerData)
+        return;
+    HeroData& hero = concretePlayerData->HeroData;
+    if (!gameStorageSO) {
+        engine::Log::Error("PlayerStorage has no game storage: XP added without level-ups");
+        hero.AddXP(xp);
+        return;
+    }
+    const Balance& balance = gameStorageSO->GameParameters().Balance;
+    int64_t rest = xp;
+    for (int levelUps = 0;; ++levelUps) {
+        int32_t need = balance.GetNeedXPForLevel(hero.Level);
+        if (need <= 0) {
+            // The loader refuses such curves; never loop on one that slipped through.
+            engine::Log::Error("Balance: XP requirement " + std::to_string(need) +
+                               " for hero level " + std::to_string(hero.Level + 1) +
+                               "; XP added without level-up");
+            break;
+        }
+        int64_t gap = int64_t(need) - hero.XP;
+        if (gap > 0 && rest < gap)
+            break;
+        if (levelUps == MaxLevelUpsPerCall)
+            break;
+        hero.AddLevel(1);
+        rest -= gap;
+    }
+    hero.AddXP(int32_t(std::clamp<int64_t>(rest, INT32_MIN, INT32_MAX)));
+}
+
+void PlayerStorage::ApplyPlayerSettings() {
+    if (!concretePlayerData)
+        return;
+    const GameSetting& settings = concretePlayerData->GameSetting;
+    SoundManager::CanPlayMusic = settings.IsMusicOn;
+    SoundManager::CanPlaySounds = settings.IsSoundOn;
+    VibrationController::CanVibration = settings.IsVibrationOn;
+}

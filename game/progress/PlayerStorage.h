@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "game/progress/PlayerData.h"
+
+class GameStorage;
+namespace engine {
+class SettingsStore;
+}
+
+// Holds the current save record for the whole run and moves it between memory and the settings
+// store; owns the experience rule. Whoever builds the game sets settingsStore and gameStorageSO.
+//
+// A stored document that cannot be read cleanly is never lost: before anything else happens its
+// text is copied under "<key>.damaged-N" (the first N not yet used) and the store is saved, one
+// error is logged, and the game goes on with what could be read (a new record if nothing could).
+// The original key is replaced only by the next SavePlayer, in the same atomic write that keeps
+// the copy.
+class PlayerStorage {
+public:
+    // Level-ups one AddXP call performs at most; XP beyond them stays on the hero, whose next
+    // AddXP levels up further.
+    static constexpr int MaxLevelUpsPerCall = 1000;
+
+    // Raised by every SavePlayer that writes, with whether the record reached the disk.
+    inline static engine::StaticEvent<bool> SavedAction;
+
+    engine::SettingsStore* settingsStore = nullptr;
+    GameStorage* gameStorageSO = nullptr;
+    std::string playerPrefsSaveString = "_playerSave_template";
+
+    PlayerData* ConcretePlayerData() const { return concretePlayerData.get(); }
+    // Replaces the record (null: none). Only at start-up: components keep references into it.
+    void SetConcretePlayerData(std::unique_ptr<PlayerData> data) {
+        concretePlayerData = std::move(data);
+    }
+
+    // Reads the record from the settings store, or creates a new one with 25 money; then
+    // ApplyPlayerSettings().
+    void LoadPlayer();
+    // Writes the record as compact JSON under playerPrefsSaveString and saves the store to disk.
+    // Nothing without a record. Returns whether the record reached the disk.
+    bool SavePlayer();
+    // Adds experience, levelling the hero up as often as the requirements allow.
+    void AddXP(int32_t xp);
+    // Copies the record's switches to the sound and vibration services.
+    void ApplyPlayerSettings();
+
+private:
+    std::string NextBackupKey() const;
+
+    std::unique_ptr<PlayerData> concretePlayerData;
+};

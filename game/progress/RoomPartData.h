@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/frame/RoomState.h"
+#include "game/progress/CollectedResource.h"
+
+// One part of a room: bought or not, and what has been paid towards it.
+class RoomPartData {
+public:
+    RoomPartData() = default;
+    explicit RoomPartData(int32_t index) : PartIndex(index) {}
+
+    int32_t PartIndex = 0;
+    RoomState PartState = RoomState::Locked;
+    CollectedResources collectedResources;
+
+    void SetPartState(RoomState state) { PartState = state; }
+    CollectedResource& GetCollectedResource(ResourceType type);
+};

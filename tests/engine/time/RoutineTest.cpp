@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Statics.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Routine.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kStep = 1.f / 60.f;
+
+struct Host : Component {
+    std::vector<double> marks;  // scaled times at which the routine passed its waits
+    Routine Waits() {
+        co_await Wait(0.1f);
+        marks.push_back(Clock::time);
+        co_await Wait(0.3f);
+        marks.push_back(Clock::time);
+        co_await NextFrame();
+        marks.push_back(Clock::time);
+    }
+    Routine Realtime() {
+        co_await WaitRealtime(0.5f);
+        marks.push_back(Clock::unscaledTime);
+    }
+    bool flag = false;
+    Routine Until() {
+        co_await WaitUntil([this] { return flag; });
+        marks.push_back(Clock::time);
+    }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    void SetUp() override { Statics::ResetAll(); }
+    void Run(Scene& s, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) s.Step(kStep);
+    }
+};
+
+TEST_F(RoutineTest, WaitsResumeInTheFrameTheirTimeIsReached) {
+    Scene scene;
+    Host* host = scene.CreateGameObject("h")->AddComponent<Host>();
+    host->StartRoutine(host->Waits());
+    Run(scene, 1.f);
+    ASSERT_EQ(host->marks.size(), 3u);
+    EXPECT_NEAR(host->marks[0], 0.1, 1e-4);  // frame 6
+    EXPECT_NEAR(host->marks[1], 0.4, 1e-4);  // frame 24
+    EXPECT_NEAR(host->marks[2], 0.4 + kStep, 1e-4);
+}
+
+TEST_F(RoutineTest, ScaledWaitsFreezeWithTimeScaleButRealtimeWaitsDoNot) {
+    Scene scene;
+    Host* host = scene.CreateGameObject("h")->AddComponent<Host>();
+    Clock::timeScale = 0.f;
+    host->StartRoutine(host->Waits());
+    Host* real = scene.CreateGameObject("r")->AddComponent<Host>();
+    real->StartRoutine(real->Realtime());
+    Run(scene, 1.f);
+    EXPECT_TRUE(host->marks.empty());
+    ASSERT_EQ(real->marks.size(), 1u);
+    EXPECT_NEAR(real->marks[0], 0.5, 1e-4);
+}
+
+TEST_F(RoutineTest, DeactivationAndDestructionEndRoutines) {
+    Scene scene;
+    GameObject* go = scene.CreateGameObject("h");
+    Host* host = go->AddComponent<Host>();
+    RoutineHandle h = host->StartRoutine(host->Until());
+    EXPECT_TRUE(scene.Routines().IsRunning(h));
+    go->SetActive(false);
+    EXPECT_FALSE(scene.Routines().IsRunning(h));
+    go->SetActive(true);
+    EXPECT_EQ(host->StartRoutine(host->Until()).id != 0, true);
+    Object::Destroy(go);
+    Run(scene, 0.1f);
+    EXPECT_EQ(scene.Routines().Count(), 0);
+}
+
+TEST_F(RoutineTest, PredicateWaitAndStop) {
+    Scene scene;
+    Host* host = scene.CreateGameObject("h")->AddComponent<Host>();
+    host->flag = true;
+    host->StartRoutine(host->Until());  // already true: passes without suspending
+    EXPECT_EQ(host->marks.size(), 1u);
+    host->flag = false;
+    RoutineHandle h = host->StartRoutine(host->Until());
+    Run(scene, 0.1f);
+    host->StopRoutine(h);
+    host->flag = true;
+    Run(scene, 0.1f);
+    EXPECT_EQ(host->marks.size(), 1u);
+}
+
+Routine AsyncDelay(std::vector<int>& out, CancellationToken token) {
+    co_await Delay(std::chrono::milliseconds(500), token);
+    out.push_back(1);
+}
+
+TEST_F(RoutineTest, AsyncDelayRunsOnRealTimeAndEndsOnlyThroughCancellation) {
+    Scene scene;
+    std::vector<int> done;
+    CancellationTokenSource keep, cancel;
+    Clock::timeScale = 0.f;
+    scene.RunAsync(AsyncDelay(done, keep.Token()));
+    scene.RunAsync(AsyncDelay(done, cancel.Token()));
+    Run(scene, 0.25f);
+    cancel.Cancel();
+    Run(scene, 0.5f);
+    EXPECT_EQ(done, std::vector<int>{1});
+    EXPECT_EQ(scene.Routines().Count(), 0);
+}
+
+}  // namespace

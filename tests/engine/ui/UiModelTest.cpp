@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Statics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+
+using namespace engine;
+
+namespace {
+
+class UiModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { Statics::ResetAll(); }
+    Scene scene;
+};
+
+TEST_F(UiModelTest, SliderClampsAndReportsOnlyRealChanges) {
+    auto* slider = scene.CreateGameObject("slider")->AddComponent<Slider>();
+    std::vector<float> reported;
+    slider->onValueChanged.Subscribe([&](float v) { reported.push_back(v); });
+    slider->SetMaxValue(120.f);
+    slider->SetValue(50.f);
+    slider->SetValue(50.f);   // unchanged: not reported
+    slider->SetValue(500.f);  // clamped to the maximum
+    slider->SetValue(-4.f);
+    slider->SetValue(NAN);
+    EXPECT_EQ(reported, (std::vector<float>{50.f, 120.f, 0.f}));
+    slider->SetValue(90.f);
+    slider->SetMaxValue(60.f);  // a lower maximum pulls the value down
+    EXPECT_EQ(slider->value(), 60.f);
+    EXPECT_EQ(reported.back(), 60.f);
+    EXPECT_FLOAT_EQ(slider->normalizedValue(), 1.f);
+    slider->SetWholeNumbers(true);
+    slider->SetValue(12.6f);
+    EXPECT_EQ(slider->value(), 13.f);
+    slider->SetMaxValue(-10.f);  // below the minimum: the range collapses onto the minimum
+    EXPECT_EQ(slider->value(), 0.f);
+    EXPECT_EQ(slider->normalizedValue(), 0.f);
+    slider->SetValueWithoutNotify(0.f);
+    size_t before = reported.size();
+    slider->SetMaxValue(10.f);
+    slider->SetValueWithoutNotify(7.f);
+    EXPECT_EQ(slider->value(), 7.f);
+    EXPECT_EQ(reported.size(), before);
+}
+
+TEST_F(UiModelTest, ButtonClickRunsListenersOnlyWhenItCanBePressed) {
+    GameObject* panel = scene.CreateGameObject("panel");
+    auto* group = panel->AddComponent<CanvasGroup>();
+    GameObject* go = scene.CreateGameObject("button", &panel->transform());
+    auto* button = go->AddComponent<Button>();
+    int presses = 0;
+    button->onClick.AddListener([&] { ++presses; });
+    button->onClick.AddListener([&] { ++presses; });
+    EXPECT_EQ(button->onClick.ListenerCount(), 2);
+    EXPECT_TRUE(button->Click());
+    EXPECT_EQ(presses, 2);
+
+    // "Each button loses all its listeners and gets exactly one."
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([&] { presses += 10; });
+    EXPECT_EQ(button->onClick.ListenerCount(), 1);
+
+    presses = 0;
+    button->interactable = false;
+    EXPECT_FALSE(button->Click());
+    button->interactable = true;
+    group->interactable = false;  // a locked panel locks its buttons
+    EXPECT_FALSE(button->Click());
+    auto* own = go->AddComponent<CanvasGroup>();
+    own->ignoreParentGroups = true;
+    EXPECT_TRUE(button->Click());
+    own->ignoreParentGroups = false;
+    group->interactable = true;
+    go->SetActive(false);
+    EXPECT_FALSE(button->Click());
+    go->SetActive(true);
+    EXPECT_TRUE(button->Click());
+    EXPECT_EQ(presses, 20);
+}
+
+TEST_F(UiModelTest, ListenerThatClearsTheButtonDuringAClick) {
+    auto* button = scene.CreateGameObject("b")->AddComponent<Button>();
+    int second = 0;
+    button->onClick.AddListener([&] { button->onClick.RemoveAllListeners(); });
+    button->onClick.AddListener([&] { ++second; });
+    button->Click();
+    EXPECT_EQ(second, 0);  // removed before its turn
+    EXPECT_EQ(button->onClick.ListenerCount(), 0);
+}
+
+TEST_F(UiModelTest, CanvasGroupAlphaMultipliesDownTheTree) {
+    GameObject* root = scene.CreateGameObject("root");
+    auto* outer = root->AddComponent<CanvasGroup>();
+    GameObject* child = scene.CreateGameObject("child", &root->transform());
+    auto* inner = child->AddComponent<CanvasGroup>();
+    outer->alpha = 0.5f;
+    inner->alpha = 1.4f;  // read as 1
+    EXPECT_FLOAT_EQ(inner->EffectiveAlpha(), 0.5f);
+    inner->alpha = 0.5f;
+    EXPECT_FLOAT_EQ(inner->EffectiveAlpha(), 0.25f);
+    outer->SetEnabled(false);
+    EXPECT_FLOAT_EQ(inner->EffectiveAlpha(), 0.5f);
+    inner->alpha = NAN;
+    EXPECT_EQ(inner->ClampedAlpha(), 0.f);
+}
+
+TEST_F(UiModelTest, ImageWithoutOrWithUnknownSpriteIsStillUsable) {
+    auto* image = scene.CreateGameObject("i")->AddComponent<Image>();
+    EXPECT_FALSE(image->HasSprite());
+    image->sprite = "no such sprite";
+    EXPECT_TRUE(image->HasSprite());
+    image->fillAmount = 1.7f;
+    EXPECT_EQ(image->ClampedFill(), 1.f);
+    image->fillAmount = -1.f;
+    EXPECT_EQ(image->ClampedFill(), 0.f);
+}
+
+TEST_F(UiModelTest, RectSizeAndCornerFollowAnchorsAndPivot) {
+    auto* rect = scene.CreateGameObject("r")->AddComponent<RectTransform>();
+    const Vec2 parent(1080.f, 1920.f);
+    rect->anchorMin = Vec2(0.f, 1.f);  // a strip along the top edge
+    rect->anchorMax = Vec2(1.f, 1.f);
+    rect->pivot = Vec2(0.5f, 1.f);
+    rect->sizeDelta = Vec2(-40.f, 128.f);
+    rect->anchoredPosition = Vec2(0.f, -50.f);
+    EXPECT_EQ(rect->SizeIn(parent), Vec2(1040.f, 128.f));
+    EXPECT_EQ(rect->MinCornerIn(parent), Vec2(20.f, 1920.f - 50.f - 128.f));
+    rect->SetSizeWithCurrentAnchors(Vec2(1000.f, 60.f), parent);
+    EXPECT_EQ(rect->sizeDelta, Vec2(-80.f, 60.f));
+
+    auto* canvas = scene.CreateGameObject("c")->AddComponent<Canvas>();
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(Vec2(540.f, 960.f)), 0.5f);
+    canvas->renderMode = Canvas::RenderMode::WorldSpace;
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(Vec2(540.f, 960.f)), 1.f);
+}
+
+}  // namespace
