@@ -9,8 +9,6 @@
 // game time as a closed application does.
 class HeadlessRunner {
 public:
-    static constexpr float kStep = 1.f / 60.f;
-
     explicit HeadlessRunner(CommandLine options) : options(std::move(options)) {}
     // Returns the process exit code: 0 done, 2 bad arguments or content, 1 a run-time failure.
     int Run();

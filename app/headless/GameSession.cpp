@@ -1,0 +1,200 @@
+#include "app/headless/GameSession.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
+#include "engine/math/Random.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Joystick.h"
+#include "engine/platform/Keyboard.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/time/Clock.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/UIController.h"
+#include "game/progress/PlayerData.h"
+#include "game/progress/PlayerStorage.h"
+#include "game/scene/GameAssets.h"
+#include "game/scene/GameScenes.h"
+
+#ifndef HELIX_VERSION
+#define HELIX_VERSION "0.0.0"
+#endif
+#ifndef HELIX_DEFAULT_CONTENT
+#define HELIX_DEFAULT_CONTENT "content"
+#endif
+
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+std::string Quote(std::string_view s) { return nlohmann::json(std::string(s)).dump(); }
+
+}  // namespace
+
+void GameSession::Interrupt() { interrupted = true; }
+
+GameSession::GameSession(CommandLine options) : options(std::move(options)) {}
+
+GameSession::~GameSession() {
+    if (world && !finished) Finish();
+    world.reset();
+    engine::Statics::ResetAll();
+}
+
+int GameSession::Prepare() {
+    std::string error;
+    if (!options.input.empty() && !timeline.Load(options.input, error)) {
+        std::fprintf(stderr, "helixlab: %s\n", error.c_str());
+        return 2;
+    }
+
+    interrupted = false;
+    engine::Statics::ResetAll();
+    engine::Application::SetVersion(HELIX_VERSION);
+    engine::Log::SetMinimumPrintedLevel(options.realtime ? engine::LogLevel::Info
+                                                         : engine::LogLevel::Warning);
+    seed = options.seed ? *options.seed : std::random_device{}();
+    engine::Random::Seed(seed);
+
+    assets = std::make_unique<GameAssets>();
+    std::filesystem::path content =
+        options.content.empty() ? HELIX_DEFAULT_CONTENT : options.content;
+    try {
+        assets->LoadContent(content);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "helixlab: bad content: %s\n", e.what());
+        return 2;
+    }
+
+    trace.SetEcho(options.realtime);
+    if (!options.trace.empty() && !trace.Open(options.trace, error)) {
+        std::fprintf(stderr, "helixlab: %s\n", error.c_str());
+        return 1;
+    }
+
+    std::filesystem::path dataDir =
+        options.dataDir.empty() ? CommandLine::DefaultDataDir() : options.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "helixlab: cannot create the data directory %s: %s\n",
+                     dataDir.string().c_str(), ec.message().c_str());
+        return 1;
+    }
+    store = std::make_unique<engine::SettingsStore>(dataDir);
+    store->Load();
+    assets->UseSettings(store.get());
+    engine::Analytics::Install(
+        std::make_shared<engine::JsonLinesAnalytics>((dataDir / "analytics.jsonl").string()));
+    return 0;
+}
+
+void GameSession::Subscribe() {
+    if (!trace.Active()) return;
+    auto traced = [this](engine::Event<>& event, const char* name) {
+        event.Subscribe([this, name] { trace.Write(name); });
+    };
+    traced(GameManager::GameStartAction, "GameStartAction");
+    traced(GameManager::PlayerLoadedAction, "PlayerLoadedAction");
+    traced(GameManager::PrepareLevelAction, "PrepareLevelAction");
+    traced(GameManager::LevelStartAction, "LevelStartAction");
+    UIController::ShowUIPanelAloneAction.Subscribe([this](UIPanelType type) {
+        trace.Write("ShowUIPanelAloneAction", "\"panel\":" + Quote(ToString(type)));
+    });
+    PlayerStorage::SavedAction.Subscribe(
+        [this](bool ok) { trace.Write("save", ok ? "\"ok\":true" : "\"ok\":false"); });
+}
+
+void GameSession::Start() {
+    Subscribe();
+    world = std::make_unique<engine::Scene>("World");
+    engine::Scene::SetCurrent(world.get());
+    GameScenes::Register(*assets);
+    engine::SceneManager::LoadNow(*world, GameScenes::Boot);
+    trace.Write("launch", "\"seed\":" + std::to_string(seed));
+}
+
+void GameSession::ApplyInput(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::Key: engine::Keyboard::Press(e.key); break;
+        case InputEvent::Kind::Pause: Pause(e.pause); break;
+        case InputEvent::Kind::Stick:
+            if (auto* joystick = world->FindObjectOfType<engine::Joystick>()) {
+                joystick->SetInput(e.stick);
+            }
+            break;
+        case InputEvent::Kind::Release:
+            if (auto* joystick = world->FindObjectOfType<engine::Joystick>()) joystick->Release();
+            break;
+        case InputEvent::Kind::Button:
+            engine::Log::Warning("input line " + std::to_string(e.line) + ": no button named \"" +
+                                 e.button + "\" in this build");
+            break;
+    }
+}
+
+void GameSession::Pause(bool paused) {
+    engine::Application::isPaused = paused;
+    trace.Write(paused ? "pause" : "resume");
+    world->SendApplicationPause(paused);
+}
+
+void GameSession::Frame() {
+    timeline.TakeDue(Time(), [this](const InputEvent& e) { ApplyInput(e); });
+    world->Step(kStep);
+    engine::Keyboard::EndFrame();
+    ++frames;
+}
+
+bool GameSession::ShouldQuit() const {
+    if (interrupted || engine::Application::QuitRequested()) return true;
+    return options.seconds && Time() + 1e-9 >= *options.seconds;
+}
+
+std::string GameSession::StateDump() const {
+    nlohmann::ordered_json j;
+    j["t"] = std::round(Time() * 1e4) / 1e4;
+    j["panel"] = ToString(UIController::CurrencyPanelType.Get());
+    nlohmann::ordered_json inventory = nlohmann::ordered_json::object();
+    nlohmann::ordered_json hero = nullptr;
+    if (PlayerData* data = assets->playerStorage.ConcretePlayerData()) {
+        for (const auto& item : data->Inventory.inventoryItems) {
+            inventory[ToString(item->ResourceType)] = item->Count;
+        }
+        hero = {{"level", data->HeroData.Level}, {"xp", data->HeroData.XP}};
+    }
+    j["inventory"] = inventory;
+    j["hero"] = hero;
+    return j.dump();
+}
+
+int GameSession::Finish() {
+    if (finished) return 0;
+    finished = true;
+    int exitCode = 0;
+    // Quit as a closed application does: the quit notification saves the record.
+    world->SendApplicationQuit();
+    trace.Write("quit");
+    if (!options.dumpState.empty()) {
+        std::ofstream out(options.dumpState, std::ios::binary | std::ios::trunc);
+        out << StateDump() << "\n";
+        if (!out) {
+            std::fprintf(stderr, "helixlab: cannot write %s\n", options.dumpState.c_str());
+            exitCode = 1;
+        }
+    }
+    world.reset();  // the remaining disable and destroy notifications run now
+    engine::Scene::SetCurrent(nullptr);
+    return exitCode;
+}

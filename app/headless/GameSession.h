@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/headless/CommandLine.h"
+#include "app/headless/InputTimeline.h"
+#include "app/headless/Trace.h"
+
+class GameAssets;
+namespace engine {
+class Scene;
+class SettingsStore;
+}  // namespace engine
+
+// One run of the game, shared by the headless runner and the desktop window: checks the
+// options and the content, owns the settings store, the world and the trace, feeds the input
+// timeline and steps the frames. The caller drives the loop.
+class GameSession {
+public:
+    static constexpr float kStep = 1.f / 60.f;
+
+    explicit GameSession(CommandLine options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Checks everything that can be refused (input file, content, trace file) and opens the
+    // data directory. Returns 0 to go on, or the exit code (2 bad input or content, 1 failure).
+    // Nothing is written to the data directory before all checks have passed.
+    int Prepare();
+    // Builds the world and loads the boot scene.
+    void Start();
+    // One fixed step: inputs due by now, then the frame.
+    void Frame();
+    // The application was paused (true) or resumed (false).
+    void Pause(bool paused);
+    // The run should end: the time limit, a signal, or Application::Quit.
+    bool ShouldQuit() const;
+    // Quits as a closed application does (the record is saved) and writes the state dump.
+    // Returns the exit code.
+    int Finish();
+
+    // Game seconds since launch (fixed steps taken).
+    double Time() const { return static_cast<double>(frames) * kStep; }
+    long long Frames() const { return frames; }
+    engine::Scene& World() { return *world; }
+    GameAssets& Assets() { return *assets; }
+    const CommandLine& Options() const { return options; }
+    uint32_t Seed() const { return seed; }
+
+    // Asks the run to end (a signal handler may call it).
+    static void Interrupt();
+
+private:
+    void ApplyInput(const InputEvent& e);
+    void Subscribe();
+    std::string StateDump() const;
+
+    CommandLine options;
+    InputTimeline timeline;
+    Trace trace;
+    std::unique_ptr<GameAssets> assets;
+    std::unique_ptr<engine::SettingsStore> store;
+    std::unique_ptr<engine::Scene> world;
+    long long frames = 0;
+    uint32_t seed = 0;
+    bool finished = false;
+};

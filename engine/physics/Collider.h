@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+#include "engine/physics/Shape.h"
+
+namespace engine {
+
+class Rigidbody;
+class PhysicsWorld;
+struct RaycastHit;
+
+// A solid or trigger volume on a game object. While enabled on an active object it belongs to
+// its scene's PhysicsWorld (created on first use). The world shape follows the transform:
+// position, rotation and lossy scale.
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    // A trigger reports overlaps (OnTriggerEnter / Stay / Exit) and blocks nothing.
+    bool isTrigger = false;
+    // Offset of the shape from the transform, in local space.
+    Vec3 center{0.f};
+
+    // The nearest enabled Rigidbody on this object or one of its parents, or none.
+    Rigidbody* attachedRigidbody() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view other) const;
+
+    // The shape in world space, from the transform as it is now.
+    virtual Shape WorldShape() const = 0;
+    Aabb bounds() const { return WorldShape().Bounds(); }
+    Vec3 ClosestPoint(const Vec3& point) const { return WorldShape().ClosestPoint(point); }
+    // Ray against this collider alone; `direction` need not be normalised.
+    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                 RaycastHit& hit) const;
+
+    // True while the collider is registered with its world.
+    bool InWorld() const { return worldSlot >= 0; }
+    // Order in which colliders first joined a world (the order of trigger dispatch).
+    uint32_t Serial() const { return serial; }
+
+protected:
+    void OnEnable() final;
+    void OnDisable() final;
+    void OnDestroy() final;
+
+private:
+    friend class PhysicsWorld;
+    int worldSlot = -1;
+    uint32_t serial = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,770 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/Clock.h"
+
+namespace engine {
+
+namespace {
+
+// Worlds by scene. It mirrors live objects (a world adds itself when bound and leaves when
+// destroyed), so it holds no state of its own to reset.
+std::vector<std::pair<const Scene*, PhysicsWorld*>>& Worlds() {
+    static std::vector<std::pair<const Scene*, PhysicsWorld*>> worlds;
+    return worlds;
+}
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+constexpr float kSubstep = 1.f / 60.f;
+constexpr float kRestitutionThreshold = 1.f;
+constexpr float kSleepSpeed = 0.12f;
+constexpr float kSleepAngularSpeed = 0.25f;
+constexpr float kSleepDelay = 0.3f;
+constexpr float kSupportMargin = 0.03f;
+constexpr float kPenetrationSlop = 0.002f;
+constexpr int kSolverIterations = 8;
+
+}  // namespace
+
+PhysicsWorld* PhysicsWorld::For(const Scene& scene) {
+    for (const auto& [s, w] : Worlds()) {
+        if (s == &scene)
+            return w;
+    }
+    return nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Attach(Scene& scene) {
+    if (PhysicsWorld* world = For(scene))
+        return world;
+    GameObject* go = scene.CreateGameObject("PhysicsWorld");
+    go->DontDestroyOnLoad();
+    auto* world = go->AddComponent<PhysicsWorld>();
+    world->Bind(scene);
+    return world;
+}
+
+void PhysicsWorld::Bind(Scene& scene) {
+    boundScene = &scene;
+    Worlds().emplace_back(&scene, this);
+    scene.SetPhysicsStep([this] { Step(Clock::deltaTime); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    std::erase_if(Worlds(), [this](const auto& entry) { return entry.second == this; });
+}
+
+void PhysicsWorld::OnDestroy() {
+    std::erase_if(Worlds(), [this](const auto& entry) { return entry.second == this; });
+    if (boundScene)
+        boundScene->SetPhysicsStep(nullptr);
+    for (Record& r : records) {
+        if (r.collider) {
+            r.collider->worldSlot = -1;
+            r.collider->serial = 0;
+        }
+    }
+    for (BodyEntry& b : bodies)
+        b.rigidbody->worldIndex = -1;
+    records.clear();
+    freeSlots.clear();
+    pendingSlots.clear();
+    bodies.clear();
+    pairs.clear();
+    events.clear();
+    departures.clear();
+    colliderCount = 0;
+    boundScene = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Membership
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.worldSlot >= 0)
+        return;
+    if (collider.serial == 0)
+        collider.serial = nextSerial++;
+    int slot;
+    if (freeSlots.empty()) {
+        slot = static_cast<int>(records.size());
+        records.emplace_back();
+    } else {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+    }
+    Record& r = records[static_cast<size_t>(slot)];
+    r = Record{};
+    r.collider = &collider;
+    r.mover = dynamic_cast<CharacterMover*>(&collider) != nullptr;
+    r.trigger = collider.isTrigger && !r.mover;
+    r.pending = true;
+    collider.worldSlot = slot;
+    ++colliderCount;
+    if (!ownershipDirty)
+        ResolveOwner(r);
+    if (r.mover || r.body >= 0)
+        ownershipDirty = true;
+    RefreshShape(r);
+    pendingSlots.push_back(slot);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    int slot = collider.worldSlot;
+    if (slot < 0)
+        return;
+    Collider* x = &collider;
+    // Overlaps it was part of: the survivors are owed an exit, unless this step's enter has
+    // not reached them yet.
+    size_t keep = 0;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        Pair p = pairs[i];
+        if (p.a != x && p.b != x) {
+            pairs[keep++] = p;
+            continue;
+        }
+        Collider* survivor = p.a == x ? p.b : p.a;
+        uint8_t survivorBit = p.a == x ? 2 : 1;
+        bool told = true;
+        if (dispatching) {
+            auto it = std::lower_bound(events.begin(), events.end(), p.key,
+                                       [](const Event& e, uint64_t k) { return e.key < k; });
+            if (it != events.end() && it->key == p.key && it->phase == Phase::Enter &&
+                !(it->sent & survivorBit)) {
+                told = false;
+            }
+        }
+        if (told)
+            departures.push_back({survivor, x, false, false});
+    }
+    pairs.resize(keep);
+    if (dispatching) {
+        for (size_t i = cursor; i < events.size(); ++i) {
+            Event& e = events[i];
+            if (e.dead || (e.a != x && e.b != x))
+                continue;
+            if (e.phase == Phase::Exit) {
+                uint8_t survivorBit = e.a == x ? 2 : 1;
+                if (!(e.sent & survivorBit)) {
+                    departures.push_back({e.a == x ? e.b : e.a, x, false, false});
+                }
+            }
+            e.dead = true;
+        }
+    }
+    for (Departure& d : departures) {
+        if (d.receiver == x)
+            d.gone = true;
+    }
+    Record& r = records[static_cast<size_t>(slot)];
+    if (r.mover || r.body >= 0)
+        ownershipDirty = true;
+    if (r.pending)
+        std::erase(pendingSlots, slot);
+    r = Record{};
+    freeSlots.push_back(slot);
+    collider.worldSlot = -1;
+    --colliderCount;
+}
+
+void PhysicsWorld::Forget(Collider& collider) {
+    Collider* x = &collider;
+    if (collider.worldSlot >= 0)
+        RemoveCollider(collider);
+    for (Departure& d : departures) {
+        if (d.receiver == x || d.other == x)
+            d.gone = true;
+    }
+    for (Event& e : events) {
+        if (e.a == x || e.b == x)
+            e.dead = true;
+    }
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    if (body.worldIndex >= 0)
+        return;
+    body.worldIndex = static_cast<int>(bodies.size());
+    bodies.push_back({&body, 0, 0});
+    body.WakeUp();
+    ownershipDirty = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    int index = body.worldIndex;
+    if (index < 0)
+        return;
+    bodies.erase(bodies.begin() + index);
+    for (size_t i = static_cast<size_t>(index); i < bodies.size(); ++i) {
+        bodies[i].rigidbody->worldIndex = static_cast<int>(i);
+    }
+    body.worldIndex = -1;
+    ownershipDirty = true;
+}
+
+void PhysicsWorld::ResolveOwner(Record& r) const {
+    r.body = -1;
+    r.hasBody = r.mover;
+    for (const Transform* t = &r.collider->transform(); t; t = t->parent()) {
+        const GameObject* go = &t->gameObject();
+        if (r.body < 0) {
+            auto it = std::lower_bound(bodyLookup.begin(), bodyLookup.end(), go,
+                                       [](const std::pair<const GameObject*, int>& e,
+                                          const GameObject* g) { return e.first < g; });
+            if (it != bodyLookup.end() && it->first == go) {
+                r.body = it->second;
+                r.hasBody = true;
+            }
+        }
+        if (!r.hasBody && std::binary_search(moverLookup.begin(), moverLookup.end(), go)) {
+            r.hasBody = true;
+        }
+    }
+}
+
+void PhysicsWorld::RebuildOwnership() {
+    bodyLookup.clear();
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        bodyLookup.emplace_back(&bodies[i].rigidbody->gameObject(), static_cast<int>(i));
+    }
+    std::sort(bodyLookup.begin(), bodyLookup.end());
+    moverLookup.clear();
+    for (const Record& r : records) {
+        if (r.collider && r.mover)
+            moverLookup.push_back(&r.collider->gameObject());
+    }
+    std::sort(moverLookup.begin(), moverLookup.end());
+    for (BodyEntry& b : bodies)
+        b.count = 0;
+    for (Record& r : records) {
+        if (!r.collider)
+            continue;
+        ResolveOwner(r);
+        if (r.body >= 0 && !r.mover)
+            bodies[static_cast<size_t>(r.body)].count++;
+    }
+    int total = 0;
+    for (BodyEntry& b : bodies) {
+        b.first = total;
+        total += b.count;
+        b.count = 0;
+    }
+    bodyColliders.resize(static_cast<size_t>(total));
+    for (size_t slot = 0; slot < records.size(); ++slot) {
+        const Record& r = records[slot];
+        if (!r.collider || r.body < 0 || r.mover)
+            continue;
+        BodyEntry& b = bodies[static_cast<size_t>(r.body)];
+        bodyColliders[static_cast<size_t>(b.first + b.count++)] = static_cast<int>(slot);
+    }
+    ownershipDirty = false;
+}
+
+void PhysicsWorld::RefreshShape(Record& r) const {
+    r.shape = r.collider->WorldShape();
+    r.box = r.shape.Bounds();
+}
+
+const Shape& PhysicsWorld::CurrentShape(Record& r) const {
+    if (r.pending || r.mover)
+        RefreshShape(r);
+    return r.shape;
+}
+
+bool PhysicsWorld::IsStaticSolid(const Record& r) const {
+    return r.collider && !r.hasBody && !r.collider->isTrigger;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+void PhysicsWorld::Step(float deltaTime) {
+    if (stepping || !boundScene)
+        return;
+    stepping = true;
+    DeliverDepartures(nullptr);
+    if (deltaTime > 0.f) {
+        if (ownershipDirty)
+            RebuildOwnership();
+        for (int slot : pendingSlots)
+            records[static_cast<size_t>(slot)].pending = false;
+        pendingSlots.clear();
+        grid.Reset(cellSize);
+        for (size_t slot = 0; slot < records.size(); ++slot) {
+            Record& r = records[slot];
+            if (!r.collider || r.hasBody)
+                continue;
+            r.trigger = r.collider->isTrigger;
+            RefreshShape(r);
+            grid.Insert(static_cast<int>(slot), r.box);
+        }
+        Integrate(deltaTime);
+        for (size_t slot = 0; slot < records.size(); ++slot) {
+            Record& r = records[slot];
+            if (!r.collider || !r.hasBody)
+                continue;
+            r.trigger = r.collider->isTrigger && !r.mover;
+            RefreshShape(r);
+            grid.Insert(static_cast<int>(slot), r.box);
+        }
+        FindPairs();
+        BuildEvents();
+        DispatchEvents();
+    }
+    stepping = false;
+}
+
+void PhysicsWorld::FindPairs() {
+    newPairs.clear();
+    for (size_t slot = 0; slot < records.size(); ++slot) {
+        const Record& ra = records[slot];
+        if (!ra.collider || !ra.hasBody)
+            continue;
+        int self = static_cast<int>(slot);
+        grid.Query(ra.box, [&](int other) {
+            if (other == self)
+                return;
+            const Record& rb = records[static_cast<size_t>(other)];
+            if (!rb.collider)
+                return;
+            if (rb.hasBody && rb.collider->serial < ra.collider->serial)
+                return;  // seen from b
+            if (!ra.trigger && !rb.trigger)
+                return;
+            if (&ra.collider->gameObject() == &rb.collider->gameObject())
+                return;
+            if (!ra.box.Overlaps(rb.box) || !ra.shape.Overlaps(rb.shape))
+                return;
+            Collider* a = ra.collider;
+            Collider* b = rb.collider;
+            if (b->serial < a->serial)
+                std::swap(a, b);
+            newPairs.push_back({PairKey(a->serial, b->serial), a, b});
+        });
+    }
+    std::sort(newPairs.begin(), newPairs.end(),
+              [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+void PhysicsWorld::BuildEvents() {
+    events.clear();
+    size_t i = 0, j = 0;
+    while (i < pairs.size() || j < newPairs.size()) {
+        if (j == newPairs.size() || (i < pairs.size() && pairs[i].key < newPairs[j].key)) {
+            events.push_back({pairs[i].key, pairs[i].a, pairs[i].b, Phase::Exit, 0, false});
+            ++i;
+        } else if (i == pairs.size() || newPairs[j].key < pairs[i].key) {
+            events.push_back(
+                {newPairs[j].key, newPairs[j].a, newPairs[j].b, Phase::Enter, 0, false});
+            ++j;
+        } else {
+            events.push_back(
+                {newPairs[j].key, newPairs[j].a, newPairs[j].b, Phase::Stay, 0, false});
+            ++i;
+            ++j;
+        }
+    }
+    pairs.swap(newPairs);
+}
+
+template <typename IsAlive>
+void PhysicsWorld::Send(GameObject& receiver, Phase phase, Collider& other, IsAlive&& alive) {
+    for (size_t i = 0;; ++i) {
+        if (!alive())
+            return;
+        const auto& components = receiver.Components();
+        if (i >= components.size())
+            return;
+        Component* c = components[i].get();
+        if (!c->isActiveAndEnabled())
+            continue;
+        switch (phase) {
+            case Phase::Enter:
+                c->OnTriggerEnter(other);
+                break;
+            case Phase::Stay:
+                c->OnTriggerStay(other);
+                break;
+            case Phase::Exit:
+                c->OnTriggerExit(other);
+                break;
+        }
+    }
+}
+
+void PhysicsWorld::DispatchEvents() {
+    dispatching = true;
+    for (cursor = 0; cursor < events.size(); ++cursor) {
+        const size_t index = cursor;
+        auto alive = [this, index] { return !events[index].dead; };
+        if (events[index].dead)
+            continue;
+        events[index].sent |= 1;
+        Send(events[index].a->gameObject(), events[index].phase, *events[index].b, alive);
+        if (events[index].dead)
+            continue;
+        events[index].sent |= 2;
+        Send(events[index].b->gameObject(), events[index].phase, *events[index].a, alive);
+    }
+    dispatching = false;
+    events.clear();
+}
+
+void PhysicsWorld::DeliverDepartures(const Collider* onlyOther) {
+    ++departureDepth;
+    for (size_t i = 0; i < departures.size(); ++i) {
+        Departure& d = departures[i];
+        if (d.delivered || d.gone)
+            continue;
+        if (onlyOther && d.other != onlyOther)
+            continue;
+        d.delivered = true;
+        Collider* receiver = d.receiver;
+        Collider* other = d.other;
+        Send(receiver->gameObject(), Phase::Exit, *other,
+             [this, i] { return !departures[i].gone; });
+    }
+    if (--departureDepth == 0) {
+        std::erase_if(departures, [](const Departure& d) { return d.delivered || d.gone; });
+    }
+}
+
+void PhysicsWorld::TriggerPairs(std::vector<std::pair<Collider*, Collider*>>& out) const {
+    out.clear();
+    for (const Pair& p : pairs)
+        out.emplace_back(p.a, p.b);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rigid bodies
+
+void PhysicsWorld::Integrate(float dt) {
+    int steps =
+        std::clamp(static_cast<int>(std::ceil(dt / kSubstep - 1e-3f)), 1, std::max(1, maxSubsteps));
+    float h = dt / static_cast<float>(steps);
+    for (BodyEntry& entry : bodies) {
+        Rigidbody& rb = *entry.rigidbody;
+        if (rb.isKinematic) {
+            rb.velocity = rb.angularVelocity = Vec3(0.f);
+            rb.accumulatedForce = rb.accumulatedTorque = Vec3(0.f);
+            rb.wasKinematic = true;
+            rb.sleeping = false;
+            continue;
+        }
+        if (rb.wasKinematic) {
+            rb.wasKinematic = false;
+            rb.WakeUp();
+        }
+        UpdateInertia(entry);
+        if (rb.sleeping) {
+            bool pushed = rb.velocity != Vec3(0.f) || rb.angularVelocity != Vec3(0.f) ||
+                          rb.accumulatedForce != Vec3(0.f) || rb.accumulatedTorque != Vec3(0.f);
+            if (!pushed) {
+                GatherBodyShapes(entry);
+                GatherContacts(kSupportMargin);
+                if (!contacts.empty())
+                    continue;
+            }
+            rb.WakeUp();
+        }
+        for (int s = 0; s < steps; ++s)
+            SubstepBody(entry, h);
+        rb.accumulatedForce = rb.accumulatedTorque = Vec3(0.f);
+    }
+}
+
+void PhysicsWorld::UpdateInertia(BodyEntry& entry) {
+    Rigidbody& rb = *entry.rigidbody;
+    if (entry.count == 0)
+        return;
+    Vec3 origin = rb.transform().position();
+    float extent = 0.f;
+    for (int k = 0; k < entry.count; ++k) {
+        const Record& r =
+            records[static_cast<size_t>(bodyColliders[static_cast<size_t>(entry.first + k)])];
+        const Shape& s = r.shape;
+        float reach = glm::length(s.center - origin);
+        switch (s.type) {
+            case ShapeType::Sphere:
+                reach += s.radius;
+                break;
+            case ShapeType::Capsule:
+                reach += glm::length(s.b - s.a) * 0.5f + s.radius;
+                break;
+            case ShapeType::Box:
+                reach += glm::length(s.halfExtents);
+                break;
+        }
+        extent = std::max(extent, reach);
+    }
+    extent = std::max(extent, 0.05f);
+    float mass = std::max(rb.mass, 1e-4f);
+    rb.invInertia = 1.f / (0.4f * mass * extent * extent);
+}
+
+void PhysicsWorld::GatherBodyShapes(const BodyEntry& entry) {
+    bodyShapes.clear();
+    for (int k = 0; k < entry.count; ++k) {
+        const Record& r =
+            records[static_cast<size_t>(bodyColliders[static_cast<size_t>(entry.first + k)])];
+        if (r.collider->isTrigger)
+            continue;
+        bodyShapes.push_back(r.collider->WorldShape());
+    }
+}
+
+void PhysicsWorld::GatherContacts(float margin) {
+    contacts.clear();
+    if (bodyShapes.empty())
+        return;
+    Aabb box = bodyShapes[0].Bounds();
+    for (size_t i = 1; i < bodyShapes.size(); ++i)
+        box = box.Union(bodyShapes[i].Bounds());
+    box = box.Expanded(margin + 0.01f);
+    slotScratch.clear();
+    grid.Query(box, [&](int slot) {
+        const Record& r = records[static_cast<size_t>(slot)];
+        if (IsStaticSolid(r) && !r.pending && r.box.Overlaps(box))
+            slotScratch.push_back(slot);
+    });
+    auto touch = [&](const Shape& solid, const Vec3& p, float radius) {
+        Vec3 n;
+        float d = solid.SignedDistance(p, n);
+        if (d < radius + margin) {
+            contacts.push_back({p - n * radius, n, radius - d, 0.f, 0.f, 0.f});
+        }
+    };
+    for (int slot : slotScratch) {
+        const Shape& solid = records[static_cast<size_t>(slot)].shape;
+        for (const Shape& s : bodyShapes) {
+            switch (s.type) {
+                case ShapeType::Sphere:
+                    touch(solid, s.center, s.radius);
+                    break;
+                case ShapeType::Capsule:
+                    touch(solid, s.a, s.radius);
+                    touch(solid, s.b, s.radius);
+                    break;
+                case ShapeType::Box: {
+                    glm::mat3 m = glm::mat3_cast(s.rotation);
+                    for (int c = 0; c < 8; ++c) {
+                        Vec3 corner = s.center;
+                        for (int axis = 0; axis < 3; ++axis) {
+                            float sign = (c >> axis) & 1 ? 1.f : -1.f;
+                            corner += m[axis] * (s.halfExtents[axis] * sign);
+                        }
+                        touch(solid, corner, 0.f);
+                    }
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void PhysicsWorld::SubstepBody(BodyEntry& entry, float h) {
+    Rigidbody& rb = *entry.rigidbody;
+    Transform& tr = rb.transform();
+    float invMass = 1.f / std::max(rb.mass, 1e-4f);
+    Vec3 acceleration = rb.accumulatedForce * invMass;
+    if (rb.useGravity)
+        acceleration.y += Rigidbody::kGravity;
+    rb.velocity += acceleration * h;
+    rb.angularVelocity += rb.accumulatedTorque * (rb.invInertia * h);
+    rb.velocity *= 1.f / (1.f + std::max(rb.drag, 0.f) * h);
+    rb.angularVelocity *= 1.f / (1.f + std::max(rb.angularDrag, 0.f) * h);
+    float spin = glm::length(rb.angularVelocity);
+    if (spin > rb.maxAngularVelocity && spin > 0.f) {
+        rb.angularVelocity *= rb.maxAngularVelocity / spin;
+    }
+    Vec3 position = tr.position() + rb.velocity * h;
+    Quat rotation = tr.rotation();
+    const Vec3& w = rb.angularVelocity;
+    if (w != Vec3(0.f)) {
+        Quat spinQuat(0.f, w.x, w.y, w.z);
+        rotation = glm::normalize(rotation + spinQuat * rotation * (0.5f * h));
+    }
+    tr.SetPosition(position);
+    tr.SetRotation(rotation);
+
+    GatherBodyShapes(entry);
+    GatherContacts(0.f);
+    if (!contacts.empty()) {
+        ResolveContacts(rb, position, invMass);
+        tr.SetPosition(position);
+        rb.angularVelocity *= 1.f / (1.f + 2.f * h);  // rolling resistance
+        bool slow = glm::length(rb.velocity) < kSleepSpeed &&
+                    glm::length(rb.angularVelocity) < kSleepAngularSpeed;
+        rb.restTime = slow ? rb.restTime + h : 0.f;
+        if (rb.restTime >= kSleepDelay)
+            rb.Sleep();
+    } else {
+        rb.restTime = 0.f;
+    }
+}
+
+void PhysicsWorld::ResolveContacts(Rigidbody& rb, Vec3& position, float invMass) {
+    float invI = rb.invInertia;
+    Vec3& v = rb.velocity;
+    Vec3& w = rb.angularVelocity;
+    for (Contact& c : contacts) {
+        Vec3 r = c.point - position;
+        float vn = glm::dot(v + glm::cross(w, r), c.normal);
+        c.bias = vn < -kRestitutionThreshold ? -rb.bounciness * vn : 0.f;
+    }
+    for (int iteration = 0; iteration < kSolverIterations; ++iteration) {
+        for (Contact& c : contacts) {
+            Vec3 r = c.point - position;
+            Vec3 vp = v + glm::cross(w, r);
+            float vn = glm::dot(vp, c.normal);
+            Vec3 rn = glm::cross(r, c.normal);
+            float kn = invMass + invI * glm::dot(rn, rn);
+            float impulse = (c.bias - vn) / kn;
+            float total = std::max(c.normalImpulse + impulse, 0.f);
+            impulse = total - c.normalImpulse;
+            c.normalImpulse = total;
+            Vec3 p = c.normal * impulse;
+            v += p * invMass;
+            w += glm::cross(r, p) * invI;
+
+            vp = v + glm::cross(w, r);
+            Vec3 vt = vp - c.normal * glm::dot(vp, c.normal);
+            float speed = glm::length(vt);
+            if (speed > 1e-6f) {
+                Vec3 t = vt / speed;
+                Vec3 rt = glm::cross(r, t);
+                float kt = invMass + invI * glm::dot(rt, rt);
+                float limit = std::max(rb.friction * c.normalImpulse - c.tangentImpulse, 0.f);
+                float j = std::min(speed / kt, limit);
+                c.tangentImpulse += j;
+                Vec3 pt = -t * j;
+                v += pt * invMass;
+                w += glm::cross(r, pt) * invI;
+            }
+        }
+    }
+    Vec3 correction(0.f);
+    for (const Contact& c : contacts) {
+        float d = c.depth - glm::dot(correction, c.normal) - kPenetrationSlop;
+        if (d > 0.f)
+            correction += c.normal * d;
+    }
+    position += correction;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+const std::vector<Shape>& PhysicsWorld::CollectSolids(const Aabb& box) {
+    if (ownershipDirty)
+        RebuildOwnership();
+    solidShapes.clear();
+    solidBoxes.clear();
+    grid.Query(box, [&](int slot) {
+        Record& r = records[static_cast<size_t>(slot)];
+        if (!r.pending && IsStaticSolid(r) && r.box.Overlaps(box)) {
+            solidShapes.push_back(r.shape);
+            solidBoxes.push_back(r.box);
+        }
+    });
+    for (int slot : pendingSlots) {
+        Record& r = records[static_cast<size_t>(slot)];
+        if (!IsStaticSolid(r))
+            continue;
+        RefreshShape(r);
+        if (r.box.Overlaps(box)) {
+            solidShapes.push_back(r.shape);
+            solidBoxes.push_back(r.box);
+        }
+    }
+    return solidShapes;
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                           RaycastHit& hit, uint32_t layerMask, bool includeTriggers) {
+    float len = glm::length(direction);
+    if (len < 1e-6f || !(maxDistance > 0.f))
+        return false;
+    Vec3 dir = direction / len;
+    float best = maxDistance;
+    Record* found = nullptr;
+    Vec3 foundNormal(0.f);
+    for (Record& r : records) {
+        if (!r.collider)
+            continue;
+        if (!includeTriggers && r.collider->isTrigger && !r.mover)
+            continue;
+        int layer = r.collider->gameObject().layer;
+        if (layer >= 0 && layer < 32 && !((layerMask >> layer) & 1u))
+            continue;
+        const Shape& shape = CurrentShape(r);
+        if (!r.box.IntersectsRay(origin, dir, best))
+            continue;
+        float d;
+        Vec3 n;
+        if (!shape.Raycast(origin, dir, best, d, n))
+            continue;
+        if (found && d == best && r.collider->serial > found->collider->serial)
+            continue;
+        best = d;
+        found = &r;
+        foundNormal = n;
+    }
+    if (!found)
+        return false;
+    hit.collider = found->collider;
+    hit.distance = best;
+    hit.point = origin + dir * best;
+    hit.normal = foundNormal;
+    return true;
+}
+
+int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& results,
+                                uint32_t layerMask, bool includeTriggers) {
+    results.clear();
+    Shape probe = Shape::MakeSphere(center, radius);
+    Aabb box = probe.Bounds();
+    auto consider = [&](Record& r) {
+        if (!r.collider)
+            return;
+        if (!includeTriggers && r.collider->isTrigger && !r.mover)
+            return;
+        int layer = r.collider->gameObject().layer;
+        if (layer >= 0 && layer < 32 && !((layerMask >> layer) & 1u))
+            return;
+        const Shape& shape = CurrentShape(r);
+        if (r.box.Overlaps(box) && probe.Overlaps(shape))
+            results.push_back(r.collider);
+    };
+    grid.Query(box, [&](int slot) {
+        Record& r = records[static_cast<size_t>(slot)];
+        if (!r.pending && !r.mover)
+            consider(r);
+    });
+    // Movers may have moved since the step; colliders that joined since then are not in the
+    // grid yet.
+    for (Record& r : records) {
+        if (r.mover)
+            consider(r);
+    }
+    for (int slot : pendingSlots) {
+        if (!records[static_cast<size_t>(slot)].mover)
+            consider(records[static_cast<size_t>(slot)]);
+    }
+    std::sort(results.begin(), results.end(),
+              [](const Collider* x, const Collider* y) { return x->Serial() < y->Serial(); });
+    return static_cast<int>(results.size());
+}
+
+}  // namespace engine

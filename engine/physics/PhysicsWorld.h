@@ -1,0 +1,188 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+#include "engine/physics/BroadphaseGrid.h"
+#include "engine/physics/Shape.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class CharacterMover;
+class GameObject;
+struct RaycastHit;
+
+// The physics of one scene. Created on first use by the scene's first enabled collider or
+// rigid body (or explicitly with Attach), on a persistent object of its own; it runs as the
+// scene's physics step, first in every frame, with the frame's scaled time. While scaled time
+// stands still (time scale 0) nothing moves and no overlaps are reported.
+//
+// A step:
+//   1. exits owed to colliders that were disabled or destroyed since the last step;
+//   2. rigid bodies integrate (gravity, forces, drag, rotation) and resolve their contacts
+//      with static colliders;
+//   3. trigger overlaps are found through a uniform grid and compared with the last step's:
+//      OnTriggerEnter, OnTriggerStay and OnTriggerExit go to every enabled component of both
+//      game objects (each side receives the other collider), pair by pair in the order of the
+//      colliders' serials (the order in which they first joined the world).
+//
+// Trigger rule: a pair is reported when at least one collider is a trigger, the two are on
+// different game objects, their shapes overlap, and at least one of them belongs to a body:
+// a Rigidbody (kinematic or not) or a CharacterMover on its own object or on a parent. Two
+// colliders without a body (say two static triggers, or a static trigger and a wall) never
+// interact.
+//
+// Static colliders are non-trigger colliders without a body; rigid bodies and character
+// movers collide with them only (not with each other).
+class PhysicsWorld : public Component {
+public:
+    static constexpr uint32_t kAllLayers = 0xffffffffu;
+
+    // The world of a scene, or none.
+    static PhysicsWorld* For(const Scene& scene);
+    // The world of a scene, created when it has none.
+    static PhysicsWorld* Attach(Scene& scene);
+
+    ~PhysicsWorld() override;
+
+    // Edge of a broadphase cell, in world units; read at every step.
+    float cellSize = 4.f;
+    // Bodies integrate in pieces of at most 1/60 s, up to this many per frame.
+    int maxSubsteps = 8;
+
+    void Step(float deltaTime);
+
+    // Nearest collider hit by the ray within maxDistance, among colliders whose object's layer
+    // is in layerMask. A ray that starts inside a collider does not hit that collider.
+    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                 uint32_t layerMask = kAllLayers, bool includeTriggers = false);
+    // Colliders overlapping the sphere, ordered by serial; returns their number.
+    int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& results,
+                      uint32_t layerMask = kAllLayers, bool includeTriggers = true);
+
+    int ColliderCount() const { return colliderCount; }
+    int BodyCount() const { return static_cast<int>(bodies.size()); }
+    // The trigger pairs overlapping at the last step, ordered; lower serial first.
+    void TriggerPairs(std::vector<std::pair<Collider*, Collider*>>& out) const;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class CharacterMover;
+
+    struct Record {
+        Collider* collider = nullptr;
+        Shape shape;
+        Aabb box;
+        int body = -1;         // index in `bodies` of the attached Rigidbody
+        bool hasBody = false;  // attached Rigidbody, or under a CharacterMover
+        bool trigger = false;
+        bool mover = false;
+        bool pending = false;  // joined since the last step: not in the grid yet
+    };
+    struct BodyEntry {
+        Rigidbody* rigidbody = nullptr;
+        int first = 0;  // range in `bodyColliders`
+        int count = 0;
+    };
+    struct Pair {
+        uint64_t key;
+        Collider* a;  // lower serial
+        Collider* b;
+    };
+    enum class Phase : uint8_t { Enter, Stay, Exit };
+    struct Event {
+        uint64_t key;
+        Collider* a;
+        Collider* b;
+        Phase phase;
+        uint8_t sent;  // bit 0: a's object reached, bit 1: b's object reached
+        bool dead;     // a collider left the world: nothing more is delivered
+    };
+    // An exit owed to `receiver` because `other` left the world.
+    struct Departure {
+        Collider* receiver;
+        Collider* other;
+        bool delivered;
+        bool gone;  // receiver or other no longer usable
+    };
+    struct Contact {
+        Vec3 point;
+        Vec3 normal;
+        float depth;
+        float bias;
+        float normalImpulse;
+        float tangentImpulse;
+    };
+
+    void Bind(Scene& scene);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    // Called from ~Collider: forget every reference to it.
+    void Forget(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void DeliverDeparturesOf(Collider& other) { DeliverDepartures(&other); }
+    void DeliverDepartures(const Collider* onlyOther);
+
+    void RebuildOwnership();
+    void ResolveOwner(Record& record) const;
+    void RefreshShape(Record& record) const;
+    const Shape& CurrentShape(Record& record) const;
+
+    void Integrate(float dt);
+    void SubstepBody(BodyEntry& entry, float h);
+    void UpdateInertia(BodyEntry& entry);
+    void GatherBodyShapes(const BodyEntry& entry);
+    void GatherContacts(float margin);
+    void ResolveContacts(Rigidbody& body, Vec3& position, float invMass);
+
+    void FindPairs();
+    void BuildEvents();
+    void DispatchEvents();
+    template <typename IsAlive>
+    void Send(GameObject& receiver, Phase phase, Collider& other, IsAlive&& alive);
+
+    // Static solids near a box, for the character mover; shapes in world space.
+    const std::vector<Shape>& CollectSolids(const Aabb& box);
+    bool IsStaticSolid(const Record& record) const;
+
+    Scene* boundScene = nullptr;
+    std::vector<Record> records;
+    std::vector<int> freeSlots;
+    std::vector<int> pendingSlots;
+    int colliderCount = 0;
+    uint32_t nextSerial = 1;
+
+    std::vector<BodyEntry> bodies;
+    std::vector<int> bodyColliders;
+    std::vector<std::pair<const GameObject*, int>> bodyLookup;  // sorted by object
+    std::vector<const GameObject*> moverLookup;                 // sorted
+    bool ownershipDirty = false;
+
+    BroadphaseGrid grid;
+    std::vector<Pair> pairs;
+    std::vector<Pair> newPairs;
+    std::vector<Event> events;
+    std::vector<Departure> departures;
+    size_t cursor = 0;
+    int departureDepth = 0;
+    bool dispatching = false;
+    bool stepping = false;
+
+    std::vector<int> slotScratch;
+    std::vector<Shape> solidShapes;
+    std::vector<Aabb> solidBoxes;
+    std::vector<Shape> bodyShapes;
+    std::vector<Contact> contacts;
+};
+
+}  // namespace engine

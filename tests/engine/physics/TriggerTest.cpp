@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+class TriggerTest : public PhysicsTest {};
+
+TEST_F(TriggerTest, OneEnterStaysEveryFrameOneExitOnBothSides) {
+    GameObject* zone = Object("zone", Vec3(0.f), "Zone");
+    zone->AddComponent<SphereCollider>(1.f, true);
+    TriggerProbe* zoneProbe = Probe(zone);
+    GameObject* hero = KinematicSphere("hero", Vec3(5.f, 0.f, 0.f), 0.5f, "Player");
+    TriggerProbe* heroProbe = Probe(hero);
+
+    Step(2);
+    EXPECT_TRUE(TakeJournal().empty());
+
+    hero->transform().SetPosition(Vec3(1.2f, 0.f, 0.f));  // teleport into the zone
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"zone enter hero", "hero enter zone"}));
+    EXPECT_EQ(zoneProbe->enteredTags, (std::vector<std::string>{"Player"}));
+    EXPECT_EQ(heroProbe->enteredTags, (std::vector<std::string>{"Zone"}));
+
+    Step(3);
+    EXPECT_EQ(TakeJournal(), (Journal{"zone stay hero", "hero stay zone", "zone stay hero",
+                                      "hero stay zone", "zone stay hero", "hero stay zone"}));
+
+    hero->transform().SetPosition(Vec3(1.6f, 0.f, 0.f));  // surfaces just apart
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"zone exit hero", "hero exit zone"}));
+    Step(3);
+    EXPECT_TRUE(TakeJournal().empty());
+}
+
+TEST_F(TriggerTest, DispatchFollowsCreationOrderNotPlace) {
+    // Placed against creation order along x, so the grid meets them in the other order.
+    for (auto [name, x] : {std::pair{"z1", 3.f}, {"z2", 0.f}, {"z3", -3.f}}) {
+        Object(name, Vec3(x, 0.f, 0.f))->AddComponent<SphereCollider>(1.f, true);
+    }
+    GameObject* body = KinematicSphere("body", Vec3(0.f, 0.f, 30.f), 5.f);
+    Probe(body);
+    Step();
+    body->transform().SetPosition(Vec3(0.f));
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"body enter z1", "body enter z2", "body enter z3"}));
+}
+
+TEST_F(TriggerTest, EveryEnabledComponentOfBothObjectsIsCalled) {
+    GameObject* zone = Object("zone", Vec3(0.f));
+    zone->AddComponent<SphereCollider>(1.f, true);
+    Probe(zone);
+    Probe(zone)->SetEnabled(false);
+    Probe(zone);
+    GameObject* body = KinematicSphere("body", Vec3(0.5f, 0.f, 0.f), 0.5f);
+    Probe(body);
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"zone enter body", "zone enter body", "body enter zone"}));
+}
+
+// Which kinds of collider pairs report overlaps.
+TEST_F(TriggerTest, PairsNeedATriggerAndABody) {
+    enum Kind { StaticTrigger, StaticSolid, BodyTrigger, BodySolid, Mover, ChildOfBody };
+    struct Case {
+        Kind a, b;
+        bool reported;
+    };
+    const Case cases[] = {
+        {StaticTrigger, StaticTrigger, false}, {StaticTrigger, StaticSolid, false},
+        {StaticTrigger, BodySolid, true},      {StaticTrigger, BodyTrigger, true},
+        {BodyTrigger, BodyTrigger, true},      {StaticTrigger, Mover, true},
+        {BodySolid, StaticSolid, false},       {BodySolid, BodySolid, false},
+        {StaticSolid, ChildOfBody, true},  // a trigger child of a body counts as the body's
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(index);
+        float z = 10.f * static_cast<float>(index++);
+        auto make = [&](Kind kind, const std::string& name, float x) {
+            GameObject* go = Object(name, Vec3(x, 0.f, z));
+            switch (kind) {
+                case StaticTrigger:
+                    go->AddComponent<SphereCollider>(1.f, true);
+                    break;
+                case StaticSolid:
+                    go->AddComponent<BoxCollider>(Vec3(2.f));
+                    break;
+                case BodyTrigger:
+                case BodySolid:
+                    go->AddComponent<SphereCollider>(1.f, kind == BodyTrigger);
+                    go->AddComponent<Rigidbody>()->isKinematic = true;
+                    break;
+                case Mover:
+                    go->AddComponent<CharacterMover>();
+                    break;
+                case ChildOfBody: {
+                    go->AddComponent<Rigidbody>()->isKinematic = true;
+                    GameObject* child = scene->CreateGameObject(name + "-child", &go->transform());
+                    child->AddComponent<SphereCollider>(1.f, true);
+                    go = child;
+                    break;
+                }
+            }
+            return Probe(go);
+        };
+        make(c.a, "a", 0.f);
+        make(c.b, "b", 1.f);
+        Step();
+        std::vector<std::pair<Collider*, Collider*>> pairs;
+        world->TriggerPairs(pairs);
+        EXPECT_EQ(!TakeJournal().empty(), c.reported);
+        EXPECT_EQ(pairs.size(), c.reported ? 1u : 0u);
+        for (GameObject* go : scene->Roots()) {
+            if (go->name != "PhysicsWorld")
+                Object::Destroy(go);
+        }
+        Step();
+        journal.clear();
+    }
+}
+
+TEST_F(TriggerTest, CollidersOfOneObjectDoNotTriggerEachOther) {
+    GameObject* go = KinematicSphere("body", Vec3(0.f), 1.f);
+    go->AddComponent<SphereCollider>(2.f, true);
+    Probe(go);
+    Step(2);
+    EXPECT_TRUE(TakeJournal().empty());
+}
+
+// The survivor gets exactly one exit, whichever way the other collider leaves; the leaver's
+// object gets nothing more. Coming back is a new enter.
+TEST_F(TriggerTest, LeavingTheWorldSendsOneExitToTheSurvivor) {
+    enum How { DisableCollider, DeactivateObject, DestroyObject, DestroyCollider, DisableBody };
+    for (How how :
+         {DisableCollider, DeactivateObject, DestroyObject, DestroyCollider, DisableBody}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        GameObject* zone = Object("zone", Vec3(0.f));
+        zone->AddComponent<SphereCollider>(1.f, true);
+        Probe(zone);
+        GameObject* body = KinematicSphere("body", Vec3(0.5f, 0.f, 0.f), 0.5f);
+        Probe(body);
+        Ref<GameObject> bodyRef(body);
+        Step(2);
+        TakeJournal();
+        switch (how) {
+            case DisableCollider:
+                body->GetComponent<SphereCollider>()->SetEnabled(false);
+                break;
+            case DeactivateObject:
+                body->SetActive(false);
+                break;
+            case DestroyObject:
+                Object::Destroy(body);
+                break;
+            case DestroyCollider:
+                Object::Destroy(body->GetComponent<SphereCollider>());
+                break;
+            case DisableBody:  // the pair loses its body: an ordinary exit on both sides
+                body->GetComponent<Rigidbody>()->SetEnabled(false);
+                break;
+        }
+        Step(3);
+        // Destruction waits for the end of the frame: that frame's stays still arrive.
+        bool destroyed = how == DestroyObject || how == DestroyCollider;
+        Journal expected;
+        if (destroyed)
+            expected = {"zone stay body", "body stay zone"};
+        expected.push_back("zone exit body");
+        if (how == DisableBody)
+            expected.push_back("body exit zone");
+        EXPECT_EQ(TakeJournal(), expected);
+        if (how == DisableCollider || how == DeactivateObject) {
+            body->GetComponent<SphereCollider>()->SetEnabled(true);
+            body->SetActive(true);
+            Step();
+            EXPECT_EQ(TakeJournal(), (Journal{"zone enter body", "body enter zone"}));
+        }
+        Object::Destroy(zone);
+        Object::Destroy(bodyRef.Get());
+        Step();
+        journal.clear();
+    }
+}
+
+// A pick-up deactivates itself when the hero touches it: the hero's handler runs first and
+// the pick-up's object, already inactive, receives nothing; the hero gets its exit next frame.
+TEST_F(TriggerTest, HandlerThatDeactivatesTheOtherObject) {
+    GameObject* hero = Object("hero", Vec3(0.f, 0.f, 10.f), "Player");
+    hero->AddComponent<CharacterMover>();
+    TriggerProbe* heroProbe = Probe(hero);
+    GameObject* pickUp = Object("pickup", Vec3(0.f, 0.5f, 0.f), "PickUp");
+    pickUp->AddComponent<SphereCollider>(0.5f, true);
+    Probe(pickUp);
+    heroProbe->onEnter = [](Collider& other) {
+        if (other.CompareTag("PickUp"))
+            other.gameObject().SetActive(false);
+    };
+    Step();
+    hero->transform().SetPosition(Vec3(0.f));
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"hero enter pickup"}));
+    Step(2);
+    EXPECT_EQ(TakeJournal(), (Journal{"hero exit pickup"}));
+}
+
+// A handler that disables its own collider in the middle of a frame's events: the pair's
+// other side still learns of both the enter and the exit, and nothing reaches it twice.
+TEST_F(TriggerTest, HandlerThatDisablesItsOwnColliderMidDispatch) {
+    GameObject* a = KinematicSphere("a", Vec3(0.f), 1.f, "Untagged", true);
+    TriggerProbe* probeA = Probe(a);
+    GameObject* b = KinematicSphere("b", Vec3(0.5f, 0.f, 0.f), 1.f, "Untagged", true);
+    Probe(b);
+    probeA->onEnter = [a](Collider&) { a->GetComponent<SphereCollider>()->SetEnabled(false); };
+    Step();
+    // a was told first and left at once: b never gets an enter, and so no exit either.
+    EXPECT_EQ(TakeJournal(), (Journal{"a enter b"}));
+    Step(2);
+    EXPECT_TRUE(TakeJournal().empty());
+}
+
+TEST_F(TriggerTest, DestroyingTheWholeSceneIsSafe) {
+    for (int i = 0; i < 20; ++i) {
+        GameObject* zone = Object("zone", Vec3(static_cast<float>(i % 4), 0.f, 0.f));
+        zone->AddComponent<SphereCollider>(1.f, true);
+        Probe(zone);
+        Probe(KinematicSphere("body", Vec3(static_cast<float>(i % 3), 0.f, 0.f), 1.f));
+    }
+    Step(2);
+    EXPECT_FALSE(TakeJournal().empty());
+    scene.reset();  // tears down objects, colliders and the world in one go
+    for (const std::string& line : journal)
+        EXPECT_NE(line.find(" exit "), std::string::npos);
+}
+
+TEST_F(TriggerTest, NothingIsReportedWhileTimeStandsStill) {
+    GameObject* zone = Object("zone", Vec3(0.f));
+    zone->AddComponent<SphereCollider>(1.f, true);
+    Probe(zone);
+    KinematicSphere("body", Vec3(0.5f, 0.f, 0.f), 0.5f);
+    Clock::timeScale = 0.f;
+    Step(3);
+    EXPECT_TRUE(TakeJournal().empty());
+    Clock::timeScale = 1.f;
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"zone enter body"}));
+}
+
+}  // namespace
+}  // namespace physics_test
