@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/PromoPanelController.h"
 #include "game/frame/UIController.h"
 #include "game/progress/PlayerStorage.h"
 #include "support/SessionFixture.h"
@@ -64,6 +68,23 @@ TEST_F(BootTimelineTest, LifecycleEventsFollowTheirFixedTimeline) {
     EXPECT_EQ(UIController::CurrencyPanelType.Get(), UIPanelType::Game);
     EXPECT_EQ(engine::Application::targetFrameRate, 60);
     EXPECT_EQ(engine::Application::sleepTimeout, engine::Application::kNeverSleep);
+}
+
+TEST_F(BootTimelineTest, LoadingScreenShowsVersionAndBarFillsToFullWidth) {
+    Begin();
+    engine::Application::SetVersion("1.2.3");
+    session->Start();
+    RunUntil(4.5);
+    auto* promo = session->World().FindObjectOfType<PromoPanelController>(true);
+    ASSERT_NE(promo, nullptr);
+    ASSERT_NE(promo->buildVersionText, nullptr);
+    EXPECT_EQ(promo->buildVersionText->text, "ver.1.2.3");
+    EXPECT_EQ(promo->loadingText->text, "Loading player...");
+    RunUntil(5.3);
+    EXPECT_FLOAT_EQ(promo->loadingFill->sizeDelta.x, 676.f);
+    EXPECT_FLOAT_EQ(promo->loadingFill->sizeDelta.y, 60.f);
+    RunUntil(7.0);
+    EXPECT_FALSE(promo->panelContainer->gameObject().activeSelf());  // hidden by the switch
 }
 
 TEST_F(BootTimelineTest, PauseSavesResumeDoesNotAndQuitSaves) {
