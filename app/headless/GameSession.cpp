@@ -38,16 +38,21 @@ namespace {
 
 std::atomic<bool> interrupted{false};
 
-std::string Quote(std::string_view s) { return nlohmann::json(std::string(s)).dump(); }
+std::string Quote(std::string_view s) {
+    return nlohmann::json(std::string(s)).dump();
+}
 
 }  // namespace
 
-void GameSession::Interrupt() { interrupted = true; }
+void GameSession::Interrupt() {
+    interrupted = true;
+}
 
 GameSession::GameSession(CommandLine options) : options(std::move(options)) {}
 
 GameSession::~GameSession() {
-    if (world && !finished) Finish();
+    if (world && !finished)
+        Finish();
     world.reset();
     engine::Statics::ResetAll();
 }
@@ -101,7 +106,8 @@ int GameSession::Prepare() {
 }
 
 void GameSession::Subscribe() {
-    if (!trace.Active()) return;
+    if (!trace.Active())
+        return;
     auto traced = [this](engine::Event<>& event, const char* name) {
         event.Subscribe([this, name] { trace.Write(name); });
     };
@@ -127,15 +133,20 @@ void GameSession::Start() {
 
 void GameSession::ApplyInput(const InputEvent& e) {
     switch (e.kind) {
-        case InputEvent::Kind::Key: engine::Keyboard::Press(e.key); break;
-        case InputEvent::Kind::Pause: Pause(e.pause); break;
+        case InputEvent::Kind::Key:
+            engine::Keyboard::Press(e.key);
+            break;
+        case InputEvent::Kind::Pause:
+            Pause(e.pause);
+            break;
         case InputEvent::Kind::Stick:
             if (auto* joystick = world->FindObjectOfType<engine::Joystick>()) {
                 joystick->SetInput(e.stick);
             }
             break;
         case InputEvent::Kind::Release:
-            if (auto* joystick = world->FindObjectOfType<engine::Joystick>()) joystick->Release();
+            if (auto* joystick = world->FindObjectOfType<engine::Joystick>())
+                joystick->Release();
             break;
         case InputEvent::Kind::Button:
             engine::Log::Warning("input line " + std::to_string(e.line) + ": no button named \"" +
@@ -158,7 +169,8 @@ void GameSession::Frame() {
 }
 
 bool GameSession::ShouldQuit() const {
-    if (interrupted || engine::Application::QuitRequested()) return true;
+    if (interrupted || engine::Application::QuitRequested())
+        return true;
     return options.seconds && Time() + 1e-9 >= *options.seconds;
 }
 
@@ -180,7 +192,8 @@ std::string GameSession::StateDump() const {
 }
 
 int GameSession::Finish() {
-    if (finished) return 0;
+    if (finished)
+        return 0;
     finished = true;
     int exitCode = 0;
     // Quit as a closed application does: the quit notification saves the record.

@@ -12,7 +12,9 @@
 #endif
 
 namespace {
-extern "C" void OnSignal(int) { GameSession::Interrupt(); }
+extern "C" void OnSignal(int) {
+    GameSession::Interrupt();
+}
 }  // namespace
 
 int HeadlessRunner::Run() {
@@ -25,7 +27,8 @@ int HeadlessRunner::Run() {
         return 0;
     }
     GameSession session(options);
-    if (int code = session.Prepare()) return code;
+    if (int code = session.Prepare())
+        return code;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     session.Start();

@@ -35,11 +35,15 @@ bool InputTimeline::Parse(const std::string& text, const std::string& file, std:
     int lineNo = 0;
     while (std::getline(lines, raw)) {
         ++lineNo;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        if (raw.find_first_not_of(" \t") == std::string::npos) continue;
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        if (raw.find_first_not_of(" \t") == std::string::npos)
+            continue;
         nlohmann::json j = nlohmann::json::parse(raw, nullptr, false);
-        if (j.is_discarded()) return Fail(error, file, lineNo, "not valid JSON");
-        if (!j.is_object()) return Fail(error, file, lineNo, "an input must be a JSON object");
+        if (j.is_discarded())
+            return Fail(error, file, lineNo, "not valid JSON");
+        if (!j.is_object())
+            return Fail(error, file, lineNo, "an input must be a JSON object");
         if (!j.contains("t") || !j["t"].is_number()) {
             return Fail(error, file, lineNo, "\"t\" (game seconds) must be a number");
         }
@@ -53,7 +57,8 @@ bool InputTimeline::Parse(const std::string& text, const std::string& file, std:
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
             const nlohmann::json& v = it.value();
-            if (k == "t") continue;
+            if (k == "t")
+                continue;
             ++actions;
             if (k == "key") {
                 if (!v.is_string() || !engine::Keyboard::TryParse(v.get<std::string>(), e.key)) {
@@ -63,7 +68,8 @@ bool InputTimeline::Parse(const std::string& text, const std::string& file, std:
                 }
                 e.kind = InputEvent::Kind::Key;
             } else if (k == "pause") {
-                if (!v.is_boolean()) return Fail(error, file, lineNo, "\"pause\" must be true or false");
+                if (!v.is_boolean())
+                    return Fail(error, file, lineNo, "\"pause\" must be true or false");
                 e.kind = InputEvent::Kind::Pause;
                 e.pause = v.get<bool>();
             } else if (k == "stick") {

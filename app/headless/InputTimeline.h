@@ -35,7 +35,8 @@ public:
     // Events due at or before time t that have not been taken yet, in order.
     template <typename F>
     void TakeDue(double t, F&& apply) {
-        while (next < events.size() && events[next].t <= t + 1e-9) apply(events[next++]);
+        while (next < events.size() && events[next].t <= t + 1e-9)
+            apply(events[next++]);
     }
     const std::vector<InputEvent>& Events() const { return events; }
 

@@ -3,7 +3,8 @@
 #include "engine/time/Clock.h"
 
 Trace::~Trace() {
-    if (file) std::fclose(file);
+    if (file)
+        std::fclose(file);
 }
 
 bool Trace::Open(const std::string& path, std::string& error) {

@@ -13,7 +13,8 @@ uint32_t Animator::StringToHash(std::string_view name) {
 
 Animator::Parameter& Animator::Slot(uint32_t id) {
     for (auto& p : parameters) {
-        if (p.id == id) return p;
+        if (p.id == id)
+            return p;
     }
     parameters.push_back({id, 0.f, false, false, 0});
     return parameters.back();
@@ -21,19 +22,24 @@ Animator::Parameter& Animator::Slot(uint32_t id) {
 
 const Animator::Parameter* Animator::Find(uint32_t id) const {
     for (const auto& p : parameters) {
-        if (p.id == id) return &p;
+        if (p.id == id)
+            return &p;
     }
     return nullptr;
 }
 
-void Animator::SetFloat(uint32_t id, float value) { Slot(id).value = value; }
+void Animator::SetFloat(uint32_t id, float value) {
+    Slot(id).value = value;
+}
 
 float Animator::GetFloat(uint32_t id) const {
     const Parameter* p = Find(id);
     return p ? p->value : 0.f;
 }
 
-void Animator::SetBool(uint32_t id, bool value) { Slot(id).flag = value; }
+void Animator::SetBool(uint32_t id, bool value) {
+    Slot(id).flag = value;
+}
 
 bool Animator::GetBool(uint32_t id) const {
     const Parameter* p = Find(id);
@@ -46,7 +52,9 @@ void Animator::SetTrigger(uint32_t id) {
     p.fired++;
 }
 
-void Animator::ResetTrigger(uint32_t id) { Slot(id).trigger = false; }
+void Animator::ResetTrigger(uint32_t id) {
+    Slot(id).trigger = false;
+}
 
 bool Animator::GetTrigger(uint32_t id) const {
     const Parameter* p = Find(id);

@@ -59,12 +59,12 @@ private:
     friend class Scene;
     GameObject* owner = nullptr;
     bool enabledSelf = true;
-    bool created = false;     // OnCreate ran
+    bool created = false;        // OnCreate ran
     bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
-    bool started = false;     // Start ran
+    bool started = false;        // Start ran
     bool queuedForStart = false;
-    uint64_t order = 0;       // creation order in the scene
-    size_t sceneIndex = 0;    // place in the scene's component list
+    uint64_t order = 0;     // creation order in the scene
+    size_t sceneIndex = 0;  // place in the scene's component list
 };
 
 }  // namespace engine

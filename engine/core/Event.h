@@ -55,28 +55,34 @@ public:
         size_t count = keep->slots.size();
         for (size_t i = 0; i < count && i < keep->slots.size(); ++i) {
             Slot* slot = keep->slots[i].get();
-            if (!slot->removed) slot->handler(args...);
+            if (!slot->removed)
+                slot->handler(args...);
         }
         keep->depth--;
-        if (keep->depth == 0) keep->Compact();
+        if (keep->depth == 0)
+            keep->Compact();
     }
 
     bool HasListeners() const {
         for (const auto& s : impl->slots) {
-            if (!s->removed) return true;
+            if (!s->removed)
+                return true;
         }
         return false;
     }
 
     int ListenerCount() const {
         int n = 0;
-        for (const auto& s : impl->slots) n += s->removed ? 0 : 1;
+        for (const auto& s : impl->slots)
+            n += s->removed ? 0 : 1;
         return n;
     }
 
     void Clear() {
-        for (auto& s : impl->slots) s->removed = true;
-        if (impl->depth == 0) impl->Compact();
+        for (auto& s : impl->slots)
+            s->removed = true;
+        if (impl->depth == 0)
+            impl->Compact();
     }
 
 private:
@@ -91,9 +97,11 @@ private:
         int depth = 0;
         void Remove(uint64_t id) override {
             for (auto& s : slots) {
-                if (s->id == id) s->removed = true;
+                if (s->id == id)
+                    s->removed = true;
             }
-            if (depth == 0) Compact();
+            if (depth == 0)
+                Compact();
         }
         void Compact() {
             std::erase_if(slots, [](const std::unique_ptr<Slot>& s) { return s->removed; });

@@ -9,13 +9,15 @@ GameObject::GameObject(Scene& scene, std::string objectName)
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = transformComponent; t; t = t->parent()) {
-        if (!t->gameObject().active) return false;
+        if (!t->gameObject().active)
+            return false;
     }
     return true;
 }
 
 void GameObject::SetActive(bool value) {
-    if (active == value) return;
+    if (active == value)
+        return;
     active = value;
     ownerScene->SyncSubtree(*this);
 }
@@ -27,6 +29,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     ownerScene->Register(raw);
 }
 
-void GameObject::OnParentChanged() { ownerScene->SyncSubtree(*this); }
+void GameObject::OnParentChanged() {
+    ownerScene->SyncSubtree(*this);
+}
 
 }  // namespace engine

@@ -12,16 +12,19 @@ namespace engine {
 Scene* Scene::current = nullptr;
 
 Scene::Scene(std::string name) : sceneName(std::move(name)) {
-    if (!current) current = this;
+    if (!current)
+        current = this;
 }
 
 Scene::~Scene() {
     std::vector<GameObject*> roots = Roots();
-    for (GameObject* root : roots) DestroyNow(root);
+    for (GameObject* root : roots)
+        DestroyNow(root);
     routines.Clear();
     objects.clear();
     allComponents.clear();
-    if (current == this) current = nullptr;
+    if (current == this)
+        current = nullptr;
 }
 
 GameObject* Scene::CreateGameObject(std::string objectName, Transform* parent) {
@@ -40,21 +43,26 @@ GameObject* Scene::CreateGameObject(std::string objectName, Transform* parent) {
     return go;
 }
 
-void Scene::BeginBatch() { batchDepth++; }
+void Scene::BeginBatch() {
+    batchDepth++;
+}
 
 void Scene::EndBatch() {
-    if (batchDepth == 0 || --batchDepth > 0) return;
+    if (batchDepth == 0 || --batchDepth > 0)
+        return;
     std::vector<Component*> created = std::move(batchCreated);
     batchCreated.clear();
     std::erase_if(created, [](Component* c) { return c->destroyRequested; });
     BatchBuilt.Invoke(created);
     for (Component* c : created) {
-        if (c->destroyRequested || c->created) continue;
+        if (c->destroyRequested || c->created)
+            continue;
         c->created = true;
         c->OnCreate();
     }
     for (Component* c : created) {
-        if (!c->destroyRequested) SyncEnabled(c);
+        if (!c->destroyRequested)
+            SyncEnabled(c);
     }
 }
 
@@ -76,7 +84,8 @@ GameObject* Scene::Instantiate(std::string_view templateName, Transform* parent,
     BeginBatch();
     GameObject* go = it->second(*this, parent);
     if (go) {
-        if (parent && go->transform().parent() != parent) go->transform().SetParent(parent, false);
+        if (parent && go->transform().parent() != parent)
+            go->transform().SetParent(parent, false);
         go->transform().SetPosition(position);
         go->transform().SetRotation(rotation);
         Instantiated.Invoke(*go);
@@ -99,11 +108,13 @@ void Scene::Register(Component* component) {
 void Scene::Awaken(Component* component) {
     component->created = true;
     component->OnCreate();
-    if (!component->destroyRequested) SyncEnabled(component);
+    if (!component->destroyRequested)
+        SyncEnabled(component);
 }
 
 void Scene::SyncEnabled(Component* c) {
-    if (!c->created || c->destroyRequested) return;
+    if (!c->created || c->destroyRequested)
+        return;
     bool desired = c->enabledSelf && c->owner->activeInHierarchy();
     if (desired && !c->enabledCalled) {
         c->enabledCalled = true;
@@ -123,14 +134,17 @@ void Scene::SyncSubtree(GameObject& root) {
     for (size_t i = 0; i < root.components.size(); ++i) {
         Component* c = root.components[i].get();
         SyncEnabled(c);
-        if (!active) routines.StopAllOf(c);
+        if (!active)
+            routines.StopAllOf(c);
     }
     std::vector<Transform*> children = root.transformComponent->children;
-    for (Transform* child : children) SyncSubtree(child->gameObject());
+    for (Transform* child : children)
+        SyncSubtree(child->gameObject());
 }
 
 bool Scene::Usable(const Component* c, bool includeInactive) {
-    if (c->destroyRequested) return false;
+    if (c->destroyRequested)
+        return false;
     return includeInactive || c->owner->activeInHierarchy();
 }
 
@@ -145,7 +159,8 @@ GameObject* Scene::Find(std::string_view objectName) const {
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
     for (const auto& go : objects) {
-        if (!go->destroyRequested && go->tag == tag && go->activeInHierarchy()) return go.get();
+        if (!go->destroyRequested && go->tag == tag && go->activeInHierarchy())
+            return go.get();
     }
     return nullptr;
 }
@@ -153,19 +168,23 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> Scene::Roots() const {
     std::vector<GameObject*> out;
     for (const auto& go : objects) {
-        if (!go->transformComponent->parent()) out.push_back(go.get());
+        if (!go->transformComponent->parent())
+            out.push_back(go.get());
     }
     return out;
 }
 
-int Scene::ObjectCount() const { return static_cast<int>(objects.size()); }
+int Scene::ObjectCount() const {
+    return static_cast<int>(objects.size());
+}
 
 void Scene::CallStarts() {
     size_t count = pendingStart.size();
     size_t keep = 0;
     for (size_t i = 0; i < count; ++i) {
         Component* c = pendingStart[i];
-        if (!c || c->destroyRequested || c->started) continue;
+        if (!c || c->destroyRequested || c->started)
+            continue;
         if (c->enabledCalled) {
             c->started = true;
             c->queuedForStart = false;
@@ -175,7 +194,8 @@ void Scene::CallStarts() {
         }
     }
     // Entries added while starting (components created in Start) stay for the next frame.
-    for (size_t i = count; i < pendingStart.size(); ++i) pendingStart[keep++] = pendingStart[i];
+    for (size_t i = count; i < pendingStart.size(); ++i)
+        pendingStart[keep++] = pendingStart[i];
     pendingStart.resize(keep);
 }
 
@@ -183,19 +203,22 @@ void Scene::Step(float realSeconds) {
     Scene* previous = current;
     current = this;
     Clock::Advance(realSeconds);
-    if (physicsStep) physicsStep();
+    if (physicsStep)
+        physicsStep();
     CallStarts();
     size_t count = allComponents.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = allComponents[i];
-        if (c && c->started && c->enabledCalled && !c->destroyRequested) c->Update();
+        if (c && c->started && c->enabledCalled && !c->destroyRequested)
+            c->Update();
     }
     routines.Step();
     TweenManager::Step(Clock::deltaTime, Clock::unscaledDeltaTime);
     count = allComponents.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = allComponents[i];
-        if (c && c->started && c->enabledCalled && !c->destroyRequested) c->LateUpdate();
+        if (c && c->started && c->enabledCalled && !c->destroyRequested)
+            c->LateUpdate();
     }
     FlushDestroyed();
     SceneManager::ProcessPending(*this);
@@ -223,7 +246,8 @@ void Scene::SendApplicationQuit() {
 }
 
 void Scene::Destroy(Object* object) {
-    if (!object || object->destroyRequested) return;
+    if (!object || object->destroyRequested)
+        return;
     if (auto* c = dynamic_cast<Component*>(object)) {
         if (c == c->owner->transformComponent) {
             Log::Warning("A transform cannot be destroyed on its own; destroy its object.");
@@ -246,7 +270,8 @@ void Scene::DestroyNow(GameObject* object) {
     CollectSubtree(object, subtree);
     for (GameObject* go : subtree) {
         go->destroyRequested = true;
-        for (auto& c : go->components) c->destroyRequested = true;
+        for (auto& c : go->components)
+            c->destroyRequested = true;
     }
     for (GameObject* go : subtree) {
         for (size_t i = 0; i < go->components.size(); ++i) {
@@ -260,7 +285,8 @@ void Scene::DestroyNow(GameObject* object) {
     for (GameObject* go : subtree) {
         for (size_t i = 0; i < go->components.size(); ++i) {
             Component* c = go->components[i].get();
-            if (c->created) c->OnDestroy();
+            if (c->created)
+                c->OnDestroy();
             routines.StopAllOf(c);
             allComponents[c->sceneIndex] = nullptr;
             std::erase(pendingStart, c);
@@ -284,20 +310,21 @@ void Scene::FlushDestroyed() {
                 DestroyNow(go);
                 anyObject = true;
             } else if (auto* c = dynamic_cast<Component*>(o)) {
-                if (c->owner->destroyRequested) continue;  // goes with its object
+                if (c->owner->destroyRequested)
+                    continue;  // goes with its object
                 if (c->enabledCalled) {
                     c->enabledCalled = false;
                     c->OnDisable();
                 }
-                if (c->created) c->OnDestroy();
+                if (c->created)
+                    c->OnDestroy();
                 routines.StopAllOf(c);
                 allComponents[c->sceneIndex] = nullptr;
                 std::erase(pendingStart, c);
                 componentsRemoved = true;
                 auto& list = c->owner->components;
-                std::erase_if(list, [c](const std::unique_ptr<Component>& p) {
-                    return p.get() == c;
-                });
+                std::erase_if(list,
+                              [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             }
         }
         if (anyObject) {
@@ -308,14 +335,16 @@ void Scene::FlushDestroyed() {
     }
     if (componentsRemoved) {
         std::erase(allComponents, nullptr);
-        for (size_t i = 0; i < allComponents.size(); ++i) allComponents[i]->sceneIndex = i;
+        for (size_t i = 0; i < allComponents.size(); ++i)
+            allComponents[i]->sceneIndex = i;
         componentsRemoved = false;
     }
 }
 
 void Scene::Unload() {
     for (GameObject* root : Roots()) {
-        if (!root->persistent) Destroy(root);
+        if (!root->persistent)
+            Destroy(root);
     }
     FlushDestroyed();
 }

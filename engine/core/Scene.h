@@ -55,8 +55,10 @@ public:
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : allComponents) {
-            if (!c || !Usable(c, includeInactive)) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (!c || !Usable(c, includeInactive))
+                continue;
+            if (auto* t = dynamic_cast<T*>(c))
+                return t;
         }
         return nullptr;
     }
@@ -64,8 +66,10 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : allComponents) {
-            if (!c || !Usable(c, includeInactive)) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (!c || !Usable(c, includeInactive))
+                continue;
+            if (auto* t = dynamic_cast<T*>(c))
+                out.push_back(t);
         }
         return out;
     }

@@ -30,9 +30,13 @@ void SceneManager::Register(const std::string& name, Builder builder) {
     S().builders[name] = std::move(builder);
 }
 
-bool SceneManager::Has(std::string_view name) { return S().builders.find(name) != S().builders.end(); }
+bool SceneManager::Has(std::string_view name) {
+    return S().builders.find(name) != S().builders.end();
+}
 
-void SceneManager::LoadScene(const std::string& name) { S().pending = name; }
+void SceneManager::LoadScene(const std::string& name) {
+    S().pending = name;
+}
 
 void SceneManager::LoadNow(Scene& world, const std::string& name) {
     auto it = S().builders.find(name);
@@ -45,10 +49,13 @@ void SceneManager::LoadNow(Scene& world, const std::string& name) {
     it->second(world);
 }
 
-const std::string& SceneManager::ActiveSceneName() { return S().active; }
+const std::string& SceneManager::ActiveSceneName() {
+    return S().active;
+}
 
 void SceneManager::ProcessPending(Scene& world) {
-    if (S().pending.empty()) return;
+    if (S().pending.empty())
+        return;
     std::string name = std::move(S().pending);
     S().pending.clear();
     LoadNow(world, name);

@@ -18,7 +18,8 @@ int Statics::Register(std::function<void()> reset) {
 
 void Statics::ResetAll() {
     // Index loop: a reset may register further statics (a function-local static first touched).
-    for (size_t i = 0; i < Resets().size(); ++i) Resets()[i]();
+    for (size_t i = 0; i < Resets().size(); ++i)
+        Resets()[i]();
 }
 
 }  // namespace engine

@@ -10,13 +10,16 @@
 namespace engine {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    if (newParent == parentTransform || newParent == this) return;
+    if (newParent == parentTransform || newParent == this)
+        return;
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
-    if (parentTransform) std::erase(parentTransform->children, this);
+    if (parentTransform)
+        std::erase(parentTransform->children, this);
     parentTransform = newParent;
-    if (newParent) newParent->children.push_back(this);
+    if (newParent)
+        newParent->children.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -30,7 +33,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 Transform* Transform::Find(const char* childName) const {
     for (Transform* c : children) {
-        if (c->gameObject().name == childName) return c;
+        if (c->gameObject().name == childName)
+            return c;
     }
     return nullptr;
 }
@@ -42,7 +46,8 @@ Mat4 Transform::localToWorldMatrix() const {
 }
 
 Vec3 Transform::position() const {
-    if (!parentTransform) return localPosition;
+    if (!parentTransform)
+        return localPosition;
     return parentTransform->TransformPoint(localPosition);
 }
 
@@ -62,7 +67,9 @@ Vec3 Transform::lossyScale() const {
     return parentTransform ? parentTransform->lossyScale() * localScale : localScale;
 }
 
-void Transform::SetForward(const Vec3& direction) { SetRotation(QuatLookRotation(direction)); }
+void Transform::SetForward(const Vec3& direction) {
+    SetRotation(QuatLookRotation(direction));
+}
 
 void Transform::LookAt(const Vec3& worldPoint, const Vec3& worldUp) {
     SetRotation(QuatLookRotation(worldPoint - position(), worldUp));
@@ -83,7 +90,8 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->parentTransform) {
-        if (t == other) return true;
+        if (t == other)
+            return true;
     }
     return false;
 }

@@ -11,7 +11,8 @@ std::string TypeName() {
     std::string_view f = __PRETTY_FUNCTION__;
     // g++ and clang both write "... [with T = Name; ...]" or "[T = Name]".
     auto start = f.find("T = ");
-    if (start == std::string_view::npos) return std::string(f);
+    if (start == std::string_view::npos)
+        return std::string(f);
     start += 4;
     auto end = f.find_first_of(";]", start);
     std::string_view name = f.substr(start, end - start);
@@ -19,7 +20,8 @@ std::string TypeName() {
     auto angle = name.find('<');
     std::string_view base = angle == std::string_view::npos ? name : name.substr(0, angle);
     auto colon = base.rfind("::");
-    if (colon != std::string_view::npos) base = base.substr(colon + 2);
+    if (colon != std::string_view::npos)
+        base = base.substr(colon + 2);
     return std::string(base);
 }
 

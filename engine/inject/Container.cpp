@@ -7,13 +7,15 @@
 namespace engine::inject {
 
 void Container::QueueForInjection(Component* component) {
-    if (std::find(queue.begin(), queue.end(), component) == queue.end()) queue.push_back(component);
+    if (std::find(queue.begin(), queue.end(), component) == queue.end())
+        queue.push_back(component);
 }
 
 void Container::InjectQueued() {
     std::vector<Component*> pending = std::move(queue);
     queue.clear();
-    for (Component* c : pending) c->InjectFrom(*this);
+    for (Component* c : pending)
+        c->InjectFrom(*this);
 }
 
 void Container::Clear() {

@@ -30,7 +30,8 @@ public:
     template <typename T>
     T* Resolve() const {
         for (const auto& b : bindings) {
-            if (b.type == std::type_index(typeid(T))) return static_cast<T*>(b.instance);
+            if (b.type == std::type_index(typeid(T)))
+                return static_cast<T*>(b.instance);
         }
         return nullptr;
     }

@@ -28,17 +28,20 @@ Vec3 EulerFromQuat(const Quat& q) {
     }
     Vec3 deg = glm::degrees(Vec3(x, y, z));
     for (int i = 0; i < 3; ++i) {
-        if (deg[i] < 0.f) deg[i] += 360.f;
+        if (deg[i] < 0.f)
+            deg[i] += 360.f;
     }
     return deg;
 }
 
 Quat QuatLookRotation(const Vec3& forward, const Vec3& up) {
     float len = glm::length(forward);
-    if (len < 1e-6f) return QuatIdentity();
+    if (len < 1e-6f)
+        return QuatIdentity();
     Vec3 f = forward / len;
     Vec3 r = glm::cross(up, f);
-    if (glm::length(r) < 1e-6f) r = glm::cross(kVecForward, f);
+    if (glm::length(r) < 1e-6f)
+        r = glm::cross(kVecForward, f);
     r = glm::normalize(r);
     Vec3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f);
@@ -52,7 +55,8 @@ float QuatAngle(const Quat& a, const Quat& b) {
 
 Quat QuatRotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
     float angle = QuatAngle(from, to);
-    if (angle <= maxDegrees || angle < 1e-4f) return to;
+    if (angle <= maxDegrees || angle < 1e-4f)
+        return to;
     return glm::slerp(from, to, maxDegrees / angle);
 }
 

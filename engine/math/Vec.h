@@ -21,7 +21,9 @@ inline constexpr Vec3 kVecUp{0.f, 1.f, 0.f};
 inline constexpr Vec3 kVecForward{0.f, 0.f, 1.f};
 inline constexpr Vec3 kVecRight{1.f, 0.f, 0.f};
 
-inline Quat QuatIdentity() { return Quat(1.f, 0.f, 0.f, 0.f); }
+inline Quat QuatIdentity() {
+    return Quat(1.f, 0.f, 0.f, 0.f);
+}
 // Rotation from Euler angles in degrees (applied Z, then X, then Y, as a Y-up engine does).
 Quat QuatFromEuler(const Vec3& degrees);
 Vec3 EulerFromQuat(const Quat& q);

@@ -13,8 +13,7 @@ std::shared_ptr<Analytics>& Service() {
     static std::shared_ptr<Analytics> service = std::make_shared<NullAnalytics>();
     return service;
 }
-const int registered =
-    Statics::Register([] { Service() = std::make_shared<NullAnalytics>(); });
+const int registered = Statics::Register([] { Service() = std::make_shared<NullAnalytics>(); });
 }  // namespace
 
 Analytics& Analytics::Current() {

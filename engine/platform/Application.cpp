@@ -22,7 +22,9 @@ const std::string& Application::version() {
     return Version();
 }
 
-void Application::SetVersion(std::string version) { Version() = std::move(version); }
+void Application::SetVersion(std::string version) {
+    Version() = std::move(version);
+}
 
 void Application::Reset() {
     targetFrameRate = -1;

@@ -10,15 +10,20 @@ namespace {
 constexpr int kCount = static_cast<int>(Key::Count);
 std::array<bool, kCount> down{};
 std::array<bool, kCount> held{};
-constexpr std::array<const char*, kCount> names{"Space", "A",    "D",     "Q",      "S",  "W",
-                                                "Up",    "Down", "Left",  "Right",  "Escape",
-                                                "F3",    "F11"};
+constexpr std::array<const char*, kCount> names{
+    "Space", "A", "D", "Q", "S", "W", "Up", "Down", "Left", "Right", "Escape", "F3", "F11"};
 const int registered = Statics::Register([] { Keyboard::Reset(); });
-int Index(Key key) { return static_cast<int>(key); }
+int Index(Key key) {
+    return static_cast<int>(key);
+}
 }  // namespace
 
-bool Keyboard::GetKeyDown(Key key) { return down[Index(key)]; }
-bool Keyboard::GetKey(Key key) { return held[Index(key)]; }
+bool Keyboard::GetKeyDown(Key key) {
+    return down[Index(key)];
+}
+bool Keyboard::GetKey(Key key) {
+    return held[Index(key)];
+}
 
 void Keyboard::Press(Key key) {
     (void)registered;
@@ -26,9 +31,13 @@ void Keyboard::Press(Key key) {
     held[Index(key)] = true;
 }
 
-void Keyboard::Release(Key key) { held[Index(key)] = false; }
+void Keyboard::Release(Key key) {
+    held[Index(key)] = false;
+}
 
-void Keyboard::EndFrame() { down.fill(false); }
+void Keyboard::EndFrame() {
+    down.fill(false);
+}
 
 void Keyboard::Reset() {
     down.fill(false);
@@ -45,6 +54,8 @@ bool Keyboard::TryParse(std::string_view name, Key& out) {
     return false;
 }
 
-const char* Keyboard::Name(Key key) { return names[Index(key)]; }
+const char* Keyboard::Name(Key key) {
+    return names[Index(key)];
+}
 
 }  // namespace engine

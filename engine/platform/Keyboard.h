@@ -4,22 +4,7 @@
 
 namespace engine {
 
-enum class Key {
-    Space,
-    A,
-    D,
-    Q,
-    S,
-    W,
-    Up,
-    Down,
-    Left,
-    Right,
-    Escape,
-    F3,
-    F11,
-    Count
-};
+enum class Key { Space, A, D, Q, S, W, Up, Down, Left, Right, Escape, F3, F11, Count };
 
 // The hardware keyboard: key-down events of the current frame and held keys. The app feeds
 // it before the frame runs and ends the frame after it.

@@ -19,11 +19,17 @@ std::vector<Camera*>& Enabled() {
 }
 }  // namespace
 
-Camera* Camera::main() { return Enabled().empty() ? nullptr : Enabled().front(); }
+Camera* Camera::main() {
+    return Enabled().empty() ? nullptr : Enabled().front();
+}
 
-void Camera::OnEnable() { Enabled().push_back(this); }
+void Camera::OnEnable() {
+    Enabled().push_back(this);
+}
 
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 Mat4 Camera::ViewMatrix() const {
     const Transform& t = transform();

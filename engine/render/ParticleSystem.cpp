@@ -5,7 +5,8 @@
 namespace engine {
 
 void ParticleSystem::OnEnable() {
-    if (playOnAwake) Play();
+    if (playOnAwake)
+        Play();
 }
 
 void ParticleSystem::Play() {
@@ -13,11 +14,15 @@ void ParticleSystem::Play() {
     elapsed = 0.f;
 }
 
-void ParticleSystem::Stop() { playing = false; }
+void ParticleSystem::Stop() {
+    playing = false;
+}
 
 void ParticleSystem::Update() {
-    if (elapsed < 1e8f) elapsed += Clock::deltaTime;
-    if (playing && !loop && elapsed >= duration) playing = false;
+    if (elapsed < 1e8f)
+        elapsed += Clock::deltaTime;
+    if (playing && !loop && elapsed >= duration)
+        playing = false;
 }
 
 }  // namespace engine

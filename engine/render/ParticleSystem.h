@@ -9,7 +9,7 @@ namespace engine {
 // billboards from these settings and the time since it started.
 class ParticleSystem : public Component {
 public:
-    float duration = 1.f;      // seconds of emission
+    float duration = 1.f;  // seconds of emission
     bool loop = false;
     bool playOnAwake = false;
     float startLifetime = 0.6f;

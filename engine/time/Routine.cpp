@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 // Clock values are accumulated frame by frame; forgive the rounding of a float step.
 constexpr double kTimeEpsilon = 1e-5;
-}
+}  // namespace
 
 detail::WaitAwaiter Wait(float seconds) {
     RoutineWait w;
@@ -42,18 +42,22 @@ detail::WaitAwaiter Delay(std::chrono::milliseconds duration, CancellationToken 
     return {w};
 }
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 void RoutineScheduler::Clear() {
     for (auto& e : entries) {
-        if (e.handle) e.handle.destroy();
+        if (e.handle)
+            e.handle.destroy();
     }
     entries.clear();
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     Routine::Handle h = routine.Release();
-    if (!h) return {};
+    if (!h)
+        return {};
     h.resume();
     if (h.done()) {
         h.destroy();
@@ -66,44 +70,56 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     for (auto& e : entries) {
-        if (e.id == handle.id) e.stopped = true;
+        if (e.id == handle.id)
+            e.stopped = true;
     }
-    if (depth == 0) Compact();
+    if (depth == 0)
+        Compact();
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
     for (auto& e : entries) {
-        if (e.owner == owner) e.stopped = true;
+        if (e.owner == owner)
+            e.stopped = true;
     }
-    if (depth == 0) Compact();
+    if (depth == 0)
+        Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     for (const auto& e : entries) {
-        if (e.id == handle.id && !e.stopped) return true;
+        if (e.id == handle.id && !e.stopped)
+            return true;
     }
     return false;
 }
 
 int RoutineScheduler::Count() const {
     int n = 0;
-    for (const auto& e : entries) n += e.stopped ? 0 : 1;
+    for (const auto& e : entries)
+        n += e.stopped ? 0 : 1;
     return n;
 }
 
 bool RoutineScheduler::OwnerGone(const Entry& e) const {
-    if (!e.owner) return false;
-    if (!e.ownerLife || !e.ownerLife->alive) return true;
+    if (!e.owner)
+        return false;
+    if (!e.ownerLife || !e.ownerLife->alive)
+        return true;
     return !e.owner->gameObject().activeInHierarchy();
 }
 
 bool RoutineScheduler::Ready(const Entry& e) const {
     const RoutineWait& w = e.handle.promise().wait;
     switch (w.kind) {
-        case RoutineWait::Kind::None: return true;
-        case RoutineWait::Kind::NextFrame: return Clock::frameCount > w.frame;
-        case RoutineWait::Kind::Scaled: return Clock::time + kTimeEpsilon >= w.until;
-        case RoutineWait::Kind::Unscaled: return Clock::unscaledTime + kTimeEpsilon >= w.until;
+        case RoutineWait::Kind::None:
+            return true;
+        case RoutineWait::Kind::NextFrame:
+            return Clock::frameCount > w.frame;
+        case RoutineWait::Kind::Scaled:
+            return Clock::time + kTimeEpsilon >= w.until;
+        case RoutineWait::Kind::Unscaled:
+            return Clock::unscaledTime + kTimeEpsilon >= w.until;
         case RoutineWait::Kind::Until:
             return w.predicate(w.predicateState) == w.expectTrue;
     }
@@ -116,23 +132,27 @@ void RoutineScheduler::Step() {
     size_t count = entries.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& e = entries[i];
-        if (e.stopped) continue;
+        if (e.stopped)
+            continue;
         if (OwnerGone(e) || e.handle.promise().wait.cancel.IsCancellationRequested()) {
             e.stopped = true;
             continue;
         }
-        if (!Ready(e)) continue;
+        if (!Ready(e))
+            continue;
         Routine::Handle h = e.handle;
         h.promise().wait = RoutineWait{};
         h.resume();  // may start or stop routines; `entries` may grow, so re-index below
-        if (h.done()) entries[i].stopped = true;
+        if (h.done())
+            entries[i].stopped = true;
     }
     depth--;
     Compact();
 }
 
 void RoutineScheduler::Compact() {
-    if (depth != 0) return;
+    if (depth != 0)
+        return;
     for (auto& e : entries) {
         if (e.stopped && e.handle) {
             e.handle.destroy();

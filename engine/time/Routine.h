@@ -40,12 +40,12 @@ private:
 struct RoutineWait {
     enum class Kind { None, NextFrame, Scaled, Unscaled, Until };
     Kind kind = Kind::None;
-    double until = 0.0;             // Scaled / Unscaled: the clock value to reach
-    long long frame = 0;            // NextFrame: the frame in which it suspended
+    double until = 0.0;                  // Scaled / Unscaled: the clock value to reach
+    long long frame = 0;                 // NextFrame: the frame in which it suspended
     bool (*predicate)(void*) = nullptr;  // Until: tested once per frame
     void* predicateState = nullptr;
-    bool expectTrue = true;         // WaitUntil (true) or WaitWhile (false)
-    CancellationToken cancel;       // a Delay's token: cancelling ends the routine
+    bool expectTrue = true;    // WaitUntil (true) or WaitWhile (false)
+    CancellationToken cancel;  // a Delay's token: cancelling ends the routine
 };
 
 // A timed routine: a C++20 coroutine that `co_await`s waits. Start it with
@@ -69,7 +69,8 @@ public:
     Routine(Routine&& other) noexcept : handle(std::exchange(other.handle, {})) {}
     Routine& operator=(Routine&& other) noexcept {
         if (this != &other) {
-            if (handle) handle.destroy();
+            if (handle)
+                handle.destroy();
             handle = std::exchange(other.handle, {});
         }
         return *this;
@@ -77,7 +78,8 @@ public:
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine() {
-        if (handle) handle.destroy();
+        if (handle)
+            handle.destroy();
     }
     Handle Release() { return std::exchange(handle, {}); }
 

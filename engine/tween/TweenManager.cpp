@@ -674,7 +674,8 @@ void TweenManager::Step(float scaledDelta, float unscaledDelta) {
         }
         // A tween made earlier in this frame starts counting from the next frame, so that a
         // tween of d seconds made at time t completes at t + d.
-        if (e.frame == Clock::frameCount) continue;
+        if (e.frame == Clock::frameCount)
+            continue;
         StepRecord(e.index, e.generation, r.unscaled ? unscaledDelta : scaledDelta);
     }
 }

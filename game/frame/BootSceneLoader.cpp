@@ -10,7 +10,9 @@ void BootSceneLoader::OnCreate() {
     engine::Analytics::Current().Initialize();
 }
 
-void BootSceneLoader::Start() { StartRoutine(LoadGame()); }
+void BootSceneLoader::Start() {
+    StartRoutine(LoadGame());
+}
 
 engine::Routine BootSceneLoader::LoadGame() {
     // Counted from launch, not from this component's first frame.

@@ -8,13 +8,20 @@
 
 namespace {
 void Raise(engine::Event<>& event) {
-    if (event.HasListeners()) event.Invoke();
+    if (event.HasListeners())
+        event.Invoke();
 }
 }  // namespace
 
-void GameManager::OnPlayerLoaded() { Raise(PlayerLoadedAction); }
-void GameManager::OnPrepareLevel() { Raise(PrepareLevelAction); }
-void GameManager::OnLevelStart() { Raise(LevelStartAction); }
+void GameManager::OnPlayerLoaded() {
+    Raise(PlayerLoadedAction);
+}
+void GameManager::OnPrepareLevel() {
+    Raise(PrepareLevelAction);
+}
+void GameManager::OnLevelStart() {
+    Raise(LevelStartAction);
+}
 
 void GameManager::OnCreate() {
     engine::Application::targetFrameRate = 60;
@@ -22,7 +29,9 @@ void GameManager::OnCreate() {
     gameObject().DontDestroyOnLoad();
 }
 
-void GameManager::Start() { Raise(GameStartAction); }
+void GameManager::Start() {
+    Raise(GameStartAction);
+}
 
 void GameManager::LateUpdate() {
     using engine::Key;
@@ -30,17 +39,26 @@ void GameManager::LateUpdate() {
     if (Keyboard::GetKeyDown(Key::Space)) {
         engine::Clock::timeScale = engine::Clock::timeScale == 1.f ? 0.f : 1.f;
     }
-    if (Keyboard::GetKeyDown(Key::A) && playerStorageSO) playerStorageSO->AddXP(50);
+    if (Keyboard::GetKeyDown(Key::A) && playerStorageSO)
+        playerStorageSO->AddXP(50);
 }
 
 void GameManager::Save() {
-    if (playerStorageSO) playerStorageSO->SavePlayer();
+    if (playerStorageSO)
+        playerStorageSO->SavePlayer();
 }
 
-void GameManager::OnDisable() { Save(); }
-void GameManager::OnDestroy() { Save(); }
-void GameManager::OnApplicationQuit() { Save(); }
+void GameManager::OnDisable() {
+    Save();
+}
+void GameManager::OnDestroy() {
+    Save();
+}
+void GameManager::OnApplicationQuit() {
+    Save();
+}
 
 void GameManager::OnApplicationPause(bool paused) {
-    if (paused) Save();
+    if (paused)
+        Save();
 }

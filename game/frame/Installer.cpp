@@ -27,7 +27,8 @@ void Installer::InstallBindings() {
 }
 
 void Installer::Inject(const std::vector<engine::Component*>& components) {
-    for (engine::Component* c : components) container.QueueForInjection(c);
+    for (engine::Component* c : components)
+        container.QueueForInjection(c);
     container.InjectQueued();
 }
 
@@ -39,5 +40,6 @@ void Installer::Inject(engine::GameObject& root) {
 
 void Installer::OnDestroy() {
     instantiated.Unsubscribe();
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this)
+        Instance = nullptr;
 }

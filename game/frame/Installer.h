@@ -33,8 +33,10 @@ public:
     template <typename T>
     T* BindFromScene() {
         T* found = scene().FindObjectOfType<T>(true);
-        if (!found) throw std::runtime_error(engine::TypeName<T>() + " not find on scene.");
-        if (!Find<T>()) installs.emplace_back(found);
+        if (!found)
+            throw std::runtime_error(engine::TypeName<T>() + " not find on scene.");
+        if (!Find<T>())
+            installs.emplace_back(found);
         container.Bind<T>(found);
         container.QueueForInjection(found);
         return found;
@@ -44,10 +46,12 @@ public:
     // Never fails: returns null when there is none.
     template <typename T>
     static T* Get() {
-        if (T* bound = Find<T>()) return bound;
+        if (T* bound = Find<T>())
+            return bound;
         std::string text = "Bind not found=" + engine::TypeName<T>();
         try {
-            if (!Instance) throw std::runtime_error("Installer.Instance is none");
+            if (!Instance)
+                throw std::runtime_error("Installer.Instance is none");
             T* result = Instance->BindFromScene<T>();
             engine::Log::Warning(text + "\nTrying get result=<color=green>succeffully</color>");
             return result;
@@ -67,7 +71,8 @@ private:
     template <typename T>
     static T* Find() {
         for (const auto& ref : installs) {
-            if (auto* t = dynamic_cast<T*>(ref.Get())) return t;
+            if (auto* t = dynamic_cast<T*>(ref.Get()))
+                return t;
         }
         return nullptr;
     }

@@ -11,20 +11,29 @@
 #include "game/frame/UIController.h"
 #include "game/progress/PlayerStorage.h"
 
-void PromoPanelController::OnCreate() { Init(); }
+void PromoPanelController::OnCreate() {
+    Init();
+}
 
-void PromoPanelController::Init() { UIController::Register(this); }
+void PromoPanelController::Init() {
+    UIController::Register(this);
+}
 
-void PromoPanelController::OnDestroy() { UIController::Unregister(this); }
+void PromoPanelController::OnDestroy() {
+    UIController::Unregister(this);
+}
 
 void PromoPanelController::OnEnable() {
     subscriptions.Add(GameManager::GameStartAction, [this] { ShowPromo(); });
 }
 
-void PromoPanelController::OnDisable() { subscriptions.Clear(); }
+void PromoPanelController::OnDisable() {
+    subscriptions.Clear();
+}
 
 void PromoPanelController::ShowPromo() {
-    if (canvasGroupPromo) canvasGroupPromo->alpha = 1.f;
+    if (canvasGroupPromo)
+        canvasGroupPromo->alpha = 1.f;
     UIController::RequestShowAlone(UIPanelType::Promo);
 }
 
@@ -32,9 +41,12 @@ void PromoPanelController::Show() {
     if (buildVersionText) {
         buildVersionText->text = builVersionPrefixString + engine::Application::version();
     }
-    if (panelContainer) panelContainer->gameObject().SetActive(true);
-    if (playerStorageSO) playerStorageSO->SetConcretePlayerData(nullptr);
-    if (loadingText) loadingText->text = "Loading...";
+    if (panelContainer)
+        panelContainer->gameObject().SetActive(true);
+    if (playerStorageSO)
+        playerStorageSO->SetConcretePlayerData(nullptr);
+    if (loadingText)
+        loadingText->text = "Loading...";
     if (loadingFill) {
         loadingFill->sizeDelta = engine::Vec2(0.f, loadingFillHeight);
         engine::Tweens::SizeDelta(*loadingFill, engine::Vec2(loadingFillWidth, loadingFillHeight),
@@ -45,16 +57,20 @@ void PromoPanelController::Show() {
 }
 
 void PromoPanelController::Hide() {
-    if (panelContainer) panelContainer->gameObject().SetActive(false);
+    if (panelContainer)
+        panelContainer->gameObject().SetActive(false);
 }
 
 engine::Routine PromoPanelController::GameLoading() {
     co_await engine::Wait(0.1f);
-    if (playerStorageSO) playerStorageSO->LoadPlayer();
-    if (loadingText) loadingText->text = "Loading player...";
+    if (playerStorageSO)
+        playerStorageSO->LoadPlayer();
+    if (loadingText)
+        loadingText->text = "Loading player...";
     co_await engine::WaitUntil(
         [this] { return playerStorageSO && playerStorageSO->ConcretePlayerData(); });
-    if (auto* manager = Installer::Get<GameManager>()) manager->OnPlayerLoaded();
+    if (auto* manager = Installer::Get<GameManager>())
+        manager->OnPlayerLoaded();
 }
 
 engine::Routine PromoPanelController::FinallyLoading() {
@@ -62,15 +78,16 @@ engine::Routine PromoPanelController::FinallyLoading() {
         [this] { return playerStorageSO && playerStorageSO->ConcretePlayerData(); });
     co_await engine::Wait(0.3f);
     FadeOut();
-    if (auto* manager = Installer::Get<GameManager>()) manager->OnPrepareLevel();
+    if (auto* manager = Installer::Get<GameManager>())
+        manager->OnPrepareLevel();
 }
 
 void PromoPanelController::FadeOut() {
-    if (!canvasGroupPromo) return;
-    engine::Tweens::Fade(*canvasGroupPromo, 0.f, 0.5f)
-        .SetEase(engine::Ease::Flash)
-        .OnComplete([] {
-            if (auto* manager = Installer::Get<GameManager>()) manager->OnLevelStart();
-            UIController::RequestShowAlone(UIPanelType::Game);
-        });
+    if (!canvasGroupPromo)
+        return;
+    engine::Tweens::Fade(*canvasGroupPromo, 0.f, 0.5f).SetEase(engine::Ease::Flash).OnComplete([] {
+        if (auto* manager = Installer::Get<GameManager>())
+            manager->OnLevelStart();
+        UIController::RequestShowAlone(UIPanelType::Game);
+    });
 }

@@ -4,17 +4,21 @@ namespace StateMachineAI {
 
 void StateMachine::Initialize(State* startingState) {
     CurrentState = startingState;
-    if (CurrentState) CurrentState->Enter();
+    if (CurrentState)
+        CurrentState->Enter();
 }
 
 void StateMachine::ChangeState(State* newState) {
-    if (CurrentState) CurrentState->Exit();
+    if (CurrentState)
+        CurrentState->Exit();
     CurrentState = newState;
-    if (CurrentState) CurrentState->Enter();
+    if (CurrentState)
+        CurrentState->Enter();
 }
 
 void StateMachine::Drive() {
-    if (CurrentState) CurrentState->LogicUpdate();
+    if (CurrentState)
+        CurrentState->LogicUpdate();
 }
 
 }  // namespace StateMachineAI

@@ -9,7 +9,8 @@ const int registered = engine::Statics::Register([] { UIController::InterfacePan
 }
 
 void UIController::RequestShowAlone(UIPanelType type) {
-    if (ShowUIPanelAloneAction.HasListeners()) ShowUIPanelAloneAction.Invoke(type);
+    if (ShowUIPanelAloneAction.HasListeners())
+        ShowUIPanelAloneAction.Invoke(type);
 }
 
 void UIController::Register(IInterfacePanel* panel) {
@@ -17,14 +18,18 @@ void UIController::Register(IInterfacePanel* panel) {
     InterfacePanels.push_back(panel);
 }
 
-void UIController::Unregister(IInterfacePanel* panel) { std::erase(InterfacePanels, panel); }
+void UIController::Unregister(IInterfacePanel* panel) {
+    std::erase(InterfacePanels, panel);
+}
 
 void UIController::OnEnable() {
     subscriptions.Add(ShowUIPanelAloneAction, [this](UIPanelType t) { ShowPanelAlone(t); });
     subscriptions.Add(ShowUIPanelAlongAction, [this](UIPanelType t) { ShowPanelAlong(t); });
 }
 
-void UIController::OnDisable() { subscriptions.Clear(); }
+void UIController::OnDisable() {
+    subscriptions.Clear();
+}
 
 void UIController::ShowPanelAlone(UIPanelType type) {
     for (IInterfacePanel* panel : InterfacePanels) {
@@ -35,7 +40,8 @@ void UIController::ShowPanelAlone(UIPanelType type) {
     }
     // Index loop: a panel's Hide may not change the list, but be safe about it.
     for (size_t i = 0; i < InterfacePanels.size(); ++i) {
-        if (InterfacePanels[i]->GetUIPanelType() != type) InterfacePanels[i]->Hide();
+        if (InterfacePanels[i]->GetUIPanelType() != type)
+            InterfacePanels[i]->Hide();
     }
     CurrencyPanelType = type;
 }

@@ -49,9 +49,9 @@ TEST_F(SaveRunTest, FreshRunSavesTheNewRecordAndDumpsState) {
     EXPECT_EQ(state["inventory"]["Money"], 25);
     EXPECT_EQ(state["hero"]["level"], 1);
     std::string lines = ReadAll(trace);
-    for (const char* e : {"GameStartAction", "PlayerLoadedAction", "PrepareLevelAction",
-                          "LevelStartAction", "\"panel\":\"Promo\"", "\"panel\":\"Game\"",
-                          "\"event\":\"save\""}) {
+    for (const char* e :
+         {"GameStartAction", "PlayerLoadedAction", "PrepareLevelAction", "LevelStartAction",
+          "\"panel\":\"Promo\"", "\"panel\":\"Game\"", "\"event\":\"save\""}) {
         EXPECT_NE(lines.find(e), std::string::npos) << e;
     }
 }

@@ -28,7 +28,8 @@ protected:
     void Begin() { Begin(Options()); }
     // Runs frames until game time t (seconds since launch).
     void RunUntil(double t) {
-        while (session->Time() + 1e-9 < t) session->Frame();
+        while (session->Time() + 1e-9 < t)
+            session->Frame();
     }
     PlayerData* Record() { return session->Assets().playerStorage.ConcretePlayerData(); }
 

@@ -98,7 +98,8 @@ TEST_F(SceneTest, ComponentCreatedDuringUpdateStartsNextFrame) {
     struct Spawner : Component {
         bool done = false;
         void Update() override {
-            if (done) return;
+            if (done)
+                return;
             done = true;
             scene().CreateGameObject("late")->AddComponent<Probe>("late");
         }

@@ -38,7 +38,8 @@ class RoutineTest : public ::testing::Test {
 protected:
     void SetUp() override { Statics::ResetAll(); }
     void Run(Scene& s, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) s.Step(kStep);
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i)
+            s.Step(kStep);
     }
 };
 

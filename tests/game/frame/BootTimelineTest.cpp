@@ -53,10 +53,11 @@ TEST_F(BootTimelineTest, LifecycleEventsFollowTheirFixedTimeline) {
     RunUntil(8.0);
     ASSERT_EQ(marks.size(), 6u);
     std::vector<std::string> order;
-    for (const auto& m : marks) order.push_back(m.what);
-    EXPECT_EQ(order, (std::vector<std::string>{"GameStartAction", "panel:Promo",
-                                               "PlayerLoadedAction", "PrepareLevelAction",
-                                               "LevelStartAction", "panel:Game"}));
+    for (const auto& m : marks)
+        order.push_back(m.what);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"GameStartAction", "panel:Promo", "PlayerLoadedAction",
+                                        "PrepareLevelAction", "LevelStartAction", "panel:Game"}));
     double start = marks[0].t;
     EXPECT_NEAR(start, 4.0, 0.05);  // the game scene starts 4 s after launch
     EXPECT_NEAR(marks[2].t - start, 0.1, 0.02);

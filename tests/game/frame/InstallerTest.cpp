@@ -94,7 +94,8 @@ TEST_F(InstallerTest, BeforeInstallBindingsGetLogsTwoWarnings) {
     auto warnings = capture.Messages(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[0], "Bind not found=GameManager");
-    EXPECT_TRUE(warnings[1].starts_with("Bind not found=GameManager\nTrying get result=<color=red>"));
+    EXPECT_TRUE(
+        warnings[1].starts_with("Bind not found=GameManager\nTrying get result=<color=red>"));
     EXPECT_TRUE(warnings[1].ends_with("</color>"));
 }
 

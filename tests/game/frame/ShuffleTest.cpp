@@ -33,7 +33,8 @@ TEST(ShuffleTest, EveryItemLeavesItsPlace) {
         EXPECT_EQ(&result, &items);
         std::set<int> values(items.begin(), items.end());
         EXPECT_EQ(values.size(), 8u);
-        for (int i = 0; i < 8; ++i) EXPECT_NE(items[i], i);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_NE(items[i], i);
     }
 }
 

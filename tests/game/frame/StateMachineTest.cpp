@@ -20,7 +20,8 @@ struct Recorder : State {
     void Exit() override { log.push_back(name + ".exit"); }
     void LogicUpdate() override {
         log.push_back(name + ".update");
-        if (machine && next) machine->ChangeState(next);
+        if (machine && next)
+            machine->ChangeState(next);
     }
 };
 
@@ -33,8 +34,8 @@ TEST(StateMachineTest, TransitionsCallExitThenEnter) {
     m.Initialize(&a);
     m.Drive();  // a switches to b inside its update; b's first update is the next drive
     m.Drive();
-    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "a.update", "a.exit", "b.enter",
-                                             "b.update"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a.enter", "a.update", "a.exit", "b.enter", "b.update"}));
 }
 
 TEST(StateMachineTest, SameStateNoneAndReinitialise) {
@@ -45,10 +46,9 @@ TEST(StateMachineTest, SameStateNoneAndReinitialise) {
     m.ChangeState(&a);  // re-entering the current state exits and enters it again
     m.Initialize(&b);   // replaces without exiting a
     m.ChangeState(nullptr);
-    m.Drive();          // no state: nothing runs
+    m.Drive();  // no state: nothing runs
     EXPECT_EQ(m.CurrentState, nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "a.exit", "a.enter", "b.enter",
-                                             "b.exit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "a.exit", "a.enter", "b.enter", "b.exit"}));
 }
 
 }  // namespace
