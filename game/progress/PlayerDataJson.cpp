@@ -1,10 +1,15 @@
 #include "game/progress/PlayerDataJson.h"
 
+#include <array>
+#include <cstddef>
 #include <limits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/JsonReader.h"
+#include "game/progress/JsonTextReader.h"
+#include "game/progress/JsonTextWriter.h"
 
 using nlohmann::ordered_json;
 
@@ -12,45 +17,45 @@ namespace {
 
 // Member names of the document.
 namespace key {
-constexpr const char* HeroData = "<HeroData>k__BackingField";
-constexpr const char* BattleZone = "<BattleZone>k__BackingField";
-constexpr const char* Inventory = "<Inventory>k__BackingField";
-constexpr const char* Rooms = "<Rooms>k__BackingField";
-constexpr const char* MutantsData = "<MutantsData>k__BackingField";
-constexpr const char* MinionsData = "<MinionsData>k__BackingField";
-constexpr const char* PlayerPropertiesValues = "<PlayerPropertiesValues>k__BackingField";
-constexpr const char* PlayerTutorial = "<PlayerTutorial>k__BackingField";
-constexpr const char* GameSetting = "<GameSetting>k__BackingField";
-constexpr const char* Level = "<Level>k__BackingField";
-constexpr const char* XP = "<XP>k__BackingField";
-constexpr const char* TotalLevel = "<TotalLevel>k__BackingField";
-constexpr const char* WorldType = "<WorldType>k__BackingField";
-constexpr const char* InventoryItems = "inventoryItems";
-constexpr const char* ResourceType = "<ResourceType>k__BackingField";
-constexpr const char* Count = "<Count>k__BackingField";
-constexpr const char* Total = "<Total>k__BackingField";
-constexpr const char* RoomDatas = "roomDatas";
-constexpr const char* Type = "<Type>k__BackingField";
-constexpr const char* RoomState = "<RoomState>k__BackingField";
-constexpr const char* CollectedResources = "collectedResources";
-constexpr const char* RoomParts = "roomParts";
-constexpr const char* PartIndex = "<PartIndex>k__BackingField";
-constexpr const char* PartState = "<PartState>k__BackingField";
-constexpr const char* MutantDatas = "mutantDatas";
-constexpr const char* MutantType = "<MutantType>k__BackingField";
-constexpr const char* Avialable = "<Avialable>k__BackingField";
-constexpr const char* MinionDatas = "minionDatas";
-constexpr const char* RoomType = "<RoomType>k__BackingField";
-constexpr const char* MinionCount = "<MinionCount>k__BackingField";
-constexpr const char* MinionLevel = "<MinionLevel>k__BackingField";
-constexpr const char* PropertyValues = "propertyValues";
-constexpr const char* PropertyType = "<PropertyType>k__BackingField";
-constexpr const char* PlayerTutorialSteps = "playerTutorialSteps";
-constexpr const char* StepIndex = "<StepIndex>k__BackingField";
-constexpr const char* Completed = "<Completed>k__BackingField";
-constexpr const char* IsMusicOn = "<IsMusicOn>k__BackingField";
-constexpr const char* IsSoundOn = "<IsSoundOn>k__BackingField";
-constexpr const char* IsVibrationOn = "<IsVibrationOn>k__BackingField";
+constexpr std::string_view HeroData = "<HeroData>k__BackingField";
+constexpr std::string_view BattleZone = "<BattleZone>k__BackingField";
+constexpr std::string_view Inventory = "<Inventory>k__BackingField";
+constexpr std::string_view Rooms = "<Rooms>k__BackingField";
+constexpr std::string_view MutantsData = "<MutantsData>k__BackingField";
+constexpr std::string_view MinionsData = "<MinionsData>k__BackingField";
+constexpr std::string_view PlayerPropertiesValues = "<PlayerPropertiesValues>k__BackingField";
+constexpr std::string_view PlayerTutorial = "<PlayerTutorial>k__BackingField";
+constexpr std::string_view GameSetting = "<GameSetting>k__BackingField";
+constexpr std::string_view Level = "<Level>k__BackingField";
+constexpr std::string_view XP = "<XP>k__BackingField";
+constexpr std::string_view TotalLevel = "<TotalLevel>k__BackingField";
+constexpr std::string_view WorldType = "<WorldType>k__BackingField";
+constexpr std::string_view InventoryItems = "inventoryItems";
+constexpr std::string_view ResourceType = "<ResourceType>k__BackingField";
+constexpr std::string_view Count = "<Count>k__BackingField";
+constexpr std::string_view Total = "<Total>k__BackingField";
+constexpr std::string_view RoomDatas = "roomDatas";
+constexpr std::string_view Type = "<Type>k__BackingField";
+constexpr std::string_view RoomState = "<RoomState>k__BackingField";
+constexpr std::string_view CollectedResources = "collectedResources";
+constexpr std::string_view RoomParts = "roomParts";
+constexpr std::string_view PartIndex = "<PartIndex>k__BackingField";
+constexpr std::string_view PartState = "<PartState>k__BackingField";
+constexpr std::string_view MutantDatas = "mutantDatas";
+constexpr std::string_view MutantType = "<MutantType>k__BackingField";
+constexpr std::string_view Avialable = "<Avialable>k__BackingField";
+constexpr std::string_view MinionDatas = "minionDatas";
+constexpr std::string_view RoomType = "<RoomType>k__BackingField";
+constexpr std::string_view MinionCount = "<MinionCount>k__BackingField";
+constexpr std::string_view MinionLevel = "<MinionLevel>k__BackingField";
+constexpr std::string_view PropertyValues = "propertyValues";
+constexpr std::string_view PropertyType = "<PropertyType>k__BackingField";
+constexpr std::string_view PlayerTutorialSteps = "playerTutorialSteps";
+constexpr std::string_view StepIndex = "<StepIndex>k__BackingField";
+constexpr std::string_view Completed = "<Completed>k__BackingField";
+constexpr std::string_view IsMusicOn = "<IsMusicOn>k__BackingField";
+constexpr std::string_view IsSoundOn = "<IsSoundOn>k__BackingField";
+constexpr std::string_view IsVibrationOn = "<IsVibrationOn>k__BackingField";
 }  // namespace key
 
 template <typename E>
@@ -58,308 +63,675 @@ int32_t Int(E value) {
     return static_cast<int32_t>(value);
 }
 
-ordered_json Collected(const CollectedResources& list) {
-    ordered_json array = ordered_json::array();
-    for (const auto& c : list) {
-        array.push_back({{key::ResourceType, Int(c->ResourceType)}, {key::Count, c->Count}});
-    }
-    return array;
-}
+// Bytes a written entry of each kind takes at most (member names plus 11 per number).
+constexpr std::size_t CollectedBytes = 90;
+constexpr std::size_t InventoryItemBytes = 125;
+constexpr std::size_t RoomBytes = 170;
+constexpr std::size_t RoomPartBytes = 120;
+constexpr std::size_t MutantBytes = 150;
+constexpr std::size_t MinionBytes = 160;
+constexpr std::size_t PropertyBytes = 80;
+constexpr std::size_t StepBytes = 75;
+constexpr std::size_t RecordBytes = 900;
 
-ordered_json BuildDocument(const PlayerData& data) {
-    ordered_json root = ordered_json::object();
-    root[key::HeroData] = {{key::Level, data.HeroData.Level}, {key::XP, data.HeroData.XP}};
-    root[key::BattleZone] = {{key::Level, data.BattleZone.Level},
-                             {key::TotalLevel, data.BattleZone.TotalLevel},
-                             {key::WorldType, Int(data.BattleZone.WorldType)}};
-
-    ordered_json items = ordered_json::array();
-    for (const auto& item : data.Inventory.inventoryItems) {
-        items.push_back({{key::ResourceType, Int(item->ResourceType)},
-                         {key::Count, item->Count},
-                         {key::Total, item->Total}});
-    }
-    root[key::Inventory] = {{key::InventoryItems, std::move(items)}};
-
-    ordered_json rooms = ordered_json::array();
+// An upper bound of the document's length, so that the text is allocated once.
+std::size_t DocumentBytes(const PlayerData& data) {
+    std::size_t bytes = RecordBytes;
+    bytes += data.Inventory.inventoryItems.size() * InventoryItemBytes;
     for (const auto& room : data.Rooms.roomDatas) {
-        ordered_json parts = ordered_json::array();
-        for (const auto& part : room->roomParts) {
-            parts.push_back({{key::PartIndex, part->PartIndex},
-                             {key::PartState, Int(part->PartState)},
-                             {key::CollectedResources, Collected(part->collectedResources)}});
-        }
-        rooms.push_back({{key::Type, Int(room->Type)},
-                         {key::RoomState, Int(room->RoomState)},
-                         {key::Level, room->Level},
-                         {key::CollectedResources, Collected(room->collectedResources)},
-                         {key::RoomParts, std::move(parts)}});
+        bytes += RoomBytes + room->collectedResources.size() * CollectedBytes;
+        for (const auto& part : room->roomParts)
+            bytes += RoomPartBytes + part->collectedResources.size() * CollectedBytes;
     }
-    root[key::Rooms] = {{key::RoomDatas, std::move(rooms)}};
-
-    ordered_json mutants = ordered_json::array();
-    for (const auto& mutant : data.MutantsData.mutantDatas) {
-        mutants.push_back({{key::MutantType, Int(mutant->MutantType)},
-                           {key::Avialable, mutant->Avialable},
-                           {key::Level, mutant->Level},
-                           {key::CollectedResources, Collected(mutant->collectedResources)}});
-    }
-    root[key::MutantsData] = {{key::MutantDatas, std::move(mutants)}};
-
-    ordered_json minions = ordered_json::array();
-    for (const auto& minion : data.MinionsData.minionDatas) {
-        minions.push_back({{key::RoomType, Int(minion->RoomType)},
-                           {key::MinionCount, minion->MinionCount},
-                           {key::MinionLevel, minion->MinionLevel},
-                           {key::CollectedResources, Collected(minion->collectedResources)}});
-    }
-    root[key::MinionsData] = {{key::MinionDatas, std::move(minions)}};
-
-    ordered_json properties = ordered_json::array();
-    for (const auto& value : data.PlayerPropertiesValues.propertyValues) {
-        properties.push_back(
-            {{key::PropertyType, Int(value->PropertyType)}, {key::Level, value->Level}});
-    }
-    root[key::PlayerPropertiesValues] = {{key::PropertyValues, std::move(properties)}};
-
-    ordered_json steps = ordered_json::array();
-    for (const auto& step : data.PlayerTutorial.playerTutorialSteps) {
-        steps.push_back({{key::StepIndex, step->StepIndex}, {key::Completed, step->Completed}});
-    }
-    root[key::PlayerTutorial] = {{key::PlayerTutorialSteps, std::move(steps)}};
-
-    root[key::GameSetting] = {{key::IsMusicOn, data.GameSetting.IsMusicOn},
-                              {key::IsSoundOn, data.GameSetting.IsSoundOn},
-                              {key::IsVibrationOn, data.GameSetting.IsVibrationOn}};
-    return root;
+    for (const auto& mutant : data.MutantsData.mutantDatas)
+        bytes += MutantBytes + mutant->collectedResources.size() * CollectedBytes;
+    for (const auto& minion : data.MinionsData.minionDatas)
+        bytes += MinionBytes + minion->collectedResources.size() * CollectedBytes;
+    bytes += data.PlayerPropertiesValues.propertyValues.size() * PropertyBytes;
+    bytes += data.PlayerTutorial.playerTutorialSteps.size() * StepBytes;
+    return bytes;
 }
 
-// Reads the document leniently: every problem is noted with its path and the member keeps the
-// default it already has.
-class Reader {
-public:
-    explicit Reader(std::vector<std::string>& problems) : problems(problems) {}
-
-    void Note(const std::string& path, const std::string& message) {
-        problems.push_back(path + ": " + message);
+void WriteCollected(JsonTextWriter& w, const CollectedResources& list) {
+    w.Key(key::CollectedResources);
+    w.BeginArray();
+    for (const auto& c : list) {
+        w.BeginObject();
+        w.Key(key::ResourceType);
+        w.Int(Int(c->ResourceType));
+        w.Key(key::Count);
+        w.Int(c->Count);
+        w.EndObject();
     }
+    w.EndArray();
+}
 
-    // The member, or null (noted as missing) when absent.
-    const ordered_json* Member(const ordered_json& object, const char* name,
-                               const std::string& path) {
-        auto it = object.find(name);
-        if (it == object.end()) {
-            Note(engine::JsonPathAppend(path, name), "missing");
-            return nullptr;
-        }
-        return &*it;
+// {"<listName>":[ ...entries... ]} under the record's member name.
+template <typename List, typename F>
+void WriteListRecord(JsonTextWriter& w, std::string_view member, std::string_view listName,
+                     const List& list, F writeEntry) {
+    w.Key(member);
+    w.BeginObject();
+    w.Key(listName);
+    w.BeginArray();
+    for (const auto& entry : list) {
+        w.BeginObject();
+        writeEntry(*entry);
+        w.EndObject();
     }
+    w.EndArray();
+    w.EndObject();
+}
 
-    const ordered_json* Object(const ordered_json& parent, const char* name,
-                               const std::string& path) {
-        const ordered_json* node = Member(parent, name, path);
-        if (node && !node->is_object()) {
-            Note(engine::JsonPathAppend(path, name),
-                 "expected an object, found " + engine::DescribeJson(*node) + "; using defaults");
-            return nullptr;
-        }
-        return node;
-    }
+void WriteDocument(JsonTextWriter& w, const PlayerData& data) {
+    w.BeginObject();
+    w.Key(key::HeroData);
+    w.BeginObject();
+    w.Key(key::Level);
+    w.Int(data.HeroData.Level);
+    w.Key(key::XP);
+    w.Int(data.HeroData.XP);
+    w.EndObject();
 
-    const ordered_json* Array(const ordered_json& parent, const char* name,
-                              const std::string& path) {
-        const ordered_json* node = Member(parent, name, path);
-        if (node && !node->is_array()) {
-            Note(engine::JsonPathAppend(path, name),
-                 "expected an array, found " + engine::DescribeJson(*node) + "; using []");
-            return nullptr;
-        }
-        return node;
-    }
+    w.Key(key::BattleZone);
+    w.BeginObject();
+    w.Key(key::Level);
+    w.Int(data.BattleZone.Level);
+    w.Key(key::TotalLevel);
+    w.Int(data.BattleZone.TotalLevel);
+    w.Key(key::WorldType);
+    w.Int(Int(data.BattleZone.WorldType));
+    w.EndObject();
 
-    void Int(const ordered_json& object, const char* name, const std::string& path, int32_t& out) {
-        const ordered_json* node = Member(object, name, path);
-        if (!node) {
-            problems.back() += "; using " + std::to_string(out);
-            return;
+    WriteListRecord(w, key::Inventory, key::InventoryItems, data.Inventory.inventoryItems,
+                    [&](const InventoryItem& item) {
+                        w.Key(key::ResourceType);
+                        w.Int(Int(item.ResourceType));
+                        w.Key(key::Count);
+                        w.Int(item.Count);
+                        w.Key(key::Total);
+                        w.Int(item.Total);
+                    });
+    WriteListRecord(w, key::Rooms, key::RoomDatas, data.Rooms.roomDatas, [&](const RoomData& room) {
+        w.Key(key::Type);
+        w.Int(Int(room.Type));
+        w.Key(key::RoomState);
+        w.Int(Int(room.RoomState));
+        w.Key(key::Level);
+        w.Int(room.Level);
+        WriteCollected(w, room.collectedResources);
+        w.Key(key::RoomParts);
+        w.BeginArray();
+        for (const auto& part : room.roomParts) {
+            w.BeginObject();
+            w.Key(key::PartIndex);
+            w.Int(part->PartIndex);
+            w.Key(key::PartState);
+            w.Int(Int(part->PartState));
+            WriteCollected(w, part->collectedResources);
+            w.EndObject();
         }
-        if (node->is_number_integer()) {
-            bool fits = node->is_number_unsigned()
-                            ? node->get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
-                            : node->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                  node->get<int64_t>() <= std::numeric_limits<int32_t>::max();
-            if (fits) {
-                out = static_cast<int32_t>(node->get<int64_t>());
-                return;
+        w.EndArray();
+    });
+    WriteListRecord(w, key::MutantsData, key::MutantDatas, data.MutantsData.mutantDatas,
+                    [&](const MutantData& mutant) {
+                        w.Key(key::MutantType);
+                        w.Int(Int(mutant.MutantType));
+                        w.Key(key::Avialable);
+                        w.Bool(mutant.Avialable);
+                        w.Key(key::Level);
+                        w.Int(mutant.Level);
+                        WriteCollected(w, mutant.collectedResources);
+                    });
+    WriteListRecord(w, key::MinionsData, key::MinionDatas, data.MinionsData.minionDatas,
+                    [&](const MinionData& minion) {
+                        w.Key(key::RoomType);
+                        w.Int(Int(minion.RoomType));
+                        w.Key(key::MinionCount);
+                        w.Int(minion.MinionCount);
+                        w.Key(key::MinionLevel);
+                        w.Int(minion.MinionLevel);
+                        WriteCollected(w, minion.collectedResources);
+                    });
+    WriteListRecord(w, key::PlayerPropertiesValues, key::PropertyValues,
+                    data.PlayerPropertiesValues.propertyValues, [&](const PropertyValue& value) {
+                        w.Key(key::PropertyType);
+                        w.Int(Int(value.PropertyType));
+                        w.Key(key::Level);
+                        w.Int(value.Level);
+                    });
+    WriteListRecord(w, key::PlayerTutorial, key::PlayerTutorialSteps,
+                    data.PlayerTutorial.playerTutorialSteps, [&](const PlayerTutorialStep& step) {
+                        w.Key(key::StepIndex);
+                        w.Int(step.StepIndex);
+                        w.Key(key::Completed);
+                        w.Bool(step.Completed);
+                    });
+
+    w.Key(key::GameSetting);
+    w.BeginObject();
+    w.Key(key::IsMusicOn);
+    w.Bool(data.GameSetting.IsMusicOn);
+    w.Key(key::IsSoundOn);
+    w.Bool(data.GameSetting.IsSoundOn);
+    w.Key(key::IsVibrationOn);
+    w.Bool(data.GameSetting.IsVibrationOn);
+    w.EndObject();
+    w.EndObject();
+}
+
+using Kind = JsonTextReader::Kind;
+
+// Consumes the value at the cursor and describes it for a message: "string \"abc\"",
+// "number 1.5", "object", ...
+std::string DescribeValue(JsonTextReader& in) {
+    switch (in.Peek()) {
+        case Kind::Object:
+            in.Skip();
+            return engine::DescribeJson(ordered_json::object());
+        case Kind::Array:
+            in.Skip();
+            return engine::DescribeJson(ordered_json::array());
+        case Kind::String: {
+            std::string text;
+            in.ReadString(text);
+            return engine::DescribeJson(ordered_json(std::move(text)));
+        }
+        case Kind::Number: {
+            std::string_view text = in.Skip();
+            try {
+                return engine::DescribeJson(ordered_json::parse(text));
+            } catch (const ordered_json::exception&) {
+                // Beyond the range of a double: shown as written.
+                return "number " + std::string(text);
             }
-            Note(engine::JsonPathAppend(path, name), "integer " + node->dump() +
-                                                         " does not fit in 32 bits; using " +
-                                                         std::to_string(out));
-            return;
         }
-        Note(engine::JsonPathAppend(path, name), "expected an integer, found " +
-                                                     engine::DescribeJson(*node) + "; using " +
-                                                     std::to_string(out));
+        case Kind::Bool: {
+            bool value = false;
+            in.TryBool(value);
+            return engine::DescribeJson(ordered_json(value));
+        }
+        case Kind::Null:
+            in.Skip();
+            return engine::DescribeJson(ordered_json(nullptr));
+        case Kind::Invalid:
+            break;
     }
+    return {};
+}
 
+// Fills the records straight from the text. It is lenient in what a record holds: a missing or
+// mistyped member is noted with its path and keeps the default it already has, an entry of a list
+// that is no object is skipped, unknown members are passed over. The notes come in the order of
+// the record's members (not of the text), and a member given twice counts with its last value,
+// as with a parsed tree. A fault in the text itself stops the reader; Parse then reports only
+// that.
+class RecordReader {
+public:
+    RecordReader(JsonTextReader& in, std::vector<std::string>& problems)
+        : in(in), problems(problems) {}
+
+    // The value of the member being read; false when it was given before in the same object,
+    // in which case the caller resets what the earlier one filled in.
+    bool Again() const { return scope->again; }
+
+    // Reads the object at the cursor: member(slot) is called for each member named in names,
+    // with the cursor on its value, and once more, in missing mode, for each one that is absent.
+    // False when none of the names was present.
+    template <std::size_t N, typename F>
+    bool Members(const std::array<std::string_view, N>& names, F&& member);
+
+    void Int(int32_t& out);
     // Enumerations are kept as stored, also values this build does not know (a newer build may
     // have written them), so that loading and saving again loses nothing.
     template <typename E>
-    void Enum(const ordered_json& object, const char* name, const std::string& path, E& out) {
+    void Enum(E& out) {
         int32_t value = static_cast<int32_t>(out);
-        Int(object, name, path, value);
+        Int(value);
         out = static_cast<E>(value);
     }
+    void Bool(bool& out);
 
-    void Bool(const ordered_json& object, const char* name, const std::string& path, bool& out) {
-        const ordered_json* node = Member(object, name, path);
-        if (!node) {
-            problems.back() += out ? "; using true" : "; using false";
-            return;
-        }
-        if (node->is_boolean()) {
-            out = node->get<bool>();
-            return;
-        }
-        Note(engine::JsonPathAppend(path, name), "expected true or false, found " +
-                                                     engine::DescribeJson(*node) +
-                                                     (out ? "; using true" : "; using false"));
-    }
-
-    // Calls read(element, path) for every element of the list that is an object.
+    // An object member: read() reads it with Members; a value of another type is noted and the
+    // record keeps its defaults.
     template <typename F>
-    void List(const ordered_json& parent, const char* name, const std::string& path, F read) {
-        const ordered_json* array = Array(parent, name, path);
-        if (!array)
-            return;
-        std::string listPath = engine::JsonPathAppend(path, name);
-        for (std::size_t i = 0; i < array->size(); ++i) {
-            const ordered_json& element = (*array)[i];
-            std::string elementPath = engine::JsonPathAppend(listPath, i);
-            if (!element.is_object()) {
-                Note(elementPath, "expected an object, found " + engine::DescribeJson(element) +
-                                      "; entry skipped");
-                continue;
-            }
-            read(element, elementPath);
-        }
-    }
+    bool Object(F&& read);
 
-    void Collected(const ordered_json& parent, const std::string& path, CollectedResources& out) {
-        List(parent, key::CollectedResources, path, [&](const ordered_json& e, const auto& p) {
-            auto entry = std::make_unique<CollectedResource>();
-            Enum(e, key::ResourceType, p, entry->ResourceType);
-            Int(e, key::Count, p, entry->Count);
-            out.push_back(std::move(entry));
+    // A list member: the list is emptied and read(entry) fills one new entry for every element
+    // that is an object.
+    template <typename T, typename F>
+    void List(std::vector<std::unique_ptr<T>>& list, F&& read);
+
+    void Collected(CollectedResources& out) {
+        static constexpr std::array<std::string_view, 2> names = {key::ResourceType, key::Count};
+        List(out, [&](CollectedResource& entry) {
+            Members(names, [&](std::size_t slot) {
+                if (slot == 0)
+                    Enum(entry.ResourceType);
+                else
+                    Int(entry.Count);
+            });
         });
     }
+
+    // A note on the member being read (or a name within it).
+    void Note(std::string message, std::string_view within = {});
 
 private:
+    static constexpr std::size_t MaxMembers = 9;
+    static constexpr std::size_t MaxPath = 16;
+
+    struct Scope {
+        std::size_t slot = 0;
+        bool again = false;
+        std::array<bool, MaxMembers> seen{};
+        std::array<int32_t, MaxMembers> defaults{};
+        // The notes each member made, as positions in problems (the last time it was given).
+        std::array<std::size_t, MaxMembers> notesBegin{};
+        std::array<std::size_t, MaxMembers> notesEnd{};
+    };
+
+    struct Segment {
+        std::string_view name;
+        std::size_t index = 0;
+    };
+
+    // The default of a number or flag is what it holds before its first value is read; a
+    // repeated member starts again from it.
+    void Remember(int32_t& value) {
+        if (scope->again)
+            value = scope->defaults[scope->slot];
+        else
+            scope->defaults[scope->slot] = value;
+    }
+
+    void Push(std::string_view name, std::size_t index = 0) {
+        path[depth] = Segment{name, index};
+        ++depth;
+    }
+    void Pop() { --depth; }
+
+    JsonTextReader& in;
     std::vector<std::string>& problems;
+    Scope* scope = nullptr;
+    bool missing = false;  // the member being read is absent
+    std::array<Segment, MaxPath> path{};
+    std::size_t depth = 0;
 };
 
-void ReadRecord(Reader& r, const ordered_json& root, PlayerData& data) {
-    const std::string top;
-    if (const ordered_json* hero = r.Object(root, key::HeroData, top)) {
-        std::string p = engine::JsonPathAppend(top, key::HeroData);
-        r.Int(*hero, key::Level, p, data.HeroData.Level);
-        r.Int(*hero, key::XP, p, data.HeroData.XP);
-    }
-    if (const ordered_json* battle = r.Object(root, key::BattleZone, top)) {
-        std::string p = engine::JsonPathAppend(top, key::BattleZone);
-        r.Int(*battle, key::Level, p, data.BattleZone.Level);
-        r.Int(*battle, key::TotalLevel, p, data.BattleZone.TotalLevel);
-        r.Enum(*battle, key::WorldType, p, data.BattleZone.WorldType);
-    }
-    if (const ordered_json* inventory = r.Object(root, key::Inventory, top)) {
-        std::string p = engine::JsonPathAppend(top, key::Inventory);
-        r.List(*inventory, key::InventoryItems, p, [&](const ordered_json& e, const auto& ep) {
-            auto item = std::make_unique<InventoryItem>();
-            r.Enum(e, key::ResourceType, ep, item->ResourceType);
-            r.Int(e, key::Count, ep, item->Count);
-            r.Int(e, key::Total, ep, item->Total);
-            data.Inventory.inventoryItems.push_back(std::move(item));
-        });
-    }
-    if (const ordered_json* rooms = r.Object(root, key::Rooms, top)) {
-        std::string p = engine::JsonPathAppend(top, key::Rooms);
-        r.List(*rooms, key::RoomDatas, p, [&](const ordered_json& e, const auto& ep) {
-            auto room = std::make_unique<RoomData>();
-            r.Enum(e, key::Type, ep, room->Type);
-            r.Enum(e, key::RoomState, ep, room->RoomState);
-            r.Int(e, key::Level, ep, room->Level);
-            r.Collected(e, ep, room->collectedResources);
-            r.List(e, key::RoomParts, ep, [&](const ordered_json& pe, const auto& pp) {
-                auto part = std::make_unique<RoomPartData>();
-                r.Int(pe, key::PartIndex, pp, part->PartIndex);
-                r.Enum(pe, key::PartState, pp, part->PartState);
-                r.Collected(pe, pp, part->collectedResources);
-                room->roomParts.push_back(std::move(part));
-            });
-            data.Rooms.roomDatas.push_back(std::move(room));
-        });
-    }
-    if (const ordered_json* mutants = r.Object(root, key::MutantsData, top)) {
-        std::string p = engine::JsonPathAppend(top, key::MutantsData);
-        r.List(*mutants, key::MutantDatas, p, [&](const ordered_json& e, const auto& ep) {
-            auto mutant = std::make_unique<MutantData>();
-            r.Enum(e, key::MutantType, ep, mutant->MutantType);
-            r.Bool(e, key::Avialable, ep, mutant->Avialable);
-            r.Int(e, key::Level, ep, mutant->Level);
-            r.Collected(e, ep, mutant->collectedResources);
-            data.MutantsData.mutantDatas.push_back(std::move(mutant));
-        });
-    }
-    if (const ordered_json* minions = r.Object(root, key::MinionsData, top)) {
-        std::string p = engine::JsonPathAppend(top, key::MinionsData);
-        r.List(*minions, key::MinionDatas, p, [&](const ordered_json& e, const auto& ep) {
-            auto minion = std::make_unique<MinionData>();
-            r.Enum(e, key::RoomType, ep, minion->RoomType);
-            r.Int(e, key::MinionCount, ep, minion->MinionCount);
-            r.Int(e, key::MinionLevel, ep, minion->MinionLevel);
-            r.Collected(e, ep, minion->collectedResources);
-            data.MinionsData.minionDatas.push_back(std::move(minion));
-        });
-    }
-    std::string propertiesPath = engine::JsonPathAppend(top, key::PlayerPropertiesValues);
-    if (const ordered_json* properties = r.Object(root, key::PlayerPropertiesValues, top)) {
-        if (properties->contains(key::PropertyValues)) {
-            data.PlayerPropertiesValues.propertyValues.clear();
+template <std::size_t N, typename F>
+bool RecordReader::Members(const std::array<std::string_view, N>& names, F&& member) {
+    static_assert(N <= MaxMembers);
+    Scope own;
+    Scope* outer = std::exchange(scope, &own);
+    const std::size_t notesStart = problems.size();
+    bool any = false;
+    bool complete = true;
+    std::size_t expected = 0;  // members normally come in order
+    in.EnterObject();
+    std::string_view name;
+    while (in.NextMember(name)) {
+        std::size_t slot = expected < N && names[expected] == name ? expected : 0;
+        while (slot < N && names[slot] != name)
+            ++slot;
+        if (slot == N) {
+            in.Skip();
+            continue;
         }
-        r.List(*properties, key::PropertyValues, propertiesPath,
-               [&](const ordered_json& e, const auto& ep) {
-                   auto value = std::make_unique<PropertyValue>();
-                   r.Enum(e, key::PropertyType, ep, value->PropertyType);
-                   r.Int(e, key::Level, ep, value->Level);
-                   data.PlayerPropertiesValues.propertyValues.push_back(std::move(value));
-               });
-        // Every property type must have an entry; a damaged list gets the missing ones back.
-        for (PropertyType added : data.PlayerPropertiesValues.AddMissingTypes()) {
-            r.Note(engine::JsonPathAppend(propertiesPath, key::PropertyValues),
-                   std::string("no entry for ") + ToString(added) + "; added at level 1");
+        expected = slot + 1;
+        own.slot = slot;
+        own.again = own.seen[slot];
+        own.seen[slot] = true;
+        own.notesBegin[slot] = problems.size();
+        Push(names[slot]);
+        member(slot);
+        Pop();
+        own.notesEnd[slot] = problems.size();
+        any = true;
+    }
+    for (std::size_t slot = 0; slot < N; ++slot)
+        complete = complete && own.seen[slot];
+    if (in.Failed() == JsonTextReader::Failure::None &&
+        (!complete || problems.size() > notesStart)) {
+        // Put the notes in member order, the missing members in their places.
+        std::vector<std::string> made(std::make_move_iterator(problems.begin() + notesStart),
+                                      std::make_move_iterator(problems.end()));
+        problems.resize(notesStart);
+        own.again = false;
+        for (std::size_t slot = 0; slot < N; ++slot) {
+            if (own.seen[slot]) {
+                for (std::size_t i = own.notesBegin[slot]; i < own.notesEnd[slot]; ++i)
+                    problems.push_back(std::move(made[i - notesStart]));
+                continue;
+            }
+            own.slot = slot;
+            missing = true;
+            Push(names[slot]);
+            member(slot);
+            Pop();
+            missing = false;
         }
     }
-    if (const ordered_json* tutorial = r.Object(root, key::PlayerTutorial, top)) {
-        std::string p = engine::JsonPathAppend(top, key::PlayerTutorial);
-        r.List(*tutorial, key::PlayerTutorialSteps, p, [&](const ordered_json& e, const auto& ep) {
-            auto step = std::make_unique<PlayerTutorialStep>();
-            r.Int(e, key::StepIndex, ep, step->StepIndex);
-            r.Bool(e, key::Completed, ep, step->Completed);
-            data.PlayerTutorial.playerTutorialSteps.push_back(std::move(step));
+    scope = outer;
+    return any;
+}
+
+void RecordReader::Note(std::string message, std::string_view within) {
+    std::string at;
+    for (std::size_t i = 0; i < depth; ++i) {
+        at = path[i].name.empty() ? engine::JsonPathAppend(at, path[i].index)
+                                  : engine::JsonPathAppend(at, path[i].name);
+    }
+    if (!within.empty())
+        at = engine::JsonPathAppend(at, within);
+    problems.push_back(at + ": " + std::move(message));
+}
+
+void RecordReader::Int(int32_t& out) {
+    if (missing) {
+        Note("missing; using " + std::to_string(out));
+        return;
+    }
+    Remember(out);
+    if (in.TryInt32(out))
+        return;
+    if (in.Peek() != Kind::Number) {
+        std::string found = DescribeValue(in);
+        if (in.Failed() == JsonTextReader::Failure::None)
+            Note("expected an integer, found " + found + "; using " + std::to_string(out));
+        return;
+    }
+    std::string_view text = in.Skip();
+    if (in.Failed() != JsonTextReader::Failure::None)
+        return;
+    ordered_json node;
+    try {
+        node = ordered_json::parse(text);
+    } catch (const ordered_json::exception&) {
+        // Beyond the range of a double.
+        Note("expected an integer, found number " + std::string(text) + "; using " +
+             std::to_string(out));
+        return;
+    }
+    if (node.is_number_integer()) {
+        Note("integer " + node.dump() + " does not fit in 32 bits; using " + std::to_string(out));
+        return;
+    }
+    Note("expected an integer, found " + engine::DescribeJson(node) + "; using " +
+         std::to_string(out));
+}
+
+void RecordReader::Bool(bool& out) {
+    const char* fallback = out ? "; using true" : "; using false";
+    if (missing) {
+        Note(std::string("missing") + fallback);
+        return;
+    }
+    int32_t value = out;
+    Remember(value);
+    out = value != 0;
+    if (in.TryBool(out))
+        return;
+    fallback = out ? "; using true" : "; using false";
+    std::string found = DescribeValue(in);
+    if (in.Failed() == JsonTextReader::Failure::None)
+        Note("expected true or false, found " + found + fallback);
+}
+
+template <typename F>
+bool RecordReader::Object(F&& read) {
+    if (missing) {
+        Note("missing");
+        return false;
+    }
+    if (in.Peek() != Kind::Object) {
+        std::string found = DescribeValue(in);
+        if (in.Failed() == JsonTextReader::Failure::None)
+            Note("expected an object, found " + found + "; using defaults");
+        return false;
+    }
+    read();
+    return true;
+}
+
+template <typename T, typename F>
+void RecordReader::List(std::vector<std::unique_ptr<T>>& list, F&& read) {
+    if (missing) {
+        Note("missing");
+        return;
+    }
+    list.clear();
+    if (in.Peek() != Kind::Array) {
+        std::string found = DescribeValue(in);
+        if (in.Failed() == JsonTextReader::Failure::None)
+            Note("expected an array, found " + found + "; using []");
+        return;
+    }
+    in.EnterArray();
+    for (std::size_t index = 0; in.NextElement(); ++index) {
+        Push({}, index);
+        if (in.Peek() == Kind::Object) {
+            auto entry = std::make_unique<T>();
+            read(*entry);
+            list.push_back(std::move(entry));
+        } else {
+            std::string found = DescribeValue(in);
+            if (in.Failed() == JsonTextReader::Failure::None)
+                Note("expected an object, found " + found + "; entry skipped");
+        }
+        Pop();
+    }
+}
+
+// False when the object has none of the record's members.
+bool ReadRecord(RecordReader& r, PlayerData& data) {
+    static constexpr std::array<std::string_view, 9> rootNames = {key::HeroData,
+                                                                  key::BattleZone,
+                                                                  key::Inventory,
+                                                                  key::Rooms,
+                                                                  key::MutantsData,
+                                                                  key::MinionsData,
+                                                                  key::PlayerPropertiesValues,
+                                                                  key::PlayerTutorial,
+                                                                  key::GameSetting};
+    static constexpr std::array<std::string_view, 2> heroNames = {key::Level, key::XP};
+    static constexpr std::array<std::string_view, 3> battleNames = {key::Level, key::TotalLevel,
+                                                                    key::WorldType};
+    static constexpr std::array<std::string_view, 1> inventoryNames = {key::InventoryItems};
+    static constexpr std::array<std::string_view, 3> itemNames = {key::ResourceType, key::Count,
+                                                                  key::Total};
+    static constexpr std::array<std::string_view, 1> roomsNames = {key::RoomDatas};
+    static constexpr std::array<std::string_view, 5> roomNames = {
+        key::Type, key::RoomState, key::Level, key::CollectedResources, key::RoomParts};
+    static constexpr std::array<std::string_view, 3> partNames = {key::PartIndex, key::PartState,
+                                                                  key::CollectedResources};
+    static constexpr std::array<std::string_view, 1> mutantsNames = {key::MutantDatas};
+    static constexpr std::array<std::string_view, 4> mutantNames = {
+        key::MutantType, key::Avialable, key::Level, key::CollectedResources};
+    static constexpr std::array<std::string_view, 1> minionsNames = {key::MinionDatas};
+    static constexpr std::array<std::string_view, 4> minionNames = {
+        key::RoomType, key::MinionCount, key::MinionLevel, key::CollectedResources};
+    static constexpr std::array<std::string_view, 1> propertiesNames = {key::PropertyValues};
+    static constexpr std::array<std::string_view, 2> propertyNames = {key::PropertyType,
+                                                                      key::Level};
+    static constexpr std::array<std::string_view, 1> tutorialNames = {key::PlayerTutorialSteps};
+    static constexpr std::array<std::string_view, 2> stepNames = {key::StepIndex, key::Completed};
+    static constexpr std::array<std::string_view, 3> settingNames = {key::IsMusicOn, key::IsSoundOn,
+                                                                     key::IsVibrationOn};
+
+    auto readRoom = [&](RoomData& room) {
+        r.Members(roomNames, [&](std::size_t slot) {
+            switch (slot) {
+                case 0:
+                    return r.Enum(room.Type);
+                case 1:
+                    return r.Enum(room.RoomState);
+                case 2:
+                    return r.Int(room.Level);
+                case 3:
+                    return r.Collected(room.collectedResources);
+                default:
+                    return r.List(room.roomParts, [&](RoomPartData& part) {
+                        r.Members(partNames, [&](std::size_t s) {
+                            if (s == 0)
+                                r.Int(part.PartIndex);
+                            else if (s == 1)
+                                r.Enum(part.PartState);
+                            else
+                                r.Collected(part.collectedResources);
+                        });
+                    });
+            }
         });
-    }
-    if (const ordered_json* settings = r.Object(root, key::GameSetting, top)) {
-        std::string p = engine::JsonPathAppend(top, key::GameSetting);
-        r.Bool(*settings, key::IsMusicOn, p, data.GameSetting.IsMusicOn);
-        r.Bool(*settings, key::IsSoundOn, p, data.GameSetting.IsSoundOn);
-        r.Bool(*settings, key::IsVibrationOn, p, data.GameSetting.IsVibrationOn);
-    }
+    };
+    auto readMutant = [&](MutantData& mutant) {
+        r.Members(mutantNames, [&](std::size_t slot) {
+            switch (slot) {
+                case 0:
+                    return r.Enum(mutant.MutantType);
+                case 1:
+                    return r.Bool(mutant.Avialable);
+                case 2:
+                    return r.Int(mutant.Level);
+                default:
+                    return r.Collected(mutant.collectedResources);
+            }
+        });
+    };
+    auto readMinion = [&](MinionData& minion) {
+        r.Members(minionNames, [&](std::size_t slot) {
+            switch (slot) {
+                case 0:
+                    return r.Enum(minion.RoomType);
+                case 1:
+                    return r.Int(minion.MinionCount);
+                case 2:
+                    return r.Int(minion.MinionLevel);
+                default:
+                    return r.Collected(minion.collectedResources);
+            }
+        });
+    };
+    // A list record: {"<listName>":[...]}.
+    auto listRecord = [&](const auto& names, auto& list, auto readEntry) {
+        r.Object([&] { r.Members(names, [&](std::size_t) { r.List(list, readEntry); }); });
+    };
+
+    return r.Members(rootNames, [&](std::size_t slot) {
+        switch (slot) {
+            case 0:
+                if (r.Again())
+                    data.HeroData = ::HeroData();
+                r.Object([&] {
+                    r.Members(heroNames, [&](std::size_t s) {
+                        r.Int(s == 0 ? data.HeroData.Level : data.HeroData.XP);
+                    });
+                });
+                return;
+            case 1:
+                if (r.Again())
+                    data.BattleZone = BattleZoneData();
+                r.Object([&] {
+                    r.Members(battleNames, [&](std::size_t s) {
+                        if (s == 0)
+                            r.Int(data.BattleZone.Level);
+                        else if (s == 1)
+                            r.Int(data.BattleZone.TotalLevel);
+                        else
+                            r.Enum(data.BattleZone.WorldType);
+                    });
+                });
+                return;
+            case 2:
+                if (r.Again())
+                    data.Inventory.inventoryItems.clear();
+                return listRecord(inventoryNames, data.Inventory.inventoryItems,
+                                  [&](InventoryItem& item) {
+                                      r.Members(itemNames, [&](std::size_t s) {
+                                          if (s == 0)
+                                              r.Enum(item.ResourceType);
+                                          else
+                                              r.Int(s == 1 ? item.Count : item.Total);
+                                      });
+                                  });
+            case 3:
+                if (r.Again())
+                    data.Rooms.roomDatas.clear();
+                return listRecord(roomsNames, data.Rooms.roomDatas, readRoom);
+            case 4:
+                if (r.Again())
+                    data.MutantsData.mutantDatas.clear();
+                return listRecord(mutantsNames, data.MutantsData.mutantDatas, readMutant);
+            case 5:
+                if (r.Again())
+                    data.MinionsData.minionDatas.clear();
+                return listRecord(minionsNames, data.MinionsData.minionDatas, readMinion);
+            case 6: {
+                auto& values = data.PlayerPropertiesValues.propertyValues;
+                if (r.Again())
+                    values = PropertiesValues().propertyValues;
+                bool read = r.Object([&] {
+                    r.Members(propertiesNames, [&](std::size_t) {
+                        r.List(values, [&](PropertyValue& value) {
+                            r.Members(propertyNames, [&](std::size_t s) {
+                                if (s == 0)
+                                    r.Enum(value.PropertyType);
+                                else
+                                    r.Int(value.Level);
+                            });
+                        });
+                    });
+                });
+                // Every property type must have an entry; a damaged list gets the missing ones
+                // back.
+                if (read) {
+                    for (PropertyType added : data.PlayerPropertiesValues.AddMissingTypes()) {
+                        r.Note(
+                            std::string("no entry for ") + ToString(added) + "; added at level 1",
+                            key::PropertyValues);
+                    }
+                }
+                return;
+            }
+            case 7:
+                if (r.Again())
+                    data.PlayerTutorial.playerTutorialSteps.clear();
+                return listRecord(tutorialNames, data.PlayerTutorial.playerTutorialSteps,
+                                  [&](PlayerTutorialStep& step) {
+                                      r.Members(stepNames, [&](std::size_t s) {
+                                          if (s == 0)
+                                              r.Int(step.StepIndex);
+                                          else
+                                              r.Bool(step.Completed);
+                                      });
+                                  });
+            default:
+                if (r.Again())
+                    data.GameSetting = ::GameSetting();
+                r.Object([&] {
+                    r.Members(settingNames, [&](std::size_t s) {
+                        r.Bool(s == 0   ? data.GameSetting.IsMusicOn
+                               : s == 1 ? data.GameSetting.IsSoundOn
+                                        : data.GameSetting.IsVibrationOn);
+                    });
+                });
+                return;
+        }
+    });
+}
+
+std::string ReaderFault(const JsonTextReader& in) {
+    if (in.Failed() == JsonTextReader::Failure::TooDeep)
+        return "the document is nested too deeply: " + in.Error();
+    return "not valid JSON: " + in.Error();
 }
 
 }  // namespace
 
 std::string PlayerDataJson::ToJson(const PlayerData& data) {
-    return BuildDocument(data).dump();
+    JsonTextWriter writer(DocumentBytes(data));
+    WriteDocument(writer, data);
+    return writer.Take();
 }
 
 PlayerDataParseResult PlayerDataJson::Parse(std::string_view text) {
@@ -368,41 +740,30 @@ PlayerDataParseResult PlayerDataJson::Parse(std::string_view text) {
         result.problems.push_back("the document is empty");
         return result;
     }
-    ordered_json root;
-    try {
-        root = ordered_json::parse(text);
-    } catch (const ordered_json::parse_error& e) {
-        std::string what = e.what();
-        auto tag = what.find("] ");
-        if (!what.empty() && what.front() == '[' && tag != std::string::npos) {
-            what.erase(0, tag + 2);
+    JsonTextReader in(text);
+    const Kind kind = in.Peek();
+    if (kind != Kind::Object) {
+        in.Skip();
+        if (!in.Finish()) {
+            result.problems.push_back(ReaderFault(in));
+            return result;
         }
-        result.problems.push_back("not valid JSON: " + what);
-        return result;
-    }
-    if (!root.is_object()) {
-        result.problems.push_back(std::string("the document is ") + root.type_name() +
+        const char* names[] = {"object", "array", "string", "number", "boolean", "null", ""};
+        result.problems.push_back(std::string("the document is ") + names[int(kind)] +
                                   ", not an object");
         return result;
     }
-    static constexpr const char* rootMembers[] = {key::HeroData,
-                                                  key::BattleZone,
-                                                  key::Inventory,
-                                                  key::Rooms,
-                                                  key::MutantsData,
-                                                  key::MinionsData,
-                                                  key::PlayerPropertiesValues,
-                                                  key::PlayerTutorial,
-                                                  key::GameSetting};
-    bool any = false;
-    for (const char* member : rootMembers)
-        any = any || root.contains(member);
-    if (!any) {
-        result.problems.push_back("the object has none of the save record's members");
+    auto data = std::make_unique<PlayerData>();
+    RecordReader reader(in, result.problems);
+    const bool any = ReadRecord(reader, *data);
+    if (!in.Finish()) {
+        result.problems.assign(1, ReaderFault(in));
         return result;
     }
-    result.data = std::make_unique<PlayerData>();
-    Reader reader(result.problems);
-    ReadRecord(reader, root, *result.data);
+    if (!any) {
+        result.problems.assign(1, "the object has none of the save record's members");
+        return result;
+    }
+    result.data = std::move(data);
     return result;
 }

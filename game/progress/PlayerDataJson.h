@@ -9,8 +9,8 @@
 
 // What Parse made of a stored document.
 struct PlayerDataParseResult {
-    // The record read; null when the text is no save record at all (not JSON, not an object,
-    // or an object without any of the record's members).
+    // The record read; null when the text is no save record at all (not JSON, nested more than
+    // 64 levels deep, not an object, or an object without any of the record's members).
     std::unique_ptr<PlayerData> data;
     // One line per problem, each naming the JSON path of the member concerned. A missing or
     // mistyped member takes its new-record default; an entry of a list that is not an object is
