@@ -13,6 +13,12 @@ bool ParseNumber(std::string_view text, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+bool ParseCount(std::string_view text, int low, int high, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= low && out <= high;
+}
+
 bool ParseSeed(std::string_view text, uint32_t& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -37,7 +43,12 @@ std::string CommandLine::Usage() {
            "  --content DIR      the content folder to load\n"
            "  --realtime         pace the fixed steps to the wall clock and print events\n"
            "  --bot              let the autoplay player drive the inputs\n"
-           "  --report FILE      with --bot, write a balance report of the play\n";
+           "  --report FILE      with --bot, write a balance report of the play\n"
+           "window only:\n"
+           "  --screenshot T PATH  write a PNG of the window at game time T (repeatable)\n"
+           "  --frames N         draw N frames as fast as possible, one fixed step each, then\n"
+           "                     print the frame-time median and p95 and the peak memory\n"
+           "  --width W, --height H  the window size in pixels (default 1280 x 720)\n";
 }
 
 std::string CommandLine::DefaultDataDir() {
@@ -77,35 +88,74 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
         } else if (arg == "--version") {
             out.version = true;
         } else if (arg == "--seconds") {
-            if (!value(text)) return false;
+            if (!value(text))
+                return false;
             double s = 0;
             if (!ParseNumber(text, s) || s < 0) {
-                error = "option --seconds needs a number of seconds of at least 0, not '" + text +
-                        "'";
+                error =
+                    "option --seconds needs a number of seconds of at least 0, not '" + text + "'";
                 return false;
             }
             out.seconds = s;
         } else if (arg == "--seed") {
-            if (!value(text)) return false;
+            if (!value(text))
+                return false;
             uint32_t s = 0;
             if (!ParseSeed(text, s)) {
-                error = "option --seed needs a whole number from 0 to 4294967295, not '" + text +
-                        "'";
+                error =
+                    "option --seed needs a whole number from 0 to 4294967295, not '" + text + "'";
                 return false;
             }
             out.seed = s;
         } else if (arg == "--data-dir") {
-            if (!value(out.dataDir)) return false;
+            if (!value(out.dataDir))
+                return false;
         } else if (arg == "--input") {
-            if (!value(out.input)) return false;
+            if (!value(out.input))
+                return false;
         } else if (arg == "--trace") {
-            if (!value(out.trace)) return false;
+            if (!value(out.trace))
+                return false;
         } else if (arg == "--dump-state") {
-            if (!value(out.dumpState)) return false;
+            if (!value(out.dumpState))
+                return false;
         } else if (arg == "--content") {
-            if (!value(out.content)) return false;
+            if (!value(out.content))
+                return false;
         } else if (arg == "--report") {
-            if (!value(out.report)) return false;
+            if (!value(out.report))
+                return false;
+        } else if (arg == "--screenshot") {
+            if (!value(text))
+                return false;
+            Screenshot shot;
+            if (!ParseNumber(text, shot.time) || shot.time < 0) {
+                error = "option --screenshot needs a game time of at least 0 and a file, not '" +
+                        text + "'";
+                return false;
+            }
+            if (!value(shot.path))
+                return false;
+            out.screenshots.push_back(std::move(shot));
+        } else if (arg == "--frames") {
+            if (!value(text))
+                return false;
+            int n = 0;
+            if (!ParseCount(text, 1, 100000000, n)) {
+                error = "option --frames needs a whole number of at least 1, not '" + text + "'";
+                return false;
+            }
+            out.frames = n;
+        } else if (arg == "--width" || arg == "--height") {
+            if (!value(text))
+                return false;
+            int n = 0;
+            if (!ParseCount(text, 64, 16384, n)) {
+                error = "option " + std::string(arg) + " needs a number of pixels from 64 to " +
+                        "16384, not '" + text + "'";
+                return false;
+            }
+            (arg == "--width" ? out.width : out.height) = n;
         } else {
             error = "unknown option " + std::string(arg);
             return false;

@@ -7,6 +7,12 @@
 
 // The options of the helixlab executable.
 struct CommandLine {
+    // A PNG of the window written at a game time (window only).
+    struct Screenshot {
+        double time = 0.0;
+        std::string path;
+    };
+
     bool headless = false;
     bool realtime = false;
     bool bot = false;
@@ -20,6 +26,11 @@ struct CommandLine {
     std::string dumpState;
     std::string content;  // empty: the content folder next to the sources
     std::string report;
+    // Window only.
+    std::vector<Screenshot> screenshots;  // in the order given
+    std::optional<int> frames;            // draw this many frames as fast as possible
+    int width = 1280;
+    int height = 720;
 
     // Parses argv. On a bad option returns false with a message naming the option.
     static bool Parse(int argc, const char* const* argv, CommandLine& out, std::string& error);

@@ -22,6 +22,8 @@
 #include "engine/time/Clock.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/UIController.h"
+#include "game/hero/PlayerController.h"
+#include "game/resources/ResourcesStack.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/scene/GameAssets.h"
@@ -179,15 +181,30 @@ std::string GameSession::StateDump() const {
     j["t"] = std::round(Time() * 1e4) / 1e4;
     j["panel"] = ToString(UIController::CurrencyPanelType.Get());
     nlohmann::ordered_json inventory = nlohmann::ordered_json::object();
-    nlohmann::ordered_json hero = nullptr;
+    nlohmann::ordered_json hero = nlohmann::ordered_json::object();
+    nlohmann::ordered_json pending = nlohmann::ordered_json::object();
+    auto* player = world ? world->FindObjectOfType<PlayerController>(true) : nullptr;
+    if (player) {
+        engine::Vec3 p = player->transform().position();
+        auto round = [](float v) { return std::round(double(v) * 1000.0) / 1000.0 + 0.0; };
+        hero["world"] = ToString(player->CurrencyWorld);
+        hero["position"] = {round(p.x), round(p.y), round(p.z)};
+        if (player->ResourcesStack) {
+            for (const auto& n : player->ResourcesStack->ResourcesStackNotifies.stackNotifies) {
+                pending[ToString(n.ResourceType)] = n.Count;
+            }
+        }
+    }
     if (PlayerData* data = assets->playerStorage.ConcretePlayerData()) {
         for (const auto& item : data->Inventory.inventoryItems) {
             inventory[ToString(item->ResourceType)] = item->Count;
         }
-        hero = {{"level", data->HeroData.Level}, {"xp", data->HeroData.XP}};
+        hero["level"] = data->HeroData.Level;
+        hero["xp"] = data->HeroData.XP;
     }
     j["inventory"] = inventory;
     j["hero"] = hero;
+    j["pending"] = pending;
     return j.dump();
 }
 

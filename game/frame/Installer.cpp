@@ -1,7 +1,14 @@
 #include "game/frame/Installer.h"
 
 #include "engine/core/Statics.h"
+#include "engine/platform/Joystick.h"
+#include "game/combat/Persons.h"
 #include "game/frame/GameManager.h"
+#include "game/hero/PlayerController.h"
+#include "game/hub/Hub.h"
+#include "game/presentation/CineCameraController.h"
+#include "game/resources/ResourcesBodyPool.h"
+#include "game/ui/LevelResultPanel.h"
 
 Installer* Installer::Instance = nullptr;
 std::vector<engine::Ref<engine::Component>> Installer::installs;
@@ -18,7 +25,14 @@ void Installer::InstallBindings() {
     Instance = this;
     try {
         // The scene singletons, in binding order. Types join this list as they come to exist.
+        BindFromScene<engine::Joystick>();
+        BindFromScene<CineCameraController>();
         BindFromScene<GameManager>();
+        BindFromScene<PlayerController>();
+        BindFromScene<Hub>();
+        BindFromScene<Persons>();
+        BindFromScene<LevelResultPanel>();
+        BindFromScene<ResourcesBodyPool>();
     } catch (const std::exception& error) {
         engine::Log::Error(error.what());
     }

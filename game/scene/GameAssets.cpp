@@ -1,10 +1,19 @@
 #include "game/scene/GameAssets.h"
 
+#include "engine/storage/JsonReader.h"
 #include "game/frame/GameStorageLoader.h"
+#include "game/scene/ComponentRegistry.h"
+#include "game/scene/ContentLoader.h"
+#include "game/scene/GameContent.h"
 
-GameAssets::GameAssets() {
+GameAssets::GameAssets()
+    : registry(std::make_unique<ComponentRegistry>()),
+      content(std::make_unique<ContentLoader>(*registry)) {
     playerStorage.gameStorageSO = &gameStorage;
     gameStorage.gameParameters.Balance.playerStorageSO = &playerStorage;
+    RegisterGameContent(*registry);
+    registry->Asset("PlayerStorage", &playerStorage);
+    registry->Asset("GameStorage", &gameStorage);
 }
 
 GameAssets::~GameAssets() = default;
@@ -13,6 +22,13 @@ void GameAssets::LoadContent(const std::filesystem::path& contentDirectory) {
     contentDir = contentDirectory;
     GameStorageLoader::LoadFile(contentDirectory / "balance.json", gameStorage);
     gameStorage.gameParameters.Balance.playerStorageSO = &playerStorage;
+    content->Load(contentDirectory);
+    for (const char* file : {BootSceneFile, GameSceneFile}) {
+        if (!content->HasScene(file))
+            throw engine::JsonError((contentDirectory / file).string(), "", "file not found");
+    }
 }
 
-void GameAssets::UseSettings(engine::SettingsStore* store) { playerStorage.settingsStore = store; }
+void GameAssets::UseSettings(engine::SettingsStore* store) {
+    playerStorage.settingsStore = store;
+}

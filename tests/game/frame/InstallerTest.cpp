@@ -3,8 +3,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
+#include "engine/platform/Joystick.h"
+#include "game/combat/Persons.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Installer.h"
+#include "game/hero/PlayerController.h"
+#include "game/hub/Hub.h"
+#include "game/presentation/CineCameraController.h"
+#include "game/resources/ResourcesBodyPool.h"
+#include "game/ui/LevelResultPanel.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -32,9 +39,10 @@ protected:
     // A scene with the installer, the manager, a stray component and an injected client,
     // built the way the game builds its scene.
     Installer* Build(engine::Scene& scene) {
+        engine::LogCapture quiet;  // the bare singletons complain about missing content
         scene.BeginBatch();
         Installer* installer = scene.CreateGameObject("Installer")->AddComponent<Installer>();
-        scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
+        AddSingletons(scene);
         auto* stray = scene.CreateGameObject("Stray");
         stray->AddComponent<Stray>();
         stray->SetActive(false);  // found even when inactive
@@ -46,6 +54,17 @@ protected:
         scene.EndBatch();
         sub.Unsubscribe();
         return installer;
+    }
+    // One of each scene singleton the installer binds.
+    static void AddSingletons(engine::Scene& scene) {
+        scene.CreateGameObject("Joystick")->AddComponent<engine::Joystick>();
+        scene.CreateGameObject("Camera")->AddComponent<CineCameraController>();
+        scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
+        scene.CreateGameObject("Player")->AddComponent<PlayerController>();
+        scene.CreateGameObject("Hub")->AddComponent<Hub>();
+        scene.CreateGameObject("Persons")->AddComponent<Persons>();
+        scene.CreateGameObject("Result")->AddComponent<LevelResultPanel>();
+        scene.CreateGameObject("Bodies")->AddComponent<ResourcesBodyPool>();
     }
     Client* client = nullptr;
 };
@@ -103,12 +122,21 @@ TEST_F(InstallerTest, MissingSingletonStopsBindingWithError) {
     engine::Scene scene;
     scene.BeginBatch();
     Installer* installer = scene.CreateGameObject("Installer")->AddComponent<Installer>();
+    scene.CreateGameObject("Joystick")->AddComponent<engine::Joystick>();
+    scene.CreateGameObject("Camera")->AddComponent<CineCameraController>();
+    scene.CreateGameObject("Player")->AddComponent<PlayerController>();  // after the missing one
     scene.EndBatch();
     LogCapture capture;
     installer->InstallBindings();
     EXPECT_EQ(capture.Messages(LogLevel::Error),
               std::vector<std::string>{"GameManager not find on scene."});
     EXPECT_EQ(Installer::Instance, installer);
+    // Bound before the missing type; the ones after it were never reached.
+    std::vector<engine::Component*> bound;
+    for (const auto& ref : Installer::installs) bound.push_back(ref.Get());
+    ASSERT_EQ(bound.size(), 2u);
+    EXPECT_NE(dynamic_cast<engine::Joystick*>(bound[0]), nullptr);
+    EXPECT_NE(dynamic_cast<CineCameraController*>(bound[1]), nullptr);
 }
 
 TEST_F(InstallerTest, DestroyedSingletonIsNotHandedOut) {

@@ -1,0 +1,195 @@
+#include "app/desktop/InputMapper.h"
+
+#include <algorithm>
+
+#include <SDL2/SDL.h>
+
+#include "app/desktop/UiRenderer.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Joystick.h"
+#include "engine/platform/Keyboard.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+// The developer keys. A also steers left, so the developer A is Shift+A.
+bool DeveloperKey(const SDL_KeyboardEvent& key, engine::Key& out) {
+    switch (key.keysym.scancode) {
+        case SDL_SCANCODE_SPACE:
+            out = engine::Key::Space;
+            return true;
+        case SDL_SCANCODE_Q:
+            out = engine::Key::Q;
+            return true;
+        case SDL_SCANCODE_A:
+            if ((key.keysym.mod & KMOD_SHIFT) == 0)
+                return false;
+            out = engine::Key::A;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+InputMapper::InputMapper() {
+    gamepad.OpenFirst();
+}
+
+engine::Vec2 InputMapper::KeyDirection() const {
+    engine::Vec2 v(static_cast<float>(right) - static_cast<float>(left),
+                   static_cast<float>(up) - static_cast<float>(down));
+    float length = glm::length(v);
+    return length > 0.f ? v / length : v;
+}
+
+engine::Vec2 InputMapper::PointerHandle() const {
+    engine::Vec2 d = current - origin;
+    float length = glm::length(d);
+    return length > radius ? origin + d / length * radius : current;
+}
+
+void InputMapper::Handle(const SDL_Event& event, const UiRenderer& ui, int width, int height,
+                         Requests& requests) {
+    gamepad.Handle(event);
+    switch (event.type) {
+        case SDL_QUIT:
+            requests.quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised = false;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    requests.quit = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool pressed = event.type == SDL_KEYDOWN;
+            const SDL_KeyboardEvent& key = event.key;
+            switch (key.keysym.scancode) {
+                case SDL_SCANCODE_W:
+                case SDL_SCANCODE_UP:
+                    up = pressed;
+                    break;
+                case SDL_SCANCODE_S:
+                case SDL_SCANCODE_DOWN:
+                    down = pressed;
+                    break;
+                case SDL_SCANCODE_A:
+                    if (!(pressed && (key.keysym.mod & KMOD_SHIFT)))
+                        left = pressed;
+                    break;
+                case SDL_SCANCODE_LEFT:
+                    left = pressed;
+                    break;
+                case SDL_SCANCODE_D:
+                case SDL_SCANCODE_RIGHT:
+                    right = pressed;
+                    break;
+                case SDL_SCANCODE_F11:
+                    if (pressed && !key.repeat)
+                        requests.toggleFullscreen = true;
+                    break;
+                case SDL_SCANCODE_F3:
+                    if (pressed && !key.repeat)
+                        requests.toggleStats = true;
+                    break;
+                default:
+                    break;
+            }
+            engine::Key devKey;
+            if (DeveloperKey(key, devKey)) {
+                if (pressed && !key.repeat)
+                    engine::Keyboard::Press(devKey);
+                if (!pressed)
+                    engine::Keyboard::Release(devKey);
+            } else if (!pressed && key.keysym.scancode == SDL_SCANCODE_A) {
+                engine::Keyboard::Release(engine::Key::A);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN: {
+            if (event.button.button != SDL_BUTTON_LEFT)
+                break;
+            engine::Vec2 p(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            if (engine::Button* button = ui.ButtonAt(p)) {
+                pressedButton = button;
+            } else if (p.y >= static_cast<float>(height) * kJoystickArea) {
+                dragging = true;
+                origin = current = p;
+                radius = std::max(40.f, static_cast<float>(std::min(width, height)) * 0.11f);
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (dragging) {
+                current = engine::Vec2(static_cast<float>(event.motion.x),
+                                       static_cast<float>(event.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.button != SDL_BUTTON_LEFT)
+                break;
+            engine::Vec2 p(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            // A click is a press and a release on the same button.
+            if (engine::Button* pressed = pressedButton.Get();
+                pressed && ui.ButtonAt(p) == pressed) {
+                pressed->Click();
+            }
+            pressedButton.Reset();
+            dragging = false;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void InputMapper::Apply(engine::Scene& scene) {
+    engine::Joystick* joystick = scene.FindObjectOfType<engine::Joystick>();
+    if (joystick != driven.Get()) {
+        driving = false;
+        driven = joystick;
+    }
+    if (!joystick || !joystick->enabled())
+        return;
+    engine::Vec2 value(0.f);
+    bool active = false;
+    if (dragging) {
+        engine::Vec2 d = (current - origin) / radius;
+        value = engine::Vec2(d.x, -d.y);  // screen y grows downwards
+        active = true;
+    } else if (engine::Vec2 keys = KeyDirection(); keys != engine::Vec2(0.f)) {
+        value = keys;
+        active = true;
+    } else if (engine::Vec2 stick = gamepad.LeftStick(); stick != engine::Vec2(0.f)) {
+        value = stick;
+        active = true;
+    }
+    if (active) {
+        if (dragging)
+            joystick->PointerDown();
+        joystick->SetInput(value);
+        driving = true;
+    } else if (driving) {
+        joystick->Release();
+        driving = false;
+    }
+}

@@ -1,0 +1,120 @@
+#include "app/desktop/ShaderSources.h"
+
+namespace {
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vLightClip;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    vLightClip = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vLightClip;
+uniform vec4 uColor;
+uniform vec3 uLightDir;     // towards the light
+uniform vec3 uEye;
+uniform float uEmission;    // 0: lit, 1: unlit colour
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+
+float Shadow(vec3 n) {
+    vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, uLightDir), 0.0, 1.0));
+    // Linear filtering of a shadow sampler compares four texels: a small soft edge.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uLightDir), 0.0) * Shadow(n);
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 ambient = mix(vec3(0.22, 0.21, 0.20), vec3(0.34, 0.37, 0.42), sky);
+    vec3 viewDir = normalize(uEye - vWorld);
+    float rim = pow(1.0 - max(dot(n, viewDir), 0.0), 3.0) * 0.1;
+    vec3 lit = uColor.rgb * (ambient + vec3(0.62) * diffuse) + vec3(rim);
+    fragColor = vec4(mix(lit, uColor.rgb, uEmission), uColor.a);
+}
+)";
+
+constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kShadowFragment = R"(
+void main() {}
+)";
+
+constexpr const char* kColorVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aCorner;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vCorner;
+void main() {
+    vColor = aColor;
+    vCorner = aCorner;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+// Particles pass corners in -1..1 and get a soft round sprite; lines pass zero.
+constexpr const char* kColorFragment = R"(
+in vec4 vColor;
+in vec2 vCorner;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    if (a <= 0.004) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+std::string WithHeader(const char* body) {
+    return std::string(ShaderSources::Header()) + body;
+}
+
+}  // namespace
+
+const char* ShaderSources::Header() {
+    return "#version 330 core\n";
+}
+
+std::string ShaderSources::LitVertex() {
+    return WithHeader(kLitVertex);
+}
+std::string ShaderSources::LitFragment() {
+    return WithHeader(kLitFragment);
+}
+std::string ShaderSources::ShadowVertex() {
+    return WithHeader(kShadowVertex);
+}
+std::string ShaderSources::ShadowFragment() {
+    return WithHeader(kShadowFragment);
+}
+std::string ShaderSources::ColorVertex() {
+    return WithHeader(kColorVertex);
+}
+std::string ShaderSources::ColorFragment() {
+    return WithHeader(kColorFragment);
+}

@@ -1,0 +1,458 @@
+#include "app/desktop/UiRenderer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float kAtlasFontSize = 48.f;
+constexpr float kPi = 3.14159265f;
+
+ImU32 ToImColor(const Color& c, float alpha) {
+    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
+}
+
+bool NameHas(const std::string& name, const char* word) {
+    auto it = std::search(name.begin(), name.end(), word, word + std::strlen(word),
+                          [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+    return it != name.end();
+}
+
+}  // namespace
+
+// Canvas units to window pixels (top-left origin): a scale for screen canvases, the camera's
+// projection for world canvases.
+struct UiRenderer::Mapper {
+    bool world = false;
+    float scale = 1.f;
+    float screenHeight = 0.f, screenWidth = 0.f;
+    engine::Mat4 toClip{1.f};
+
+    bool Map(Vec2 p, ImVec2& out) const {
+        if (!world) {
+            out = ImVec2(p.x * scale, screenHeight - p.y * scale);
+            return true;
+        }
+        Vec4 clip = toClip * Vec4(p.x, p.y, 0.f, 1.f);
+        if (clip.w < 0.05f)
+            return false;  // behind the camera
+        out = ImVec2((clip.x / clip.w * 0.5f + 0.5f) * screenWidth,
+                     (0.5f - clip.y / clip.w * 0.5f) * screenHeight);
+        return true;
+    }
+    // Pixels per canvas unit around a point.
+    float PixelScale(Vec2 p) const {
+        if (!world)
+            return scale;
+        ImVec2 a, b;
+        if (!Map(p, a) || !Map(p + Vec2(1.f, 0.f), b))
+            return 0.f;
+        return std::hypot(b.x - a.x, b.y - a.y);
+    }
+};
+
+UiRenderer::UiRenderer() = default;
+
+UiRenderer::~UiRenderer() {
+    Shutdown();
+}
+
+bool UiRenderer::Init(const char* glslHeader, std::string& error) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2190, 0x21FF, 0};
+    if (std::filesystem::exists(kFontPath)) {
+        font = io.Fonts->AddFontFromFileTTF(kFontPath, kAtlasFontSize, nullptr, kRanges);
+    }
+    if (!font)
+        font = io.Fonts->AddFontDefault();
+    initialised = true;
+    std::string version(glslHeader);
+    while (!version.empty() && (version.back() == '\n' || version.back() == ' ')) {
+        version.pop_back();
+    }
+    if (!ImGui_ImplOpenGL3_Init(version.c_str())) {
+        error = "the interface renderer could not start";
+        return false;
+    }
+    hits.reserve(64);
+    return true;
+}
+
+void UiRenderer::Shutdown() {
+    if (!initialised)
+        return;
+    initialised = false;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext();
+}
+
+void UiRenderer::BeginFrame(int w, int h, float deltaSeconds) {
+    width = w;
+    height = h;
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+    io.DeltaTime = deltaSeconds > 0.f ? deltaSeconds : 1.f / 60.f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    list = ImGui::GetBackgroundDrawList();
+    // Fills are built from many small triangles; soft edges would show their seams.
+    list->Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    hits.clear();
+}
+
+void UiRenderer::EndFrame() {
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    list = nullptr;
+}
+
+void UiRenderer::DrawScene(engine::Scene& scene, const ViewSetup& view) {
+    order.clear();
+    for (engine::Canvas* canvas : scene.FindObjectsOfType<engine::Canvas>()) {
+        if (!canvas->enabled())
+            continue;
+        // Nested canvases are drawn with their root.
+        engine::Transform* parent = canvas->transform().parent();
+        if (parent && parent->gameObject().GetComponentInParent<engine::Canvas>())
+            continue;
+        order.push_back(canvas);
+    }
+    // World canvases first, far to near; then the screen ones by sorting order.
+    std::stable_sort(order.begin(), order.end(), [&](engine::Canvas* a, engine::Canvas* b) {
+        if (a->IsWorldSpace() != b->IsWorldSpace())
+            return a->IsWorldSpace();
+        if (a->IsWorldSpace()) {
+            float da = glm::length(a->transform().position() - view.eye);
+            float db = glm::length(b->transform().position() - view.eye);
+            return da > db;
+        }
+        return a->sortingOrder < b->sortingOrder;
+    });
+    for (engine::Canvas* canvas : order)
+        DrawCanvas(*canvas, view);
+    if (runCache.size() > 4096)
+        runCache.clear();
+}
+
+void UiRenderer::DrawCanvas(engine::Canvas& canvas, const ViewSetup& view) {
+    Mapper map;
+    map.screenWidth = static_cast<float>(width);
+    map.screenHeight = static_cast<float>(height);
+    Rect root;
+    if (canvas.IsWorldSpace()) {
+        map.world = true;
+        map.toClip = view.projection * view.view * canvas.transform().localToWorldMatrix();
+        Vec2 size(100.f), pivot(0.5f);
+        if (auto* rt = canvas.gameObject().GetComponent<engine::RectTransform>()) {
+            size = rt->sizeDelta;
+            pivot = rt->pivot;
+        }
+        root = {-pivot * size, (Vec2(1.f) - pivot) * size};
+    } else {
+        map.scale = canvas.ScaleFactor(Vec2(map.screenWidth, map.screenHeight));
+        root = {Vec2(0.f), Vec2(map.screenWidth, map.screenHeight) / map.scale};
+    }
+    // The canvas object itself spans the root rectangle; its children lay out inside it.
+    engine::GameObject& object = canvas.gameObject();
+    float alpha = 1.f;
+    if (auto* group = object.GetComponent<engine::CanvasGroup>(); group && group->enabled()) {
+        alpha = group->ClampedAlpha();
+    }
+    if (alpha <= 0.002f)
+        return;
+    if (auto* image = object.GetComponent<engine::Image>(); image && image->enabled()) {
+        DrawImage(*image, root, alpha, map);
+    }
+    for (engine::Transform* child : object.transform().Children()) {
+        Visit(child->gameObject(), root, alpha, map);
+    }
+}
+
+void UiRenderer::Visit(engine::GameObject& object, const Rect& parent, float alpha,
+                       const Mapper& map) {
+    if (!object.activeSelf())
+        return;
+    Rect rect = parent;
+    if (auto* rt = object.GetComponent<engine::RectTransform>()) {
+        Vec2 parentSize = parent.max - parent.min;
+        rect.min = parent.min + rt->MinCornerIn(parentSize);
+        rect.max = rect.min + rt->SizeIn(parentSize);
+    }
+    bool blocks = true;
+    for (const auto& component : object.Components()) {
+        auto* group = dynamic_cast<const engine::CanvasGroup*>(component.get());
+        if (!group || !group->enabled())
+            continue;
+        alpha = group->ignoreParentGroups ? group->ClampedAlpha() : alpha * group->ClampedAlpha();
+        blocks = group->blocksRaycasts;
+    }
+    if (alpha <= 0.002f)
+        return;
+    for (const auto& component : object.Components()) {
+        engine::Component* c = component.get();
+        if (!c->enabled())
+            continue;
+        if (auto* image = dynamic_cast<engine::Image*>(c)) {
+            DrawImage(*image, rect, alpha, map);
+        } else if (auto* text = dynamic_cast<engine::Text*>(c)) {
+            DrawText(*text, rect, alpha, map);
+        } else if (auto* button = dynamic_cast<engine::Button*>(c); button && blocks) {
+            ImVec2 corners[4];
+            bool ok =
+                map.Map(rect.min, corners[0]) && map.Map({rect.max.x, rect.min.y}, corners[1]) &&
+                map.Map(rect.max, corners[2]) && map.Map({rect.min.x, rect.max.y}, corners[3]);
+            if (ok) {
+                Hit hit{button, Vec2(FLT_MAX), Vec2(-FLT_MAX)};
+                for (const ImVec2& p : corners) {
+                    hit.min = glm::min(hit.min, Vec2(p.x, p.y));
+                    hit.max = glm::max(hit.max, Vec2(p.x, p.y));
+                }
+                hits.push_back(hit);
+            }
+        }
+    }
+    for (engine::Transform* child : object.transform().Children()) {
+        Visit(child->gameObject(), rect, alpha, map);
+    }
+}
+
+void UiRenderer::DrawImage(const engine::Image& image, const Rect& rect, float alpha,
+                           const Mapper& map) {
+    ImU32 col = ToImColor(image.color, alpha);
+    if ((col >> IM_COL32_A_SHIFT) == 0)
+        return;
+    Vec2 lo = rect.min, hi = rect.max;
+    if (hi.x <= lo.x || hi.y <= lo.y)
+        return;
+    const bool filled = image.type == engine::Image::Type::Filled;
+    const float fill = filled ? image.ClampedFill() : 1.f;
+    if (fill <= 0.f)
+        return;
+    const bool round =
+        image.HasSprite() && (NameHas(image.sprite, "circle") || NameHas(image.sprite, "ring") ||
+                              NameHas(image.sprite, "round") || NameHas(image.sprite, "joystick"));
+    const bool ring = image.HasSprite() && NameHas(image.sprite, "ring");
+
+    if (filled && image.fillMethod == engine::Image::FillMethod::Horizontal) {
+        hi.x = lo.x + (hi.x - lo.x) * fill;
+    } else if (filled && image.fillMethod == engine::Image::FillMethod::Vertical) {
+        hi.y = lo.y + (hi.y - lo.y) * fill;
+    }
+    const bool radial = filled && image.fillMethod == engine::Image::FillMethod::Radial360;
+    if (!radial && !round) {
+        ImVec2 a, b, c, d;
+        if (map.Map(lo, a) && map.Map({hi.x, lo.y}, b) && map.Map(hi, c) &&
+            map.Map({lo.x, hi.y}, d)) {
+            list->AddQuadFilled(a, b, c, d, col);
+        }
+        return;
+    }
+    // An ellipse in the rectangle, swept from the top by the fill (a ring sprite keeps its
+    // hole).
+    Vec2 centre = (lo + hi) * 0.5f, radius = (hi - lo) * 0.5f;
+    float sweep = (radial ? fill : 1.f) * 2.f * kPi;
+    float direction = image.fillClockwise ? -1.f : 1.f;
+    int steps = std::max(4, static_cast<int>(48.f * sweep / (2.f * kPi)));
+    float inner = ring ? 0.72f : 0.f;
+    auto point = [&](float angle, float k) {
+        float a = kPi * 0.5f + direction * angle;
+        return centre + Vec2(std::cos(a) * radius.x, std::sin(a) * radius.y) * k;
+    };
+    ImVec2 mc;
+    if (!map.Map(centre, mc))
+        return;
+    for (int i = 0; i < steps; ++i) {
+        float a0 = sweep * static_cast<float>(i) / static_cast<float>(steps);
+        float a1 = sweep * static_cast<float>(i + 1) / static_cast<float>(steps);
+        ImVec2 o0, o1;
+        if (!map.Map(point(a0, 1.f), o0) || !map.Map(point(a1, 1.f), o1))
+            continue;
+        if (inner > 0.f) {
+            ImVec2 i0, i1;
+            if (!map.Map(point(a0, inner), i0) || !map.Map(point(a1, inner), i1))
+                continue;
+            list->AddQuadFilled(i0, o0, o1, i1, col);
+        } else {
+            list->AddTriangleFilled(mc, o0, o1, col);
+        }
+    }
+}
+
+const std::vector<engine::TextRun>& UiRenderer::RunsOf(const engine::Text& text) {
+    CachedRuns& cached = runCache[&text];
+    if (cached.source != text.text || cached.rich != text.richText || cached.runs.empty()) {
+        cached.source = text.text;
+        cached.rich = text.richText;
+        cached.runs = text.Runs();
+    }
+    return cached.runs;
+}
+
+void UiRenderer::DrawText(const engine::Text& text, const Rect& rect, float alpha,
+                          const Mapper& map) {
+    if (text.text.empty())
+        return;
+    const auto& runs = RunsOf(text);
+    Vec2 centre = (rect.min + rect.max) * 0.5f;
+    float pixels = map.PixelScale(centre);
+    if (pixels <= 0.f)
+        return;
+    ImVec2 topLeft, bottomRight;
+    if (map.world) {
+        ImVec2 c;
+        if (!map.Map(centre, c))
+            return;
+        Vec2 half = (rect.max - rect.min) * 0.5f * pixels;
+        topLeft = ImVec2(c.x - half.x, c.y - half.y);
+        bottomRight = ImVec2(c.x + half.x, c.y + half.y);
+    } else {
+        map.Map({rect.min.x, rect.max.y}, topLeft);
+        map.Map({rect.max.x, rect.min.y}, bottomRight);
+    }
+
+    // Lay the runs out in lines: measure, then place by the alignment.
+    struct Piece {
+        const char* begin;
+        const char* end;
+        float size;
+        ImU32 color;
+        float width;
+    };
+    struct Line {
+        int first, count;
+        float width, height;
+    };
+    static thread_local std::vector<Piece> pieces;
+    static thread_local std::vector<Line> lines;
+    pieces.clear();
+    lines.clear();
+    lines.push_back({0, 0, 0.f, text.fontSize * pixels});
+    for (const auto& run : runs) {
+        float size = (run.size ? static_cast<float>(*run.size) : text.fontSize) * pixels;
+        ImU32 col = ToImColor(run.color.value_or(text.color), alpha);
+        const char* p = run.text.data();
+        const char* end = p + run.text.size();
+        while (p <= end) {
+            const char* nl = std::find(p, end, '\n');
+            if (nl > p) {
+                float w = font->CalcTextSizeA(size, FLT_MAX, 0.f, p, nl).x;
+                pieces.push_back({p, nl, size, col, w});
+                Line& line = lines.back();
+                line.count++;
+                line.width += w;
+                line.height = std::max(line.height, size);
+            }
+            if (nl == end)
+                break;
+            lines.push_back({static_cast<int>(pieces.size()), 0, 0.f, size});
+            p = nl + 1;
+        }
+    }
+    float blockHeight = 0.f;
+    for (const Line& line : lines)
+        blockHeight += line.height * 1.1f;
+
+    using A = engine::Text::Alignment;
+    int column = 1, row = 1;  // 0 start, 1 middle, 2 end
+    switch (text.alignment) {
+        case A::UpperLeft:
+            column = 0, row = 0;
+            break;
+        case A::UpperCenter:
+            column = 1, row = 0;
+            break;
+        case A::UpperRight:
+            column = 2, row = 0;
+            break;
+        case A::MiddleLeft:
+            column = 0, row = 1;
+            break;
+        case A::MiddleCenter:
+            column = 1, row = 1;
+            break;
+        case A::MiddleRight:
+            column = 2, row = 1;
+            break;
+        case A::LowerLeft:
+            column = 0, row = 2;
+            break;
+        case A::LowerCenter:
+            column = 1, row = 2;
+            break;
+        case A::LowerRight:
+            column = 2, row = 2;
+            break;
+    }
+    float boxW = bottomRight.x - topLeft.x, boxH = bottomRight.y - topLeft.y;
+    float y = topLeft.y + (boxH - blockHeight) * 0.5f * static_cast<float>(row);
+    for (const Line& line : lines) {
+        float x = topLeft.x + (boxW - line.width) * 0.5f * static_cast<float>(column);
+        for (int i = line.first; i < line.first + line.count; ++i) {
+            const Piece& piece = pieces[static_cast<size_t>(i)];
+            if (piece.size >= 3.f) {
+                // Smaller pieces sit on the line's baseline.
+                float dy = (line.height - piece.size) * 0.8f;
+                list->AddText(font, piece.size, ImVec2(x, y + dy), piece.color, piece.begin,
+                              piece.end);
+            }
+            x += piece.width;
+        }
+        y += line.height * 1.1f;
+    }
+}
+
+void UiRenderer::DrawJoystick(Vec2 origin, Vec2 handle, float radius) {
+    ImDrawList* fg = ImGui::GetForegroundDrawList();
+    fg->AddCircleFilled(ImVec2(origin.x, origin.y), radius, IM_COL32(0, 0, 0, 50), 48);
+    fg->AddCircle(ImVec2(origin.x, origin.y), radius, IM_COL32(255, 255, 255, 170), 48,
+                  radius * 0.06f);
+    fg->AddCircleFilled(ImVec2(handle.x, handle.y), radius * 0.42f, IM_COL32(255, 255, 255, 200),
+                        32);
+}
+
+void UiRenderer::DrawOverlay(const std::string& text) {
+    ImDrawList* fg = ImGui::GetForegroundDrawList();
+    float size = 18.f;
+    ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.f, text.c_str());
+    fg->AddRectFilled(ImVec2(6.f, 6.f), ImVec2(18.f + extent.x, 18.f + extent.y),
+                      IM_COL32(0, 0, 0, 160), 4.f);
+    fg->AddText(font, size, ImVec2(12.f, 12.f), IM_COL32(255, 255, 255, 255), text.c_str());
+}
+
+engine::Button* UiRenderer::ButtonAt(Vec2 pixel) const {
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+        if (pixel.x >= it->min.x && pixel.x <= it->max.x && pixel.y >= it->min.y &&
+            pixel.y <= it->max.y) {
+            return it->button;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,421 @@
+#include "app/desktop/WorldRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/desktop/GlApi.h"
+#include "app/desktop/PrimitiveMesh.h"
+#include "app/desktop/ShaderSources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace {
+
+using engine::Color;
+using engine::Mat4;
+using engine::Vec3;
+
+constexpr int kShadowSize = 1536;
+constexpr int kMaxParticlesPerSystem = 256;
+const Vec3 kTowardsLight = glm::normalize(Vec3(-0.45f, 1.f, -0.6f));
+
+// The named looks of materials; an unknown name keeps the renderer's own colour.
+struct Look {
+    Color color;
+    float emission = 0.f;
+};
+
+Look MaterialLook(const std::string& material, Color base) {
+    if (material.empty())
+        return {base};
+    if (material == "Red")
+        return {Color{0.85f, 0.12f, 0.1f, base.a}};
+    if (material == "Dead") {
+        float grey = (base.r + base.g + base.b) / 3.f * 0.45f + 0.1f;
+        return {Color{grey, grey, grey * 1.05f, base.a}};
+    }
+    if (material == "Unlit" || material == "Glow")
+        return {base, 1.f};
+    return {base};
+}
+
+uint32_t Hash(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+float Unit(uint32_t h) {
+    return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff);
+}
+
+}  // namespace
+
+struct WorldRenderer::Item {
+    Mat4 model;
+    Look look;
+    int shape;
+    bool castShadows;
+};
+
+WorldRenderer::WorldRenderer() = default;
+
+WorldRenderer::~WorldRenderer() {
+    if (!gl::DeleteBuffers)
+        return;
+    for (Mesh& m : meshes) {
+        if (m.vao)
+            gl::DeleteVertexArrays(1, &m.vao);
+        if (m.vbo)
+            gl::DeleteBuffers(1, &m.vbo);
+        if (m.ibo)
+            gl::DeleteBuffers(1, &m.ibo);
+    }
+    if (colorVao)
+        gl::DeleteVertexArrays(1, &colorVao);
+    if (colorVbo)
+        gl::DeleteBuffers(1, &colorVbo);
+    if (shadowFbo)
+        gl::DeleteFramebuffers(1, &shadowFbo);
+    if (shadowTexture)
+        gl::DeleteTextures(1, &shadowTexture);
+}
+
+bool WorldRenderer::Init(std::string& error) {
+    if (!lit.Build(ShaderSources::LitVertex(), ShaderSources::LitFragment(), error) ||
+        !shadow.Build(ShaderSources::ShadowVertex(), ShaderSources::ShadowFragment(), error) ||
+        !color.Build(ShaderSources::ColorVertex(), ShaderSources::ColorFragment(), error)) {
+        return false;
+    }
+    litModel = lit.Uniform("uModel");
+    litNormal = lit.Uniform("uNormalMatrix");
+    litViewProj = lit.Uniform("uViewProj");
+    litLightViewProj = lit.Uniform("uLightViewProj");
+    litColor = lit.Uniform("uColor");
+    litLightDir = lit.Uniform("uLightDir");
+    litEye = lit.Uniform("uEye");
+    litEmission = lit.Uniform("uEmission");
+    litShadowMap = lit.Uniform("uShadowMap");
+    shadowModel = shadow.Uniform("uModel");
+    shadowLightViewProj = shadow.Uniform("uLightViewProj");
+    colorViewProj = color.Uniform("uViewProj");
+
+    for (int s = 0; s < static_cast<int>(meshes.size()); ++s) {
+        PrimitiveMesh data = PrimitiveMesh::Build(static_cast<engine::PrimitiveShape>(s));
+        Mesh& m = meshes[static_cast<size_t>(s)];
+        gl::GenVertexArrays(1, &m.vao);
+        gl::BindVertexArray(m.vao);
+        gl::GenBuffers(1, &m.vbo);
+        gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        gl::BufferData(
+            GL_ARRAY_BUFFER,
+            static_cast<GLsizeiptr>(data.vertices.size() * sizeof(PrimitiveMesh::Vertex)),
+            data.vertices.data(), GL_STATIC_DRAW);
+        gl::GenBuffers(1, &m.ibo);
+        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                       data.indices.data(), GL_STATIC_DRAW);
+        gl::EnableVertexAttribArray(0);
+        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex), nullptr);
+        gl::EnableVertexAttribArray(1);
+        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex),
+                                reinterpret_cast<void*>(sizeof(Vec3)));
+        m.indexCount = static_cast<int>(data.indices.size());
+    }
+
+    gl::GenVertexArrays(1, &colorVao);
+    gl::BindVertexArray(colorVao);
+    gl::GenBuffers(1, &colorVbo);
+    gl::BindBuffer(GL_ARRAY_BUFFER, colorVbo);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), nullptr);
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                            reinterpret_cast<void*>(3 * sizeof(float)));
+    gl::EnableVertexAttribArray(3);
+    gl::VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                            reinterpret_cast<void*>(7 * sizeof(float)));
+    gl::BindVertexArray(0);
+
+    gl::GenTextures(1, &shadowTexture);
+    gl::BindTexture(GL_TEXTURE_2D, shadowTexture);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                   GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    gl::GenFramebuffers(1, &shadowFbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    GLenum none = GL_NONE;
+    gl::DrawBuffers(1, &none);
+    gl::ReadBuffer(GL_NONE);
+    bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        error = "the shadow map framebuffer is incomplete";
+        return false;
+    }
+    items.reserve(1024);
+    colorVertices.reserve(4096);
+    return true;
+}
+
+ViewSetup WorldRenderer::SetupView(int width, int height) {
+    ViewSetup v;
+    if (engine::Camera* camera = engine::Camera::main()) {
+        camera->pixelWidth = static_cast<float>(width);
+        camera->pixelHeight = static_cast<float>(height);
+        v.view = camera->ViewMatrix();
+        v.projection = camera->ProjectionMatrix();
+        v.eye = camera->transform().position();
+        v.forward = camera->transform().forward();
+        v.background = camera->background;
+        v.fromSceneCamera = true;
+        return v;
+    }
+    // No camera yet (the boot scene): look at the origin from above and behind.
+    v.eye = Vec3(0.f, 14.f, -14.f);
+    v.forward = glm::normalize(-v.eye);
+    v.view = glm::lookAtLH(v.eye, Vec3(0.f), engine::kVecUp);
+    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
+    v.projection = glm::perspectiveLH_NO(glm::radians(40.f), aspect, 0.3f, 500.f);
+    return v;
+}
+
+void WorldRenderer::Collect(engine::Scene& scene) {
+    items.clear();
+    for (engine::MeshRenderer* r : scene.FindObjectsOfType<engine::MeshRenderer>()) {
+        if (!r->enabled() || r->color.a <= 0.f)
+            continue;
+        Mat4 model = r->transform().localToWorldMatrix();
+        if (r->offset != Vec3(0.f))
+            model = model * glm::translate(Mat4(1.f), r->offset);
+        items.push_back({model, MaterialLook(r->material, r->color), static_cast<int>(r->shape),
+                         r->castShadows});
+    }
+    // Opaque first, then the see-through ones.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return (a.look.color.a < 1.f) < (b.look.color.a < 1.f);
+    });
+}
+
+Mat4 WorldRenderer::LightViewProjection(const ViewSetup& view) const {
+    // Cover the part of the floor the camera looks at.
+    Vec3 focus = view.eye + view.forward * 15.f;
+    float distance = 15.f;
+    if (view.forward.y < -0.05f) {
+        float t = -view.eye.y / view.forward.y;
+        if (t > 0.f && t < 200.f) {
+            focus = view.eye + view.forward * t;
+            distance = t;
+        }
+    }
+    float radius = std::clamp(distance * 1.1f, 12.f, 80.f);
+    Mat4 lightView = glm::lookAtLH(focus + kTowardsLight * 100.f, focus, Vec3(0.f, 0.f, 1.f));
+    Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.f, 220.f);
+    return lightProj * lightView;
+}
+
+void WorldRenderer::ShadowPass(const Mat4& lightViewProj) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    gl::Viewport(0, 0, kShadowSize, kShadowSize);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(1.5f, 2.f);
+    shadow.Use();
+    gl::UniformMatrix4fv(shadowLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    for (const Item& item : items) {
+        if (!item.castShadows || item.look.color.a < 0.5f)
+            continue;
+        const Mesh& m = meshes[static_cast<size_t>(item.shape)];
+        gl::UniformMatrix4fv(shadowModel, 1, GL_FALSE, glm::value_ptr(item.model));
+        gl::BindVertexArray(m.vao);
+        gl::DrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls;
+    }
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void WorldRenderer::MainPass(const ViewSetup& view, const Mat4& lightViewProj) {
+    Mat4 viewProj = view.projection * view.view;
+    lit.Use();
+    gl::UniformMatrix4fv(litViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl::UniformMatrix4fv(litLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    gl::Uniform3fv(litLightDir, 1, glm::value_ptr(kTowardsLight));
+    gl::Uniform3fv(litEye, 1, glm::value_ptr(view.eye));
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, shadowTexture);
+    gl::Uniform1i(litShadowMap, 0);
+    // The world is left-handed: outward faces appear clockwise on screen.
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    gl::FrontFace(GL_CW);
+    bool blending = false;
+    for (const Item& item : items) {
+        if (!blending && item.look.color.a < 1.f) {
+            blending = true;
+            gl::Enable(GL_BLEND);
+            gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            gl::DepthMask(GL_FALSE);
+        }
+        const Mesh& m = meshes[static_cast<size_t>(item.shape)];
+        Mat4 normal = glm::transpose(glm::inverse(item.model));
+        gl::UniformMatrix4fv(litModel, 1, GL_FALSE, glm::value_ptr(item.model));
+        gl::UniformMatrix4fv(litNormal, 1, GL_FALSE, glm::value_ptr(normal));
+        const Color& c = item.look.color;
+        float rgba[4] = {c.r, c.g, c.b, c.a};
+        gl::Uniform4fv(litColor, 1, rgba);
+        gl::Uniform1f(litEmission, item.look.emission);
+        gl::BindVertexArray(m.vao);
+        gl::DrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls;
+    }
+    gl::Disable(GL_CULL_FACE);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+}
+
+void WorldRenderer::AddParticles(const engine::ParticleSystem& ps, const Vec3& right,
+                                 const Vec3& up, uint32_t salt) {
+    if (!ps.IsAlive())
+        return;
+    const float t = ps.time();
+    const float life = std::max(ps.startLifetime, 0.01f);
+    const float duration = std::max(ps.duration, 0.01f);
+    const bool emitting = ps.isPlaying() && ps.loop;
+    const Vec3 origin = ps.transform().position();
+    int emitted = 0;
+    auto emit = [&](float born, uint32_t index) {
+        float age = t - born;
+        if (age < 0.f || age >= life || emitted >= kMaxParticlesPerSystem)
+            return;
+        ++emitted;
+        uint32_t h = Hash(index * 2654435761U ^ salt);
+        float yaw = Unit(h) * 6.2831853f;
+        float pitch = 0.2f + Unit(Hash(h)) * 1.2f;
+        float speed = ps.startSpeed * (0.6f + 0.4f * Unit(Hash(h + 7)));
+        Vec3 dir(std::cos(yaw) * std::cos(pitch), std::sin(pitch), std::sin(yaw) * std::cos(pitch));
+        float k = age / life;
+        Vec3 p = origin + dir * speed * age + Vec3(0.f, -1.5f * age * age, 0.f);
+        float half = 0.5f * ps.startSize * (1.f - 0.5f * k);
+        const Color& c = ps.startColor;
+        float a = c.a * (1.f - k);
+        Vec3 r = right * half, u = up * half;
+        Vec3 corners[4] = {p - r - u, p + r - u, p + r + u, p - r + u};
+        const float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            colorVertices.push_back(
+                {corners[i].x, corners[i].y, corners[i].z, c.r, c.g, c.b, a, uv[i][0], uv[i][1]});
+        }
+    };
+    // The burst at the start of each cycle, then the steady emission.
+    int lastCycle = emitting ? static_cast<int>(t / duration) : 0;
+    int firstCycle = std::max(0, static_cast<int>((t - life) / duration));
+    for (int cycle = firstCycle; cycle <= lastCycle; ++cycle) {
+        for (int i = 0; i < ps.burstCount; ++i) {
+            emit(static_cast<float>(cycle) * duration, static_cast<uint32_t>(cycle * 1000 + i));
+        }
+    }
+    if (ps.emissionRate > 0.f) {
+        float step = 1.f / ps.emissionRate;
+        float end = emitting ? t : std::min(t, duration);
+        int first = std::max(0, static_cast<int>((t - life) / step));
+        for (int j = first; static_cast<float>(j) * step <= end; ++j) {
+            emit(static_cast<float>(j) * step, static_cast<uint32_t>(500000 + j));
+            if (emitted >= kMaxParticlesPerSystem)
+                break;
+        }
+    }
+}
+
+void WorldRenderer::AddLine(const engine::LineRenderer& line, const Vec3& eye) {
+    const auto& points = line.Positions();
+    const Color& c = line.color;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        Vec3 a = points[i], b = points[i + 1];
+        Vec3 along = b - a;
+        Vec3 side = glm::cross(along, eye - (a + b) * 0.5f);
+        float len = glm::length(side);
+        if (len < 1e-6f)
+            continue;
+        side *= 0.5f * line.width / len;
+        Vec3 q[4] = {a - side, b - side, b + side, a + side};
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            colorVertices.push_back({q[k].x, q[k].y, q[k].z, c.r, c.g, c.b, c.a, 0.f, 0.f});
+        }
+    }
+}
+
+void WorldRenderer::DrawColorVertices(const ViewSetup& view) {
+    if (colorVertices.empty())
+        return;
+    gl::BindVertexArray(colorVao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, colorVbo);
+    size_t bytes = colorVertices.size() * sizeof(ColorVertex);
+    if (bytes > colorCapacity) {
+        colorCapacity = std::max(bytes, colorCapacity * 2);
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colorCapacity), nullptr,
+                       GL_DYNAMIC_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), colorVertices.data());
+    color.Use();
+    Mat4 viewProj = view.projection * view.view;
+    gl::UniformMatrix4fv(colorViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl::DepthMask(GL_FALSE);
+    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(colorVertices.size()));
+    ++drawCalls;
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    gl::BindVertexArray(0);
+}
+
+void WorldRenderer::Draw(engine::Scene& scene, const ViewSetup& view, int width, int height) {
+    drawCalls = 0;
+    Collect(scene);
+    Mat4 lightViewProj = LightViewProjection(view);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_TRUE);
+    ShadowPass(lightViewProj);
+
+    gl::Viewport(0, 0, width, height);
+    gl::ClearColor(view.background.r, view.background.g, view.background.b, 1.f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    MainPass(view, lightViewProj);
+
+    colorVertices.clear();
+    Vec3 right(view.view[0][0], view.view[1][0], view.view[2][0]);
+    Vec3 up(view.view[0][1], view.view[1][1], view.view[2][1]);
+    uint32_t salt = 1;
+    for (engine::ParticleSystem* ps : scene.FindObjectsOfType<engine::ParticleSystem>()) {
+        if (ps->enabled())
+            AddParticles(*ps, right, up, salt);
+        ++salt;
+    }
+    for (engine::LineRenderer* line : scene.FindObjectsOfType<engine::LineRenderer>()) {
+        if (line->enabled())
+            AddLine(*line, view.eye);
+    }
+    DrawColorVertices(view);
+    gl::Disable(GL_DEPTH_TEST);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/desktop/ShaderProgram.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+class Scene;
+class ParticleSystem;
+class LineRenderer;
+}  // namespace engine
+
+// The view the world is drawn with this frame.
+struct ViewSetup {
+    engine::Mat4 view{1.f};
+    engine::Mat4 projection{1.f};
+    engine::Vec3 eye{0.f};
+    engine::Vec3 forward{0.f, 0.f, 1.f};
+    engine::Color background{0.55f, 0.7f, 0.85f, 1.f};
+    bool fromSceneCamera = false;
+};
+
+// Draws the scene's primitives (lit by one directional light, with a shadow map), its particle
+// systems as billboards and its line renderers as camera-facing strips.
+class WorldRenderer {
+public:
+    WorldRenderer();
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+    // Needs a current GL context. Returns false with a message when a shader does not build.
+    bool Init(std::string& error);
+    // The main camera's view (its pixel size set to the window), or a fixed view of the origin.
+    static ViewSetup SetupView(int width, int height);
+    // Clears to the view's background and draws the world into the current framebuffer.
+    void Draw(engine::Scene& scene, const ViewSetup& view, int width, int height);
+
+    int DrawCalls() const { return drawCalls; }
+
+private:
+    struct Mesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+    };
+    struct ColorVertex {
+        float x, y, z;
+        float r, g, b, a;
+        float u, v;
+    };
+    struct Item;
+
+    void Collect(engine::Scene& scene);
+    void ShadowPass(const engine::Mat4& lightViewProj);
+    void MainPass(const ViewSetup& view, const engine::Mat4& lightViewProj);
+    void AddParticles(const engine::ParticleSystem& system, const engine::Vec3& right,
+                      const engine::Vec3& up, uint32_t salt);
+    void AddLine(const engine::LineRenderer& line, const engine::Vec3& eye);
+    void DrawColorVertices(const ViewSetup& view);
+    engine::Mat4 LightViewProjection(const ViewSetup& view) const;
+
+    ShaderProgram lit, shadow, color;
+    std::array<Mesh, 6> meshes{};
+    unsigned shadowFbo = 0, shadowTexture = 0;
+    unsigned colorVao = 0, colorVbo = 0;
+    size_t colorCapacity = 0;
+    std::vector<Item> items;
+    std::vector<ColorVertex> colorVertices;
+    int drawCalls = 0;
+    // Uniform locations.
+    int litModel = -1, litNormal = -1, litViewProj = -1, litLightViewProj = -1, litColor = -1,
+        litLightDir = -1, litEye = -1, litEmission = -1, litShadowMap = -1;
+    int shadowModel = -1, shadowLightViewProj = -1;
+    int colorViewProj = -1;
+};

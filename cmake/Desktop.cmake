@@ -1,0 +1,21 @@
+# The desktop window: SDL2, OpenGL 3.3 (loaded through SDL), Dear ImGui for the interface and
+# stb for screenshots. Without SDL2 helixlab is built headless only.
+find_package(SDL2 QUIET)
+find_path(HELIX_IMGUI_INCLUDE imgui.h PATH_SUFFIXES imgui)
+find_library(HELIX_IMGUI_LIB imgui)
+find_path(HELIX_STB_INCLUDE stb/stb_image_write.h)
+find_library(HELIX_STB_LIB stb)
+
+if(NOT SDL2_FOUND OR NOT HELIX_IMGUI_INCLUDE OR NOT HELIX_IMGUI_LIB OR NOT HELIX_STB_INCLUDE
+   OR NOT HELIX_STB_LIB)
+  message(STATUS "helixlab: SDL2, Dear ImGui or stb not found; building without the window")
+  return()
+endif()
+
+add_library(helix_desktop STATIC ${HELIX_DESKTOP_SOURCES})
+target_include_directories(helix_desktop SYSTEM PRIVATE ${HELIX_IMGUI_INCLUDE})
+target_link_libraries(helix_desktop
+  PUBLIC helix_headless
+  PRIVATE ${HELIX_IMGUI_LIB} SDL2::SDL2 ${HELIX_STB_LIB} ${CMAKE_DL_LIBS})
+target_compile_definitions(helixlab PRIVATE HELIX_DESKTOP=1)
+target_link_libraries(helixlab PRIVATE helix_desktop)

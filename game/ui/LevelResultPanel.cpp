@@ -1,0 +1,5 @@
+#include "game/ui/LevelResultPanel.h"
+
+void LevelResultPanel::SetLevelResult(LevelResult result) {
+    levelResult = result;
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/storage/ScratchDir.h"
+#include "support/RunBinary.h"
+
+#if __has_include(<stb/stb_image.h>)
+#define HELIX_HAVE_STB_IMAGE 1
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+bool HaveCommand(const char* name) {
+    std::string probe = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(probe.c_str()) == 0;
+}
+
+#ifdef HELIX_HAVE_STB_IMAGE
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    bool Load(const std::filesystem::path& file) {
+        int channels = 0;
+        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
+        if (!data)
+            return false;
+        rgb.assign(data, data + static_cast<size_t>(width) * height * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    const unsigned char* At(int x, int y) const {
+        return &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    }
+    // Standard deviation of the luminance over the whole picture.
+    double LuminanceDeviation() const {
+        double sum = 0, sq = 0;
+        size_t n = static_cast<size_t>(width) * height;
+        for (size_t i = 0; i < n; ++i) {
+            double l = 0.299 * rgb[i * 3] + 0.587 * rgb[i * 3 + 1] + 0.114 * rgb[i * 3 + 2];
+            sum += l;
+            sq += l * l;
+        }
+        double mean = sum / static_cast<double>(n);
+        return std::sqrt(std::max(0.0, sq / static_cast<double>(n) - mean * mean));
+    }
+};
+
+// Mean absolute channel difference between a patch of `a` and a patch of `b` of the same size.
+// Corners and size are fractions of the picture (a's size).
+double PatchDifference(const Picture& a, double ax, double ay, const Picture& b, double bx,
+                       double by, double w, double h) {
+    int cols = static_cast<int>(w * a.width), rows = static_cast<int>(h * a.height);
+    int x0 = static_cast<int>(ax * a.width), y0 = static_cast<int>(ay * a.height);
+    int x1 = static_cast<int>(bx * a.width), y1 = static_cast<int>(by * a.height);
+    double sum = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            const unsigned char* p = a.At(x0 + x, y0 + y);
+            const unsigned char* q = b.At(x1 + x, y1 + y);
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(p[c] - q[c]);
+        }
+    }
+    return sum / (static_cast<double>(rows) * cols * 3);
+}
+#endif
+
+}  // namespace
+
+// Opens the real window under a virtual X server with Mesa's software OpenGL and reads back
+// its screenshots: the loading screen (the game scene shows it from 4 s after launch) and the
+// hub once play has started.
+TEST(DesktopWindowTest, ScreenshotsShowLoadingScreenThenHubUnderXvfb) {
+    if (!HaveCommand("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+#ifndef HELIX_HAVE_STB_IMAGE
+    GTEST_SKIP() << "stb_image.h (libstb-dev) is not installed to read the screenshots";
+#else
+    testutil::ScratchDir dir;
+    auto loading = dir / "loading.png", hub = dir / "hub.png";
+    std::string command =
+        "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" +
+        std::string(HELIXLAB_BIN) + "' --seconds 9 --seed 7 --width 1280 --height 720" +
+        " --data-dir '" + (dir / "data").string() + "' --screenshot 4.6 '" + loading.string() +
+        "' --screenshot 8 '" + hub.string() + "' >'" + (dir / "out.txt").string() + "' 2>'" +
+        (dir / "err.txt").string() + "' </dev/null";
+    int status = std::system(command.c_str());
+    std::string err = testutil::ReadAll(dir / "err.txt");
+    if (err.find("this build has no window") != std::string::npos) {
+        GTEST_SKIP() << "helixlab was built without SDL2";
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+    ASSERT_EQ(err.find("running headless"), std::string::npos) << err;
+    // The record is saved on the way out, as a closed window does.
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "settings.json")) << err;
+
+    Picture load, play;
+    ASSERT_TRUE(load.Load(loading)) << "no loading screenshot; " << err;
+    ASSERT_TRUE(play.Load(hub)) << "no hub screenshot; " << err;
+    for (const Picture* p : {&load, &play}) {
+        EXPECT_EQ(p->width, 1280);
+        EXPECT_EQ(p->height, 720);
+        EXPECT_GT(p->LuminanceDeviation(), 8.0) << "a screenshot is (nearly) one flat colour";
+    }
+    ASSERT_EQ(load.width, play.width);
+    ASSERT_EQ(load.height, play.height);
+
+    // The game panel's joystick sits at the bottom centre: that patch is not the floor above it.
+    EXPECT_GT(PatchDifference(play, 0.4, 0.88, play, 0.4, 0.5, 0.2, 0.12), 6.0)
+        << "the HUD region looks like the world";
+    // The loading screen is not the hub.
+    EXPECT_GT(PatchDifference(load, 0, 0, play, 0, 0, 1, 1), 12.0)
+        << "the loading screen and the hub look alike";
+#endif
+}

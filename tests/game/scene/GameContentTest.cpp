@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Joystick.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/Installer.h"
+#include "game/frame/PromoPanelController.h"
+#include "game/frame/UIController.h"
+#include "game/scene/ContentLoader.h"
+#include "game/scene/GameAssets.h"
+#include "game/ui/GamePanelController.h"
+#include "support/SessionFixture.h"
+
+namespace scenetest {
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+// The real content/ folder.
+class GameContentTest : public SessionFixture {
+protected:
+    static GameObject* Child(GameObject* parent, const char* name) {
+        engine::Transform* child = parent ? parent->transform().Find(name) : nullptr;
+        return child ? &child->gameObject() : nullptr;
+    }
+    GameObject* Root(const char* name) {
+        for (GameObject* root : session->World().Roots()) {
+            if (root->name == name)
+                return root;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(GameContentTest, RealContentLoadsAndValidates) {
+    GameAssets assets;
+    ASSERT_NO_THROW(assets.LoadContent(HELIX_CONTENT_DIR));
+    EXPECT_TRUE(assets.Content().HasScene(GameAssets::GameSceneFile));
+    EXPECT_TRUE(assets.Content().HasScene(GameAssets::BootSceneFile));
+    EXPECT_TRUE(assets.Content().HasTemplate("HubWall"));
+}
+
+TEST_F(GameContentTest, TheGameSceneIsBuiltFromContent) {
+    Begin();
+    if (HasFatalFailure())
+        return;
+    session->Start();
+    RunUntil(6.2);  // past the boot: the game panel shows
+    EXPECT_EQ(UIController::CurrencyPanelType.Get(), UIPanelType::Game);
+
+    engine::Scene& world = session->World();
+    ASSERT_NE(world.FindObjectOfType<Installer>(true), nullptr);
+    auto* manager = world.FindObjectOfType<GameManager>(true);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->playerStorageSO, &session->Assets().playerStorage);
+
+    // The loading panel's references point into its own subtree.
+    auto* promo = world.FindObjectOfType<PromoPanelController>(true);
+    ASSERT_NE(promo, nullptr);
+    GameObject* container = Child(&promo->gameObject(), "Container");
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(promo->panelContainer, &container->transform());
+    EXPECT_EQ(promo->canvasGroupPromo, container->GetComponent<engine::CanvasGroup>());
+    EXPECT_EQ(promo->loadingFill,
+              Child(Child(container, "LoadingBar"), "Fill")->GetComponent<engine::RectTransform>());
+    EXPECT_EQ(promo->loadingText, Child(container, "LoadingText")->GetComponent<engine::Text>());
+    EXPECT_EQ(promo->buildVersionText,
+              Child(container, "VersionText")->GetComponent<engine::Text>());
+    EXPECT_EQ(promo->playerStorageSO, &session->Assets().playerStorage);
+    EXPECT_FALSE(container->activeSelf());  // hidden once the game panel showed
+
+    // The joystick lives on the game panel, which is showing now.
+    auto* gamePanel = world.FindObjectOfType<GamePanelController>(true);
+    ASSERT_NE(gamePanel, nullptr);
+    auto* joystick = world.FindObjectOfType<engine::Joystick>();
+    ASSERT_NE(joystick, nullptr);
+    EXPECT_TRUE(joystick->transform().IsChildOf(gamePanel->panelContainer));
+
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->transform().position(), Vec3(0.f, 18.f, -14.f));
+    EXPECT_LT(camera->transform().forward().y, -0.5f);  // looking down at the hub
+
+    // The floor: a static ground box about 40 x 40 with its top at y = 0.
+    GameObject* floor = world.FindWithTag("Ground");
+    ASSERT_NE(floor, nullptr);
+    auto* box = floor->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(floor->GetComponent<engine::MeshRenderer>(), nullptr);
+    engine::Aabb bounds = box->bounds();
+    EXPECT_NEAR(bounds.max.x - bounds.min.x, 40.f, 1e-3f);
+    EXPECT_NEAR(bounds.max.z - bounds.min.z, 40.f, 1e-3f);
+    EXPECT_NEAR(bounds.max.y, 0.f, 1e-4f);
+    // The walls close the floor in on every side.
+    GameObject* walls = Child(Root("Hub"), "Walls");
+    ASSERT_NE(walls, nullptr);
+    float minX = 0.f, maxX = 0.f, minZ = 0.f, maxZ = 0.f;
+    for (engine::Transform* wall : walls->transform().Children()) {
+        auto* collider = wall->gameObject().GetComponent<engine::BoxCollider>();
+        ASSERT_NE(collider, nullptr) << wall->gameObject().name;
+        engine::Aabb b = collider->bounds();
+        minX = std::min(minX, b.min.x);
+        maxX = std::max(maxX, b.max.x);
+        minZ = std::min(minZ, b.min.z);
+        maxZ = std::max(maxZ, b.max.z);
+    }
+    EXPECT_GE(maxX, 20.f);
+    EXPECT_LE(minX, -20.f);
+    EXPECT_GE(maxZ, 20.f);
+    EXPECT_LE(minZ, -20.f);
+}
+
+}  // namespace
+}  // namespace scenetest
