@@ -1,5 +1,24 @@
 # The desktop window: SDL2, OpenGL 3.3 (loaded through SDL), Dear ImGui for the interface and
 # stb for screenshots. Without SDL2 helixlab is built headless only.
+
+# The parts of the window that need no SDL, GL or ImGui (interface layout, named looks, the
+# lists of what is drawn) are built in any case, and the tests link them.
+set(HELIX_DESKTOP_CORE_SOURCES)
+foreach(name UiLayout LookTable SceneLists)
+  list(APPEND HELIX_DESKTOP_CORE_SOURCES ${CMAKE_SOURCE_DIR}/app/desktop/${name}.cpp)
+endforeach()
+add_library(helix_desktop_core STATIC ${HELIX_DESKTOP_CORE_SOURCES})
+target_link_libraries(helix_desktop_core PUBLIC helix_game)
+list(REMOVE_ITEM HELIX_DESKTOP_SOURCES ${HELIX_DESKTOP_CORE_SOURCES})
+
+function(helix_link_desktop_core_into_tests)
+  if(TARGET helix_tests)
+    target_link_libraries(helix_tests PRIVATE helix_desktop_core)
+  endif()
+endfunction()
+# The test binary is declared after this file is read.
+cmake_language(DEFER CALL helix_link_desktop_core_into_tests)
+
 find_package(SDL2 QUIET)
 find_path(HELIX_IMGUI_INCLUDE imgui.h PATH_SUFFIXES imgui)
 find_library(HELIX_IMGUI_LIB imgui)
@@ -15,7 +34,7 @@ endif()
 add_library(helix_desktop STATIC ${HELIX_DESKTOP_SOURCES})
 target_include_directories(helix_desktop SYSTEM PRIVATE ${HELIX_IMGUI_INCLUDE})
 target_link_libraries(helix_desktop
-  PUBLIC helix_headless
+  PUBLIC helix_headless helix_desktop_core
   PRIVATE ${HELIX_IMGUI_LIB} SDL2::SDL2 ${HELIX_STB_LIB} ${CMAKE_DL_LIBS})
 target_compile_definitions(helixlab PRIVATE HELIX_DESKTOP=1)
 target_link_libraries(helixlab PRIVATE helix_desktop)

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/desktop/AllocationCounter.h"
 #include "app/desktop/AudioOutput.h"
 #include "app/desktop/FrameTimeStats.h"
 #include "app/desktop/GlApi.h"
 #include "app/desktop/InputMapper.h"
+#include "app/desktop/SceneLists.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/ShaderSources.h"
 #include "app/desktop/UiRenderer.h"
@@ -129,6 +131,7 @@ int DesktopRunner::Run() {
         return 1;
     Window& w = *window;
     GameSession session(options);
+    SceneLists lists;
     if (int code = session.Prepare())
         return code;
     std::signal(SIGINT, OnWindowSignal);
@@ -154,6 +157,10 @@ int DesktopRunner::Run() {
     Uint64 previous = SDL_GetPerformanceCounter();
     char overlay[160];
     int lastWidth = 0, lastHeight = 0;
+    // Heap allocations of the game steps and of the drawing, over the second half of a
+    // measured run (the first half warms the pools and buffers up).
+    uint64_t stepAllocations = 0, drawAllocations = 0;
+    int countedFrames = 0;
 
     while (true) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -182,8 +189,11 @@ int DesktopRunner::Run() {
         double elapsed = Seconds(previous, frameStart);
         previous = frameStart;
         int steps = 0;
+        const bool counted = measured && drawn >= *options.frames / 2;
+        const uint64_t beforeSteps = AllocationCounter::Count();
         if (!paused) {
-            w.input.Apply(session.World());
+            lists.Sync(session.World());
+            w.input.Apply(lists.Joystick());
             if (measured) {
                 session.Frame();
                 steps = 1;
@@ -203,11 +213,17 @@ int DesktopRunner::Run() {
             accumulator = 0.0;
         }
 
-        ViewSetup view = WorldRenderer::SetupView(width, height);
-        w.world.Draw(session.World(), view, width, height);
+        const uint64_t beforeDraw = AllocationCounter::Count();
+        lists.Sync(session.World());
+        ViewSetup view = WorldRenderer::SetupView(lists, width, height);
+        w.world.Draw(lists, view, width, height);
         w.ui.BeginFrame(width, height, static_cast<float>(elapsed));
-        w.ui.DrawScene(session.World(), view);
-        if (w.input.PointerDragging() && session.World().FindObjectOfType<engine::Joystick>()) {
+        const bool dragging = w.input.PointerDragging() && lists.Joystick();
+        w.ui.PlaceJoystick(dragging, w.input.PointerOrigin(), w.input.PointerHandle());
+        w.ui.DrawScene(lists, view);
+        w.input.SetRingRadius(w.ui.JoystickRadius());
+        // The content's joystick is the one drawn; a ring only stands in for a missing picture.
+        if (dragging && w.ui.JoystickRadius() <= 0.f) {
             w.ui.DrawJoystick(w.input.PointerOrigin(), w.input.PointerHandle(),
                               w.input.RingRadius());
         }
@@ -220,6 +236,11 @@ int DesktopRunner::Run() {
             w.ui.DrawOverlay(overlay);
         }
         w.ui.EndFrame();
+        if (counted) {
+            stepAllocations += beforeDraw - beforeSteps;
+            drawAllocations += AllocationCounter::Count() - beforeDraw;
+            ++countedFrames;
+        }
 
         while (nextShot < shots.size() && session.Time() + 1e-9 >= shots[nextShot].time) {
             std::string error;
@@ -257,10 +278,13 @@ int DesktopRunner::Run() {
         std::printf(
             "helixlab: %zu frames at %dx%d: frame time median %.2f ms, p95 %.2f ms "
             "(second half: median %.2f ms, p95 %.2f ms); game time %.2f s; "
-            "peak resident memory %ld kB\n",
+            "peak resident memory %ld kB; heap allocations per frame (second half): "
+            "game steps %.2f, drawing %.2f\n",
             w.stats.Count(), lastWidth, lastHeight, w.stats.Median() * 1e3,
             w.stats.Percentile(0.95) * 1e3, w.stats.Median(half) * 1e3,
-            w.stats.Percentile(0.95, half) * 1e3, session.Time(), FrameTimeStats::PeakResidentKb());
+            w.stats.Percentile(0.95, half) * 1e3, session.Time(), FrameTimeStats::PeakResidentKb(),
+            countedFrames ? static_cast<double>(stepAllocations) / countedFrames : 0.0,
+            countedFrames ? static_cast<double>(drawAllocations) / countedFrames : 0.0);
         std::fflush(stdout);
     }
     return code ? code : exitCode;

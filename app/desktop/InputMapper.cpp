@@ -5,7 +5,6 @@
 #include <SDL2/SDL.h>
 
 #include "app/desktop/UiRenderer.h"
-#include "engine/core/Scene.h"
 #include "engine/platform/Joystick.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/ui/Button.h"
@@ -134,7 +133,9 @@ void InputMapper::Handle(const SDL_Event& event, const UiRenderer& ui, int width
             } else if (p.y >= static_cast<float>(height) * kJoystickArea) {
                 dragging = true;
                 origin = current = p;
-                radius = std::max(40.f, static_cast<float>(std::min(width, height)) * 0.11f);
+                radius = drawnRadius > 8.f
+                             ? drawnRadius
+                             : std::max(40.f, static_cast<float>(std::min(width, height)) * 0.11f);
             }
             break;
         }
@@ -162,8 +163,7 @@ void InputMapper::Handle(const SDL_Event& event, const UiRenderer& ui, int width
     }
 }
 
-void InputMapper::Apply(engine::Scene& scene) {
-    engine::Joystick* joystick = scene.FindObjectOfType<engine::Joystick>();
+void InputMapper::Apply(engine::Joystick* joystick) {
     if (joystick != driven.Get()) {
         driving = false;
         driven = joystick;

@@ -30,8 +30,12 @@ public:
 
     void Handle(const SDL_Event& event, const UiRenderer& ui, int width, int height,
                 Requests& requests);
-    // Drives the scene's joystick from the current sources; call before the frames run.
-    void Apply(engine::Scene& scene);
+    // Drives the scene's joystick (or none) from the current sources; call before the frames
+    // run.
+    void Apply(engine::Joystick* joystick);
+    // The radius in pixels of the joystick as drawn; a drag started from now on spans it. 0
+    // keeps a radius of about a ninth of the window's shorter side.
+    void SetRingRadius(float pixels) { drawnRadius = pixels; }
 
     // Whether the window wants the game paused (focus lost or minimised).
     bool WantsPause() const { return !focused || minimised; }
@@ -54,6 +58,7 @@ private:
     bool dragging = false;
     engine::Vec2 origin{0.f}, current{0.f};
     float radius = 80.f;
+    float drawnRadius = 0.f;
     bool up = false, down = false, left = false, right = false;
     bool focused = true, minimised = false;
 };

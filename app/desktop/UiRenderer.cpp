@@ -9,10 +9,15 @@
 
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/desktop/LookTable.h"
+#include "app/desktop/SceneLists.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Joystick.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -36,38 +41,36 @@ ImU32 ToImColor(const Color& c, float alpha) {
     return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
 }
 
-bool NameHas(const std::string& name, const char* word) {
-    auto it = std::search(name.begin(), name.end(), word, word + std::strlen(word),
-                          [](char a, char b) { return std::tolower(a) == std::tolower(b); });
-    return it != name.end();
-}
-
 }  // namespace
 
-// Canvas units to window pixels (top-left origin): a scale for screen canvases, the camera's
-// projection for world canvases.
+// An element's units to window pixels (top-left origin): the element's frame, then a scale
+// for screen canvases or the camera's projection for world canvases.
 struct UiRenderer::Mapper {
     bool world = false;
     float scale = 1.f;
     float screenHeight = 0.f, screenWidth = 0.f;
-    engine::Mat4 toClip{1.f};
+    engine::Mat4 canvasToClip{1.f};  // world canvases: the canvas root's units to clip space
+    engine::Mat4 m{1.f};             // the element's units to root units (screen) or clip (world)
 
+    Mapper For(const UiLayout::Frame& frame) const {
+        Mapper out = *this;
+        out.m = world ? canvasToClip * frame.toRoot : frame.toRoot;
+        return out;
+    }
     bool Map(Vec2 p, ImVec2& out) const {
+        Vec4 q = m * Vec4(p.x, p.y, 0.f, 1.f);
         if (!world) {
-            out = ImVec2(p.x * scale, screenHeight - p.y * scale);
+            out = ImVec2(q.x * scale, screenHeight - q.y * scale);
             return true;
         }
-        Vec4 clip = toClip * Vec4(p.x, p.y, 0.f, 1.f);
-        if (clip.w < 0.05f)
+        if (q.w < 0.05f)
             return false;  // behind the camera
-        out = ImVec2((clip.x / clip.w * 0.5f + 0.5f) * screenWidth,
-                     (0.5f - clip.y / clip.w * 0.5f) * screenHeight);
+        out = ImVec2((q.x / q.w * 0.5f + 0.5f) * screenWidth,
+                     (0.5f - q.y / q.w * 0.5f) * screenHeight);
         return true;
     }
-    // Pixels per canvas unit around a point.
+    // Pixels per element unit around a point.
     float PixelScale(Vec2 p) const {
-        if (!world)
-            return scale;
         ImVec2 a, b;
         if (!Map(p, a) || !Map(p + Vec2(1.f, 0.f), b))
             return 0.f;
@@ -103,6 +106,7 @@ bool UiRenderer::Init(const char* glslHeader, std::string& error) {
         return false;
     }
     hits.reserve(64);
+    order.reserve(64);
     return true;
 }
 
@@ -134,30 +138,38 @@ void UiRenderer::EndFrame() {
     list = nullptr;
 }
 
-void UiRenderer::DrawScene(engine::Scene& scene, const ViewSetup& view) {
+void UiRenderer::PlaceJoystick(bool dragging, Vec2 origin, Vec2 handle) {
+    drag = dragging;
+    dragOrigin = origin;
+    dragHandle = handle;
+}
+
+void UiRenderer::DrawScene(const SceneLists& lists, const ViewSetup& view) {
     order.clear();
-    for (engine::Canvas* canvas : scene.FindObjectsOfType<engine::Canvas>()) {
-        if (!canvas->enabled())
+    joystickRadius = 0.f;
+    for (const auto& ref : lists.Canvases()) {
+        engine::Canvas* canvas = ref.Get();
+        if (!canvas || !canvas->enabled() || !canvas->gameObject().activeInHierarchy())
             continue;
         // Nested canvases are drawn with their root.
         engine::Transform* parent = canvas->transform().parent();
         if (parent && parent->gameObject().GetComponentInParent<engine::Canvas>())
             continue;
-        order.push_back(canvas);
+        float key = canvas->IsWorldSpace() ? -glm::length(canvas->transform().position() - view.eye)
+                                           : static_cast<float>(canvas->sortingOrder);
+        order.push_back({canvas, key, static_cast<int>(order.size())});
     }
     // World canvases first, far to near; then the screen ones by sorting order.
-    std::stable_sort(order.begin(), order.end(), [&](engine::Canvas* a, engine::Canvas* b) {
-        if (a->IsWorldSpace() != b->IsWorldSpace())
-            return a->IsWorldSpace();
-        if (a->IsWorldSpace()) {
-            float da = glm::length(a->transform().position() - view.eye);
-            float db = glm::length(b->transform().position() - view.eye);
-            return da > db;
-        }
-        return a->sortingOrder < b->sortingOrder;
+    std::sort(order.begin(), order.end(), [](const Ordered& a, const Ordered& b) {
+        bool wa = a.canvas->IsWorldSpace(), wb = b.canvas->IsWorldSpace();
+        if (wa != wb)
+            return wa;
+        if (a.key != b.key)
+            return a.key < b.key;
+        return a.index < b.index;
     });
-    for (engine::Canvas* canvas : order)
-        DrawCanvas(*canvas, view);
+    for (const Ordered& o : order)
+        DrawCanvas(*o.canvas, view);
     if (runCache.size() > 4096)
         runCache.clear();
 }
@@ -166,19 +178,11 @@ void UiRenderer::DrawCanvas(engine::Canvas& canvas, const ViewSetup& view) {
     Mapper map;
     map.screenWidth = static_cast<float>(width);
     map.screenHeight = static_cast<float>(height);
-    Rect root;
+    UiLayout::Frame root =
+        UiLayout::Root(canvas, Vec2(map.screenWidth, map.screenHeight), map.scale);
     if (canvas.IsWorldSpace()) {
         map.world = true;
-        map.toClip = view.projection * view.view * canvas.transform().localToWorldMatrix();
-        Vec2 size(100.f), pivot(0.5f);
-        if (auto* rt = canvas.gameObject().GetComponent<engine::RectTransform>()) {
-            size = rt->sizeDelta;
-            pivot = rt->pivot;
-        }
-        root = {-pivot * size, (Vec2(1.f) - pivot) * size};
-    } else {
-        map.scale = canvas.ScaleFactor(Vec2(map.screenWidth, map.screenHeight));
-        root = {Vec2(0.f), Vec2(map.screenWidth, map.screenHeight) / map.scale};
+        map.canvasToClip = view.projection * view.view * canvas.transform().localToWorldMatrix();
     }
     // The canvas object itself spans the root rectangle; its children lay out inside it.
     engine::GameObject& object = canvas.gameObject();
@@ -188,47 +192,72 @@ void UiRenderer::DrawCanvas(engine::Canvas& canvas, const ViewSetup& view) {
     }
     if (alpha <= 0.002f)
         return;
+    Mapper here = map.For(root);
     if (auto* image = object.GetComponent<engine::Image>(); image && image->enabled()) {
-        DrawImage(*image, root, alpha, map);
+        DrawImage(*image, root, alpha, here);
+    }
+    if (auto* text = object.GetComponent<engine::Text>(); text && text->enabled()) {
+        DrawText(*text, root, alpha, here);
     }
     for (engine::Transform* child : object.transform().Children()) {
-        Visit(child->gameObject(), root, alpha, map);
+        Visit(child->gameObject(), root, Vec2(0.f), alpha, map);
     }
 }
 
-void UiRenderer::Visit(engine::GameObject& object, const Rect& parent, float alpha,
-                       const Mapper& map) {
+void UiRenderer::Visit(engine::GameObject& object, const UiLayout::Frame& parent, Vec2 shift,
+                       float alpha, const Mapper& map) {
     if (!object.activeSelf())
         return;
-    Rect rect = parent;
-    if (auto* rt = object.GetComponent<engine::RectTransform>()) {
-        Vec2 parentSize = parent.max - parent.min;
-        rect.min = parent.min + rt->MinCornerIn(parentSize);
-        rect.max = rect.min + rt->SizeIn(parentSize);
-    }
+    UiLayout::Frame frame = UiLayout::Child(parent, object, map.world);
+    if (shift != Vec2(0.f))
+        frame.toRoot = glm::translate(engine::Mat4(1.f), Vec3(shift, 0.f)) * frame.toRoot;
     bool blocks = true;
+    engine::Joystick* joystick = nullptr;
     for (const auto& component : object.Components()) {
-        auto* group = dynamic_cast<const engine::CanvasGroup*>(component.get());
-        if (!group || !group->enabled())
-            continue;
-        alpha = group->ignoreParentGroups ? group->ClampedAlpha() : alpha * group->ClampedAlpha();
-        blocks = group->blocksRaycasts;
+        engine::Component* c = component.get();
+        if (auto* group = dynamic_cast<const engine::CanvasGroup*>(c); group && group->enabled()) {
+            alpha =
+                group->ignoreParentGroups ? group->ClampedAlpha() : alpha * group->ClampedAlpha();
+            blocks = group->blocksRaycasts;
+        } else if (auto* j = dynamic_cast<engine::Joystick*>(c); j && j->enabled()) {
+            joystick = j;
+        }
     }
     if (alpha <= 0.002f)
         return;
+    // The on-screen joystick comes to the pointer while it is dragged, and its knob (the
+    // children) follows the stick.
+    Vec2 childShift(0.f);
+    if (joystick && !map.world) {
+        Vec2 centre = frame.ToRoot(frame.Centre());
+        Vec2 edge = frame.ToRoot(Vec2(frame.max.x, frame.Centre().y));
+        float radius = glm::length(edge - centre);  // root units
+        joystickRadius = radius * map.scale;
+        if (drag) {
+            Vec2 target(dragOrigin.x / map.scale, (map.screenHeight - dragOrigin.y) / map.scale);
+            frame.toRoot =
+                glm::translate(engine::Mat4(1.f), Vec3(target - centre, 0.f)) * frame.toRoot;
+            childShift = Vec2(dragHandle.x - dragOrigin.x, dragOrigin.y - dragHandle.y) / map.scale;
+        } else {
+            Vec2 d = joystick->Direction();
+            float length = glm::length(d);
+            childShift = (length > 1.f ? d / length : d) * radius;
+        }
+    }
+    Mapper here = map.For(frame);
     for (const auto& component : object.Components()) {
         engine::Component* c = component.get();
         if (!c->enabled())
             continue;
         if (auto* image = dynamic_cast<engine::Image*>(c)) {
-            DrawImage(*image, rect, alpha, map);
+            DrawImage(*image, frame, alpha, here);
         } else if (auto* text = dynamic_cast<engine::Text*>(c)) {
-            DrawText(*text, rect, alpha, map);
+            DrawText(*text, frame, alpha, here);
         } else if (auto* button = dynamic_cast<engine::Button*>(c); button && blocks) {
             ImVec2 corners[4];
-            bool ok =
-                map.Map(rect.min, corners[0]) && map.Map({rect.max.x, rect.min.y}, corners[1]) &&
-                map.Map(rect.max, corners[2]) && map.Map({rect.min.x, rect.max.y}, corners[3]);
+            const Vec2 lo = frame.min, hi = frame.max;
+            bool ok = here.Map(lo, corners[0]) && here.Map({hi.x, lo.y}, corners[1]) &&
+                      here.Map(hi, corners[2]) && here.Map({lo.x, hi.y}, corners[3]);
             if (ok) {
                 Hit hit{button, Vec2(FLT_MAX), Vec2(-FLT_MAX)};
                 for (const ImVec2& p : corners) {
@@ -240,26 +269,29 @@ void UiRenderer::Visit(engine::GameObject& object, const Rect& parent, float alp
         }
     }
     for (engine::Transform* child : object.transform().Children()) {
-        Visit(child->gameObject(), rect, alpha, map);
+        Visit(child->gameObject(), frame, childShift, alpha, map);
     }
 }
 
-void UiRenderer::DrawImage(const engine::Image& image, const Rect& rect, float alpha,
+void UiRenderer::DrawImage(const engine::Image& image, const UiLayout::Frame& frame, float alpha,
                            const Mapper& map) {
-    ImU32 col = ToImColor(image.color, alpha);
+    if (!UiLayout::Paints(image))
+        return;
+    const LookTable::Sprite look = LookTable::SpriteLook(image.sprite);
+    const Color& c = image.color;
+    ImU32 col = ToImColor(
+        Color{c.r * look.tint.r, c.g * look.tint.g, c.b * look.tint.b, c.a * look.tint.a}, alpha);
     if ((col >> IM_COL32_A_SHIFT) == 0)
         return;
-    Vec2 lo = rect.min, hi = rect.max;
+    Vec2 lo = frame.min, hi = frame.max;
     if (hi.x <= lo.x || hi.y <= lo.y)
         return;
     const bool filled = image.type == engine::Image::Type::Filled;
     const float fill = filled ? image.ClampedFill() : 1.f;
     if (fill <= 0.f)
         return;
-    const bool round =
-        image.HasSprite() && (NameHas(image.sprite, "circle") || NameHas(image.sprite, "ring") ||
-                              NameHas(image.sprite, "round") || NameHas(image.sprite, "joystick"));
-    const bool ring = image.HasSprite() && NameHas(image.sprite, "ring");
+    const bool round = look.shape != LookTable::Shape::Rect;
+    const bool ring = look.shape == LookTable::Shape::Ring;
 
     if (filled && image.fillMethod == engine::Image::FillMethod::Horizontal) {
         hi.x = lo.x + (hi.x - lo.x) * fill;
@@ -316,7 +348,7 @@ const std::vector<engine::TextRun>& UiRenderer::RunsOf(const engine::Text& text)
     return cached.runs;
 }
 
-void UiRenderer::DrawText(const engine::Text& text, const Rect& rect, float alpha,
+void UiRenderer::DrawText(const engine::Text& text, const UiLayout::Frame& rect, float alpha,
                           const Mapper& map) {
     if (text.text.empty())
         return;

@@ -4,12 +4,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/desktop/UiLayout.h"
 #include "app/desktop/WorldRenderer.h"
 #include "engine/math/Vec.h"
 #include "engine/ui/RichText.h"
 
 struct ImDrawList;
 struct ImFont;
+class SceneLists;
 namespace engine {
 class Button;
 class Canvas;
@@ -34,8 +36,14 @@ public:
     void Shutdown();
 
     void BeginFrame(int width, int height, float deltaSeconds);
-    void DrawScene(engine::Scene& scene, const ViewSetup& view);
-    // The on-screen joystick: ring at its origin, handle where the pointer is (pixels, top left).
+    // Where the pointer drags the on-screen joystick this frame (pixels, top left): the
+    // content's joystick is drawn there, its knob at the handle. Without a drag it stays where
+    // the content puts it, its knob showing the stick.
+    void PlaceJoystick(bool dragging, engine::Vec2 origin, engine::Vec2 handle);
+    void DrawScene(const SceneLists& lists, const ViewSetup& view);
+    // The radius in pixels of the content's joystick as last drawn; 0 when none was drawn.
+    float JoystickRadius() const { return joystickRadius; }
+    // A joystick ring for a scene whose joystick has no picture (pixels, top left).
     void DrawJoystick(engine::Vec2 origin, engine::Vec2 handle, float radius);
     // A small text box in the top left corner (the frame time).
     void DrawOverlay(const std::string& text);
@@ -45,9 +53,6 @@ public:
     engine::Button* ButtonAt(engine::Vec2 pixel) const;
 
 private:
-    struct Rect {
-        engine::Vec2 min, max;  // canvas units, y up
-    };
     struct Mapper;
     struct Hit {
         engine::Button* button;
@@ -60,9 +65,13 @@ private:
     };
 
     void DrawCanvas(engine::Canvas& canvas, const ViewSetup& view);
-    void Visit(engine::GameObject& object, const Rect& parent, float alpha, const Mapper& map);
-    void DrawImage(const engine::Image& image, const Rect& rect, float alpha, const Mapper& map);
-    void DrawText(const engine::Text& text, const Rect& rect, float alpha, const Mapper& map);
+    // `shift` moves the object in root units (the joystick's knob).
+    void Visit(engine::GameObject& object, const UiLayout::Frame& parent, engine::Vec2 shift,
+               float alpha, const Mapper& map);
+    void DrawImage(const engine::Image& image, const UiLayout::Frame& frame, float alpha,
+                   const Mapper& map);
+    void DrawText(const engine::Text& text, const UiLayout::Frame& frame, float alpha,
+                  const Mapper& map);
     const std::vector<engine::TextRun>& RunsOf(const engine::Text& text);
 
     ImDrawList* list = nullptr;
@@ -70,6 +79,14 @@ private:
     bool initialised = false;
     int width = 0, height = 0;
     std::vector<Hit> hits;
-    std::vector<engine::Canvas*> order;
+    struct Ordered {
+        engine::Canvas* canvas;
+        float key;  // world: minus the distance; screen: the sorting order
+        int index;
+    };
+    std::vector<Ordered> order;
+    bool drag = false;
+    engine::Vec2 dragOrigin{0.f}, dragHandle{0.f};
+    float joystickRadius = 0.f;
     std::unordered_map<const engine::Text*, CachedRuns> runCache;
 };

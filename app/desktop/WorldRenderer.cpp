@@ -7,7 +7,9 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/desktop/GlApi.h"
+#include "app/desktop/LookTable.h"
 #include "app/desktop/PrimitiveMesh.h"
+#include "app/desktop/SceneLists.h"
 #include "app/desktop/ShaderSources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -16,6 +18,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/presentation/CineCameraController.h"
 
 namespace {
 
@@ -26,26 +29,6 @@ using engine::Vec3;
 constexpr int kShadowSize = 1536;
 constexpr int kMaxParticlesPerSystem = 256;
 const Vec3 kTowardsLight = glm::normalize(Vec3(-0.45f, 1.f, -0.6f));
-
-// The named looks of materials; an unknown name keeps the renderer's own colour.
-struct Look {
-    Color color;
-    float emission = 0.f;
-};
-
-Look MaterialLook(const std::string& material, Color base) {
-    if (material.empty())
-        return {base};
-    if (material == "Red")
-        return {Color{0.85f, 0.12f, 0.1f, base.a}};
-    if (material == "Dead") {
-        float grey = (base.r + base.g + base.b) / 3.f * 0.45f + 0.1f;
-        return {Color{grey, grey, grey * 1.05f, base.a}};
-    }
-    if (material == "Unlit" || material == "Glow")
-        return {base, 1.f};
-    return {base};
-}
 
 uint32_t Hash(uint32_t x) {
     x ^= x >> 16;
@@ -64,9 +47,10 @@ float Unit(uint32_t h) {
 
 struct WorldRenderer::Item {
     Mat4 model;
-    Look look;
+    LookTable::Material look;
     int shape;
     bool castShadows;
+    float depth;  // distance from the eye, for the see-through ones
 };
 
 WorldRenderer::WorldRenderer() = default;
@@ -172,13 +156,19 @@ bool WorldRenderer::Init(std::string& error) {
         return false;
     }
     items.reserve(1024);
+    seeThrough.reserve(256);
     colorVertices.reserve(4096);
     return true;
 }
 
-ViewSetup WorldRenderer::SetupView(int width, int height) {
+ViewSetup WorldRenderer::SetupView(const SceneLists& lists, int width, int height) {
     ViewSetup v;
-    if (engine::Camera* camera = engine::Camera::main()) {
+    engine::Camera* camera = nullptr;
+    if (CineCameraController* controller = lists.CameraController())
+        camera = controller->CurrencyCamera();
+    if (!camera)
+        camera = engine::Camera::main();
+    if (camera) {
         camera->pixelWidth = static_cast<float>(width);
         camera->pixelHeight = static_cast<float>(height);
         v.view = camera->ViewMatrix();
@@ -198,21 +188,31 @@ ViewSetup WorldRenderer::SetupView(int width, int height) {
     return v;
 }
 
-void WorldRenderer::Collect(engine::Scene& scene) {
+void WorldRenderer::Collect(const SceneLists& lists, const Vec3& eye) {
     items.clear();
-    for (engine::MeshRenderer* r : scene.FindObjectsOfType<engine::MeshRenderer>()) {
-        if (!r->enabled() || r->color.a <= 0.f)
+    seeThrough.clear();
+    for (const auto& ref : lists.MeshRenderers()) {
+        engine::MeshRenderer* r = ref.Get();
+        if (!r || !r->enabled() || r->color.a <= 0.f || !r->gameObject().activeInHierarchy())
             continue;
         Mat4 model = r->transform().localToWorldMatrix();
         if (r->offset != Vec3(0.f))
             model = model * glm::translate(Mat4(1.f), r->offset);
-        items.push_back({model, MaterialLook(r->material, r->color), static_cast<int>(r->shape),
-                         r->castShadows});
+        LookTable::Material look = LookTable::MaterialLook(r->material, r->color);
+        if (look.color.a <= 0.f)
+            continue;
+        Item item{model, look, static_cast<int>(r->shape), r->castShadows, 0.f};
+        if (look.color.a < 1.f) {
+            item.depth = glm::length(Vec3(model[3]) - eye);
+            seeThrough.push_back(item);
+        } else {
+            items.push_back(item);
+        }
     }
-    // Opaque first, then the see-through ones.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return (a.look.color.a < 1.f) < (b.look.color.a < 1.f);
-    });
+    // Opaque first, then the see-through ones far to near.
+    std::sort(seeThrough.begin(), seeThrough.end(),
+              [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    items.insert(items.end(), seeThrough.begin(), seeThrough.end());
 }
 
 Mat4 WorldRenderer::LightViewProjection(const ViewSetup& view) const {
@@ -389,9 +389,9 @@ void WorldRenderer::DrawColorVertices(const ViewSetup& view) {
     gl::BindVertexArray(0);
 }
 
-void WorldRenderer::Draw(engine::Scene& scene, const ViewSetup& view, int width, int height) {
+void WorldRenderer::Draw(const SceneLists& lists, const ViewSetup& view, int width, int height) {
     drawCalls = 0;
-    Collect(scene);
+    Collect(lists, view.eye);
     Mat4 lightViewProj = LightViewProjection(view);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
@@ -407,13 +407,15 @@ void WorldRenderer::Draw(engine::Scene& scene, const ViewSetup& view, int width,
     Vec3 right(view.view[0][0], view.view[1][0], view.view[2][0]);
     Vec3 up(view.view[0][1], view.view[1][1], view.view[2][1]);
     uint32_t salt = 1;
-    for (engine::ParticleSystem* ps : scene.FindObjectsOfType<engine::ParticleSystem>()) {
-        if (ps->enabled())
+    for (const auto& ref : lists.ParticleSystems()) {
+        engine::ParticleSystem* ps = ref.Get();
+        if (ps && ps->enabled() && ps->gameObject().activeInHierarchy())
             AddParticles(*ps, right, up, salt);
         ++salt;
     }
-    for (engine::LineRenderer* line : scene.FindObjectsOfType<engine::LineRenderer>()) {
-        if (line->enabled())
+    for (const auto& ref : lists.LineRenderers()) {
+        engine::LineRenderer* line = ref.Get();
+        if (line && line->enabled() && line->gameObject().activeInHierarchy())
             AddLine(*line, view.eye);
     }
     DrawColorVertices(view);

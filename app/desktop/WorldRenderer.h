@@ -8,8 +8,8 @@
 #include "app/desktop/ShaderProgram.h"
 #include "engine/math/Vec.h"
 
+class SceneLists;
 namespace engine {
-class Scene;
 class ParticleSystem;
 class LineRenderer;
 }  // namespace engine
@@ -35,10 +35,11 @@ public:
 
     // Needs a current GL context. Returns false with a message when a shader does not build.
     bool Init(std::string& error);
-    // The main camera's view (its pixel size set to the window), or a fixed view of the origin.
-    static ViewSetup SetupView(int width, int height);
+    // The view of the camera controller's rendering camera, else of the main camera (its pixel
+    // size set to the window), else a fixed view of the origin.
+    static ViewSetup SetupView(const SceneLists& lists, int width, int height);
     // Clears to the view's background and draws the world into the current framebuffer.
-    void Draw(engine::Scene& scene, const ViewSetup& view, int width, int height);
+    void Draw(const SceneLists& lists, const ViewSetup& view, int width, int height);
 
     int DrawCalls() const { return drawCalls; }
 
@@ -54,7 +55,7 @@ private:
     };
     struct Item;
 
-    void Collect(engine::Scene& scene);
+    void Collect(const SceneLists& lists, const engine::Vec3& eye);
     void ShadowPass(const engine::Mat4& lightViewProj);
     void MainPass(const ViewSetup& view, const engine::Mat4& lightViewProj);
     void AddParticles(const engine::ParticleSystem& system, const engine::Vec3& right,
@@ -68,7 +69,7 @@ private:
     unsigned shadowFbo = 0, shadowTexture = 0;
     unsigned colorVao = 0, colorVbo = 0;
     size_t colorCapacity = 0;
-    std::vector<Item> items;
+    std::vector<Item> items, seeThrough;
     std::vector<ColorVertex> colorVertices;
     int drawCalls = 0;
     // Uniform locations.

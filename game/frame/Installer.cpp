@@ -8,6 +8,8 @@
 #include "game/hub/Hub.h"
 #include "game/presentation/CineCameraController.h"
 #include "game/resources/ResourcesBodyPool.h"
+#include "game/ui/InventoryList.h"
+#include "game/ui/InventoryScreenAnimation.h"
 #include "game/ui/LevelResultPanel.h"
 
 Installer* Installer::Instance = nullptr;
@@ -33,6 +35,8 @@ void Installer::InstallBindings() {
         BindFromScene<Persons>();
         BindFromScene<LevelResultPanel>();
         BindFromScene<ResourcesBodyPool>();
+        BindFromScene<InventoryScreenAnimation>();
+        BindFromScene<InventoryList>();
     } catch (const std::exception& error) {
         engine::Log::Error(error.what());
     }

@@ -19,7 +19,6 @@
 #include "game/hero/ParticleSteps.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/PlayerTargetArrow.h"
-#include "game/hub/Hub.h"
 #include "game/presentation/CineCameraController.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/resources/ResourcesStack.h"
@@ -49,7 +48,6 @@ void RegisterCombatPieces(ComponentRegistry& r) {
     r.Register<Level>("Level");
     r.Register<LevelResultPanel>("LevelResultPanel");
     r.Register<CineCameraController>("CineCameraController");
-    r.Register<Hub>("Hub").Field("HeroSpawnPoint", &Hub::HeroSpawnPoint);
 }
 
 }  // namespace

@@ -1,14 +1,24 @@
 #include "game/scene/GameContent.h"
 
 #include "game/hero/HeroContent.h"
+#include "game/hub/HubZonesContent.h"
+#include "game/hub/MinionsContent.h"
+#include "game/hub/RoomsContent.h"
+#include "game/presentation/PresentationContent.h"
 #include "game/resources/ResourcesContent.h"
 #include "game/scene/ComponentRegistry.h"
 #include "game/scene/EngineContent.h"
 #include "game/scene/FrameContent.h"
+#include "game/ui/UiContent.h"
 
 void RegisterGameContent(ComponentRegistry& registry) {
     RegisterEngineContent(registry);
     RegisterFrameContent(registry);
     RegisterHeroContent(registry);
     RegisterResourcesContent(registry);
+    RegisterHubZonesContent(registry);
+    RegisterMinionsContent(registry);
+    RegisterRoomsContent(registry);
+    RegisterUiContent(registry);
+    RegisterPresentationContent(registry);
 }

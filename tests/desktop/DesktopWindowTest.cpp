@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -48,6 +49,20 @@ struct Picture {
     }
     const unsigned char* At(int x, int y) const {
         return &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    }
+    // Mean colour of a block of rows (fractions of the height), per channel.
+    void MeanColour(double top, double bottom, double out[3]) const {
+        int y0 = static_cast<int>(top * height), y1 = static_cast<int>(bottom * height);
+        double sum[3] = {0, 0, 0};
+        for (int y = y0; y < y1; ++y) {
+            for (int x = 0; x < width; ++x) {
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += At(x, y)[c];
+            }
+        }
+        double n = static_cast<double>(y1 - y0) * width;
+        for (int c = 0; c < 3; ++c)
+            out[c] = sum[c] / n;
     }
     // Standard deviation of the luminance over the whole picture.
     double LuminanceDeviation() const {
@@ -129,5 +144,57 @@ TEST(DesktopWindowTest, ScreenshotsShowLoadingScreenThenHubUnderXvfb) {
     // The loading screen is not the hub.
     EXPECT_GT(PatchDifference(load, 0, 0, play, 0, 0, 1, 1), 12.0)
         << "the loading screen and the hub look alike";
+#endif
+}
+
+// Picking something up shows a floating number: a world canvas whose parts are scaled to a
+// fraction of a metre. It once covered the whole window in white. After a walk over the
+// pick-ups the floor must still be there, looking as it did before.
+TEST(DesktopWindowTest, FloorStaysVisibleAfterPickUpsUnderXvfb) {
+    if (!HaveCommand("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+#ifndef HELIX_HAVE_STB_IMAGE
+    GTEST_SKIP() << "stb_image.h (libstb-dev) is not installed to read the screenshots";
+#else
+    testutil::ScratchDir dir;
+    auto before = dir / "before.png", after = dir / "after.png", walk = dir / "walk.jsonl";
+    {
+        std::FILE* f = std::fopen(walk.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(
+            "{\"t\":7.0,\"stick\":[0.707,0.707]}\n"
+            "{\"t\":7.85,\"stick\":[0.447,0.894]}\n"
+            "{\"t\":8.3,\"release\":true}\n",
+            f);
+        std::fclose(f);
+    }
+    std::string command =
+        "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" +
+        std::string(HELIXLAB_BIN) + "' --seconds 10 --seed 7 --width 1280 --height 720" +
+        " --data-dir '" + (dir / "data").string() + "' --input '" + walk.string() +
+        "' --screenshot 6.9 '" + before.string() + "' --screenshot 9.5 '" + after.string() +
+        "' >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "' </dev/null";
+    int status = std::system(command.c_str());
+    std::string err = testutil::ReadAll(dir / "err.txt");
+    if (err.find("this build has no window") != std::string::npos)
+        GTEST_SKIP() << "helixlab was built without SDL2";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+    // The hero did pick something up: the record holds more than it started with.
+    std::string settings = testutil::ReadAll(dir / "data" / "settings.json");
+    ASSERT_NE(settings.find(R"(\"inventoryItems\":[{)"), std::string::npos) << settings;
+
+    Picture a, b;
+    ASSERT_TRUE(a.Load(before)) << err;
+    ASSERT_TRUE(b.Load(after)) << err;
+    double floorBefore[3], floorAfter[3];
+    // The band above the joystick: floor, walls' feet and props.
+    a.MeanColour(0.5, 0.8, floorBefore);
+    b.MeanColour(0.5, 0.8, floorAfter);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_LT(floorAfter[c], 240.0) << "the lower half is (nearly) white, channel " << c;
+        EXPECT_NEAR(floorAfter[c], floorBefore[c], 20.0)
+            << "the floor changed colour, channel " << c;
+    }
+    EXPECT_GT(b.LuminanceDeviation(), 8.0);
 #endif
 }

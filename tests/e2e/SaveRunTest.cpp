@@ -28,6 +28,15 @@ const char* kNewRecord =
     "k__BackingField\":true,\"<IsSoundOn>k__BackingField\":true,\"<IsVibrationOn>k__BackingField"
     "\":true}}";
 
+// The saved record with the entries the hub looked up taken out (its rooms and minion rooms
+// create their records when they load): what is left must be the new record to the letter.
+std::string WithoutRooms(const std::string& document) {
+    auto record = nlohmann::ordered_json::parse(document);
+    record["<Rooms>k__BackingField"]["roomDatas"] = nlohmann::ordered_json::array();
+    record["<MinionsData>k__BackingField"]["minionDatas"] = nlohmann::ordered_json::array();
+    return record.dump();
+}
+
 class SaveRunTest : public ::testing::Test {
 protected:
     testutil::ScratchDir dir;
@@ -43,7 +52,12 @@ TEST_F(SaveRunTest, FreshRunSavesTheNewRecordAndDumpsState) {
                              trace + "' --dump-state '" + dump + "'",
                          dir.Path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Settings()["_playerSave_template"].get<std::string>(), kNewRecord);
+    std::string saved = Settings()["_playerSave_template"].get<std::string>();
+    EXPECT_EQ(WithoutRooms(saved), kNewRecord);
+    // Every room the hub holds was looked up, and none is bought yet.
+    auto rooms = nlohmann::json::parse(saved)["<Rooms>k__BackingField"]["roomDatas"];
+    EXPECT_EQ(rooms.size(), 5u);
+    for (const auto& room : rooms) EXPECT_EQ(room["<RoomState>k__BackingField"], 0);
     auto state = nlohmann::json::parse(ReadAll(dump));
     EXPECT_EQ(state["panel"], "Game");
     EXPECT_EQ(state["inventory"]["Money"], 25);
@@ -89,7 +103,7 @@ TEST_F(SaveRunTest, DamagedStoreIsKeptAndTheGameStarts) {
         }
     }
     EXPECT_TRUE(kept);
-    EXPECT_EQ(Settings()["_playerSave_template"].get<std::string>(), kNewRecord);
+    EXPECT_EQ(WithoutRooms(Settings()["_playerSave_template"].get<std::string>()), kNewRecord);
 }
 
 TEST_F(SaveRunTest, DamagedRecordIsBackedUpUnderItsOwnKey) {
@@ -106,7 +120,7 @@ TEST_F(SaveRunTest, DamagedRecordIsBackedUpUnderItsOwnKey) {
         }
     }
     EXPECT_TRUE(backedUp) << settings.dump();
-    EXPECT_EQ(settings["_playerSave_template"].get<std::string>(), kNewRecord);
+    EXPECT_EQ(WithoutRooms(settings["_playerSave_template"].get<std::string>()), kNewRecord);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "game/hub/Hub.h"
 #include "game/presentation/CineCameraController.h"
 #include "game/resources/ResourcesBodyPool.h"
+#include "game/ui/InventoryList.h"
+#include "game/ui/InventoryScreenAnimation.h"
 #include "game/ui/LevelResultPanel.h"
 
 using engine::LogCapture;
@@ -65,6 +67,8 @@ protected:
         scene.CreateGameObject("Persons")->AddComponent<Persons>();
         scene.CreateGameObject("Result")->AddComponent<LevelResultPanel>();
         scene.CreateGameObject("Bodies")->AddComponent<ResourcesBodyPool>();
+        scene.CreateGameObject("Icons")->AddComponent<InventoryScreenAnimation>();
+        scene.CreateGameObject("Counters")->AddComponent<InventoryList>();
     }
     Client* client = nullptr;
 };

@@ -87,7 +87,7 @@ TEST_F(GameContentTest, TheGameSceneIsBuiltFromContent) {
 
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
-    EXPECT_EQ(camera->transform().position(), Vec3(0.f, 18.f, -14.f));
+    EXPECT_EQ(camera->transform().position(), Vec3(0.f, 20.f, -22.f));
     EXPECT_LT(camera->transform().forward().y, -0.5f);  // looking down at the hub
 
     // The floor: a static ground box about 40 x 40 with its top at y = 0.

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "game/hub/BarEventZone.h"
+
+// A zone that fills and fires without drawing anything.
+class BarEventZoneInteraction : public BarEventZone {};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "game/hub/Room.h"
+
+// The Barracks room.
+class Barracks : public Room {};

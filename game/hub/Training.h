@@ -1,0 +1,6 @@
+#pragma once
+
+#include "game/hub/Room.h"
+
+// The Training room.
+class Training : public Room {};
