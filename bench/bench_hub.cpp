@@ -180,9 +180,8 @@ int main() {
             room->Load();
     }
     for (RoomMinions* m : managers) {
-        // Added after the record was read: load as PlayerLoadedAction would have.
-        if (!m->MinionData)
-            m->Load();
+        // The minions were hired after the record was read: load as PlayerLoadedAction would.
+        m->Load();
     }
     for (int i = 0; i < 60 * 20; ++i)
         session->Frame();

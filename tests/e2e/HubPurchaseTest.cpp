@@ -85,3 +85,22 @@ TEST_F(HubPurchaseTest, StandingInZonesBuysTheRoomAndThenAPartAndTheSaveKeepsThe
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HubTerminalTest, StandingAtTheTerminalOpensTheStorePanel) {
+    testutil::ScratchDir dir;
+    // From the spawn point to the hero-upgrade terminal's ring at (6, 0, -8).
+    testutil::WriteFile(dir / "input.jsonl",
+                        "{\"t\":7.0,\"stick\":[0.949,-0.316]}\n{\"t\":8.27,\"release\":true}\n");
+    auto r = RunHelixlab("--headless --seed 2 --seconds 10 --data-dir '" +
+                             (dir / "data").string() + "' --input '" +
+                             (dir / "input.jsonl").string() + "' --dump-state '" +
+                             (dir / "dump.json").string() + "'",
+                         dir.Path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto state = nlohmann::json::parse(ReadAll(dir / "dump.json"));
+    EXPECT_EQ(state["panel"], "Store") << state.dump();
+}
+
+}  // namespace
