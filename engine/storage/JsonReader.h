@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -55,6 +56,7 @@ public:
     bool IsObject() const;
     bool IsArray() const;
     bool IsNull() const;
+    bool IsString() const;
 
     // Members of an object. operator[] requires the member; Find returns nothing when absent.
     bool Has(std::string_view key) const;
@@ -80,6 +82,8 @@ public:
 
     void ExpectObject() const;
     void ExpectArray() const;
+    // Fails on the first member that is not one of these (a typo would otherwise pass).
+    void ExpectOnly(std::initializer_list<std::string_view> allowed) const;
     [[noreturn]] void Fail(std::string_view message) const;
 
 private:

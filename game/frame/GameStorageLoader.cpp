@@ -1,5 +1,7 @@
 #include "game/frame/GameStorageLoader.h"
 
+#include "game/frame/EnumJson.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -17,35 +19,9 @@ namespace {
 // Curve key times beyond this are not levels of any sensible game.
 constexpr double MaxCurveTime = 100000.0;
 
-void OnlyMembers(const JsonReader& object, std::initializer_list<std::string_view> allowed) {
-    for (const std::string& name : object.Keys()) {
-        bool known = false;
-        for (std::string_view a : allowed)
-            known = known || name == a;
-        if (!known)
-            object[name].Fail("unknown member \"" + name + "\"");
-    }
-}
-
-// An enumeration given by name ("Speed") or by its integer value (1).
-template <typename E>
-E ReadEnum(const JsonReader& node) {
-    if (node.Node().is_string()) {
-        E value{};
-        std::string name = node.String();
-        if (!TryParse(name, value))
-            node.Fail("unknown value \"" + name + "\"");
-        return value;
-    }
-    int32_t value = node.Int();
-    if (!IsDefined<E>(value))
-        node.Fail("unknown value " + std::to_string(value));
-    return static_cast<E>(value);
-}
-
 glm::vec4 ReadColor(const JsonReader& node) {
     node.ExpectObject();
-    OnlyMembers(node, {"r", "g", "b", "a"});
+    node.ExpectOnly({"r", "g", "b", "a"});
     glm::vec4 c{node["r"].Float(), node["g"].Float(), node["b"].Float(), node.Float("a", 1.f)};
     for (int i = 0; i < 4; ++i) {
         if (c[i] < 0.f || c[i] > 1.f)
@@ -63,7 +39,7 @@ void CheckTime(const JsonReader& node, double time) {
 // {"keys": [{"time", "value", "inTangent", "outTangent"}, ...]} for a shaped curve.
 engine::Curve ReadCurve(const JsonReader& node) {
     node.ExpectObject();
-    OnlyMembers(node, {"linear", "keys"});
+    node.ExpectOnly({"linear", "keys"});
     bool linear = node.Has("linear");
     if (linear == node.Has("keys"))
         node.Fail("a curve has either \"linear\" or \"keys\"");
@@ -90,7 +66,7 @@ engine::Curve ReadCurve(const JsonReader& node) {
         for (std::size_t i = 0; i < keys.Size(); ++i) {
             JsonReader key = keys.At(i);
             key.ExpectObject();
-            OnlyMembers(key, {"time", "value", "inTangent", "outTangent"});
+            key.ExpectOnly({"time", "value", "inTangent", "outTangent"});
             CheckTime(key["time"], key["time"].Double());
             list.push_back(engine::CurveKey{key["time"].Float(), key["value"].Float(),
                                             key.Float("inTangent", 0.f),
@@ -108,7 +84,7 @@ engine::Curve ReadCurve(const JsonReader& node) {
 
 PropertySet ReadPropertySet(const JsonReader& node) {
     node.ExpectObject();
-    OnlyMembers(node, {"PlayerPropertyType", "PropertyIcon", "Title", "CaptionFormatString",
+    node.ExpectOnly({"PlayerPropertyType", "PropertyIcon", "Title", "CaptionFormatString",
                        "BalanceCurve", "NeedResourceType", "PriceCurve"});
     PropertySet set;
     set.PlayerPropertyType = ReadEnum<PropertyType>(node["PlayerPropertyType"]);
@@ -152,12 +128,12 @@ void GameStorageLoader::LoadJson(const nlohmann::ordered_json& document, std::st
                                  GameStorage& out) {
     JsonReader root(document, std::string(file));
     root.ExpectObject();
-    OnlyMembers(root, {"gameBaseParameters", "gameParameters"});
+    root.ExpectOnly({"gameBaseParameters", "gameParameters"});
 
     GameStorage result;
     if (auto base = root.Find("gameBaseParameters")) {
         base->ExpectObject();
-        OnlyMembers(*base, {"timeToInteractUI", "reRateUsDelta", "secondReRateUsDelta",
+        base->ExpectOnly({"timeToInteractUI", "reRateUsDelta", "secondReRateUsDelta",
                             "playerLevelToInterstitial"});
         GameBaseParameters& b = result.gameBaseParameters;
         b.timeToInteractUI = base->Float("timeToInteractUI", b.timeToInteractUI);
@@ -169,7 +145,7 @@ void GameStorageLoader::LoadJson(const nlohmann::ordered_json& document, std::st
 
     JsonReader parameters = root["gameParameters"];
     parameters.ExpectObject();
-    OnlyMembers(parameters, {"ColorWarrning", "ColorPositive", "Balance"});
+    parameters.ExpectOnly({"ColorWarrning", "ColorPositive", "Balance"});
     GameParameters& p = result.gameParameters;
     if (auto c = parameters.Find("ColorWarrning"))
         p.ColorWarrning = ReadColor(*c);
@@ -178,7 +154,7 @@ void GameStorageLoader::LoadJson(const nlohmann::ordered_json& document, std::st
 
     JsonReader balance = parameters["Balance"];
     balance.ExpectObject();
-    OnlyMembers(balance, {"playerPropertySets"});
+    balance.ExpectOnly({"playerPropertySets"});
     JsonReader sets = balance["playerPropertySets"];
     for (std::size_t i = 0; i < sets.Size(); ++i) {
         p.Balance.playerPropertySets.push_back(ReadPropertySet(sets.At(i)));

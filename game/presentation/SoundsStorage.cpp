@@ -7,34 +7,11 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/storage/JsonReader.h"
+#include "game/frame/EnumJson.h"
 
 using engine::JsonReader;
 
 namespace {
-
-void OnlyMembers(const JsonReader& object, std::initializer_list<std::string_view> allowed) {
-    for (const std::string& name : object.Keys()) {
-        bool known = false;
-        for (std::string_view a : allowed)
-            known = known || name == a;
-        if (!known)
-            object[name].Fail("unknown member \"" + name + "\"");
-    }
-}
-
-SoundType ReadType(const JsonReader& node) {
-    if (node.Node().is_string()) {
-        SoundType value{};
-        const std::string name = node.String();
-        if (!TryParse(name, value))
-            node.Fail("unknown sound type \"" + name + "\"");
-        return value;
-    }
-    const int32_t value = node.Int();
-    if (!IsDefined<SoundType>(value))
-        node.Fail("unknown sound type " + std::to_string(value));
-    return static_cast<SoundType>(value);
-}
 
 }  // namespace
 
@@ -65,7 +42,7 @@ void SoundsStorage::LoadJson(const nlohmann::ordered_json& document, std::string
                              SoundsStorage& out) {
     JsonReader root(document, std::string(file));
     root.ExpectObject();
-    OnlyMembers(root, {"someSounds"});
+    root.ExpectOnly({"someSounds"});
     const JsonReader list = root["someSounds"];
     list.ExpectArray();
 
@@ -73,9 +50,9 @@ void SoundsStorage::LoadJson(const nlohmann::ordered_json& document, std::string
     for (std::size_t i = 0; i < list.Size(); ++i) {
         const JsonReader item = list.At(i);
         item.ExpectObject();
-        OnlyMembers(item, {"soundType", "soundVolume", "audioClip"});
+        item.ExpectOnly({"soundType", "soundVolume", "audioClip"});
         SomeSound sound;
-        sound.soundType = ReadType(item["soundType"]);
+        sound.soundType = ReadEnum<SoundType>(item["soundType"], "sound type");
         sound.soundVolume = item.Float("soundVolume", 1.f);
         if (sound.soundVolume < 0.f || sound.soundVolume > 1.f)
             item["soundVolume"].Fail("expected a volume from 0 to 1");
@@ -85,7 +62,7 @@ void SoundsStorage::LoadJson(const nlohmann::ordered_json& document, std::string
             for (std::size_t c = 0; c < clips.Size(); ++c) {
                 const JsonReader clip = clips.At(c);
                 clip.ExpectObject();
-                OnlyMembers(clip, {"name", "length"});
+                clip.ExpectOnly({"name", "length"});
                 const std::string name = clip["name"].String();
                 if (name.empty())
                     clip["name"].Fail("a clip name is required");

@@ -6,36 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/JsonReader.h"
+#include "game/frame/EnumJson.h"
 #include "game/resources/ResourcesStorage.h"
 
 using engine::JsonError;
 using engine::JsonReader;
 
 namespace {
-
-void OnlyMembers(const JsonReader& object, std::initializer_list<std::string_view> allowed) {
-    for (const std::string& name : object.Keys()) {
-        bool known = false;
-        for (std::string_view a : allowed)
-            known = known || name == a;
-        if (!known)
-            object[name].Fail("unknown member \"" + name + "\"");
-    }
-}
-
-ResourceType ReadType(const JsonReader& node) {
-    if (node.Node().is_string()) {
-        ResourceType value{};
-        const std::string name = node.String();
-        if (!TryParse(name, value))
-            node.Fail("unknown resource type \"" + name + "\"");
-        return value;
-    }
-    const int32_t value = node.Int();
-    if (!IsDefined<ResourceType>(value))
-        node.Fail("unknown resource type " + std::to_string(value));
-    return static_cast<ResourceType>(value);
-}
 
 std::string ReadName(const JsonReader& node) {
     std::string name = node.String();
@@ -58,7 +35,7 @@ void ResourcesStorageLoader::LoadJson(const nlohmann::ordered_json& document, st
                                       ResourcesStorage& out) {
     JsonReader root(document, std::string(file));
     root.ExpectObject();
-    OnlyMembers(root, {"resources"});
+    root.ExpectOnly({"resources"});
     const JsonReader list = root["resources"];
     list.ExpectArray();
 
@@ -66,9 +43,9 @@ void ResourcesStorageLoader::LoadJson(const nlohmann::ordered_json& document, st
     for (std::size_t i = 0; i < list.Size(); ++i) {
         const JsonReader item = list.At(i);
         item.ExpectObject();
-        OnlyMembers(item, {kMembers[0], kMembers[1], kMembers[2], kMembers[3], kMembers[4]});
+        item.ExpectOnly({kMembers[0], kMembers[1], kMembers[2], kMembers[3], kMembers[4]});
         Resource entry;
-        entry.ResourceType = ReadType(item["ResourceType"]);
+        entry.ResourceType = ReadEnum<ResourceType>(item["ResourceType"], "resource type");
         if (read.Resources.GetResource(entry.ResourceType)) {
             item["ResourceType"].Fail(std::string("a second entry for ") +
                                       ToString(entry.ResourceType));

@@ -25,16 +25,6 @@ struct ContentLoader::Content {
 
 namespace {
 
-void OnlyMembers(const JsonReader& object, std::initializer_list<std::string_view> allowed) {
-    for (const std::string& name : object.Keys()) {
-        bool known = false;
-        for (std::string_view a : allowed)
-            known = known || name == a;
-        if (!known)
-            object[name].Fail("unknown member \"" + name + "\"");
-    }
-}
-
 // The *.json files of a folder, by name; none when the folder does not exist.
 std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
@@ -60,7 +50,7 @@ public:
         const ordered_json& document = Keep(JsonReader::ParseFile(file));
         JsonReader root(document, file.string());
         root.ExpectObject();
-        OnlyMembers(root, {"templates"});
+        root.ExpectOnly({"templates"});
         JsonReader list = root["templates"];
         list.ExpectObject();
         for (const std::string& name : list.Keys()) {
@@ -86,7 +76,7 @@ public:
         const ordered_json& document = Keep(JsonReader::ParseFile(file));
         JsonReader root(document, file.string());
         root.ExpectObject();
-        OnlyMembers(root, {"objects"});
+        root.ExpectOnly({"objects"});
         JsonReader objects = root["objects"];
         objects.ExpectArray();
         ObjectDescription scene;
@@ -182,7 +172,7 @@ private:
                                     const std::vector<std::size_t>& index,
                                     const std::string* defaultName) {
         node.ExpectObject();
-        OnlyMembers(node, {"name", "template", "tag", "active", "position", "rotation", "scale",
+        node.ExpectOnly({"name", "template", "tag", "active", "position", "rotation", "scale",
                            "components", "children"});
         ObjectDescription object;
         bool templated = false;

@@ -23,16 +23,6 @@ float ReadTime(const JsonReader& node) {
     return float(time);
 }
 
-void OnlyMembers(const JsonReader& object, std::initializer_list<std::string_view> allowed) {
-    for (const std::string& name : object.Keys()) {
-        bool known = false;
-        for (std::string_view a : allowed)
-            known = known || name == a;
-        if (!known)
-            object[name].Fail("unknown member \"" + name + "\"");
-    }
-}
-
 engine::CurveKey ReadKey(const JsonReader& key) {
     if (key.IsArray()) {
         std::size_t n = key.Size();
@@ -47,7 +37,7 @@ engine::CurveKey ReadKey(const JsonReader& key) {
     }
     if (!key.IsObject())
         key.Fail("expected a key [time, value, inTangent, outTangent]");
-    OnlyMembers(key, {"time", "value", "inTangent", "outTangent"});
+    key.ExpectOnly({"time", "value", "inTangent", "outTangent"});
     return engine::CurveKey{ReadTime(key["time"]), key["value"].Float(),
                             key.Float("inTangent", 0.f), key.Float("outTangent", 0.f)};
 }
@@ -57,7 +47,7 @@ engine::CurveKey ReadKey(const JsonReader& key) {
 engine::Curve CurveReader::Read(const JsonReader& node) {
     if (!node.IsObject())
         node.Fail("expected a curve {\"linear\": [...]} or {\"keys\": [...]}");
-    OnlyMembers(node, {"linear", "keys"});
+    node.ExpectOnly({"linear", "keys"});
     bool linear = node.Has("linear");
     if (linear == node.Has("keys"))
         node.Fail("a curve has either \"linear\" or \"keys\"");
