@@ -111,7 +111,8 @@ ordered_json JsonReader::ParseText(std::string_view text, std::string_view file)
     }
     try {
         return ordered_json::parse(text);
-    } catch (const ordered_json::parse_error& e) {
+    } catch (const ordered_json::exception& e) {
+        // parse_error, and out_of_range for a number too large for a double ("1e999").
         throw JsonError(std::string(file), "", "not valid JSON: " + StripExceptionTag(e.what()));
     }
 }

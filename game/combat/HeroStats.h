@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vec.h"
+#include "engine/time/Routine.h"
 #include "game/frame/TeamType.h"
 
 class GameStorage;
+class HealthBar;
 
 // Health of a person, with its damage and death rules.
 class HeroStats : public engine::Component {
@@ -23,6 +26,13 @@ public:
     int32_t XpDamage = 1;
     int32_t XpKill = 5;
     int32_t MoneyKill = 2;
+    ::HealthBar* healthBar = nullptr;
+    // Sprite name shown beside the damage number.
+    std::string heartSprite;
+
+    // Idle bars hide this long (real time) after the last change of a full or dead person.
+    static constexpr float HideDelay = 3.f;
+    static constexpr float BarScaleDuration = 0.3f;
 
     // After every hit (also the killing one, after OnDeathAction), with the damager.
     engine::Event<HeroStats*> OnDamagedAction;
@@ -40,4 +50,16 @@ public:
     // A dead person takes no damage and raises nothing.
     virtual void Damage(HeroStats* damager, int32_t count);
     virtual void DamagePushFrom(engine::Vec3 fromPosition) { (void)fromPosition; }
+    // Shows (scale to 1) or hides (scale to 0, then off) the bar; only while canHideBar.
+    virtual void ShowHealthBar(bool show);
+    // Restarts the hide routine: shown while alive, hidden 3 s later when full or dead.
+    virtual void ShowHealthBar();
+
+    void OnCreate() override;
+    void OnEnable() override;
+
+private:
+    engine::Routine HideRoutine();
+    void UpdateBar();
+    engine::RoutineHandle hideRoutine;
 };

@@ -2,7 +2,12 @@
 
 #include "engine/core/Statics.h"
 #include "engine/platform/Joystick.h"
+#include "game/combat/BattleZone.h"
+#include "game/combat/LevelTracker.h"
+#include "game/combat/OffScreenIndicator.h"
 #include "game/combat/Persons.h"
+#include "game/combat/PropsManager.h"
+#include "game/combat/TrainingZone.h"
 #include "game/frame/GameManager.h"
 #include "game/hero/PlayerController.h"
 #include "game/hub/Hub.h"
@@ -32,9 +37,16 @@ void Installer::InstallBindings() {
         BindFromScene<GameManager>();
         BindFromScene<PlayerController>();
         BindFromScene<Hub>();
+        BindFromScene<BattleZone>();
         BindFromScene<Persons>();
+        BindFromScene<PropsManager>();
         BindFromScene<LevelResultPanel>();
+        BindFromScene<LevelTracker>();
+        // TutorialController joins here when the tutorial exists.
+        BindFromScene<TrainingZone>();
         BindFromScene<ResourcesBodyPool>();
+        // ObjectRenderer joins here with the mutant upgrade panel.
+        BindFromScene<OffScreenIndicator>();
         BindFromScene<InventoryScreenAnimation>();
         BindFromScene<InventoryList>();
     } catch (const std::exception& error) {

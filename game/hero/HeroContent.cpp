@@ -6,7 +6,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/combat/EnemiesDetector.h"
 #include "game/combat/HeroStats.h"
-#include "game/combat/Level.h"
 #include "game/combat/MobRagdoll.h"
 #include "game/combat/Persons.h"
 #include "game/frame/GameStorage.h"
@@ -19,38 +18,9 @@
 #include "game/hero/ParticleSteps.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/PlayerTargetArrow.h"
-#include "game/presentation/CineCameraController.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/resources/ResourcesStack.h"
 #include "game/scene/ComponentRegistry.h"
-#include "game/ui/LevelResultPanel.h"
-
-namespace {
-
-void RegisterCombatPieces(ComponentRegistry& r) {
-    r.Register<HeroStats>("HeroStats")
-        .Field("gameStorageSO", &HeroStats::gameStorageSO)
-        .Field("IsPlayer", &HeroStats::IsPlayer)
-        .Field("MaxHealth", &HeroStats::MaxHealth)
-        .Field("Health", &HeroStats::Health)
-        .Field("IsDead", &HeroStats::IsDead)
-        .Field("canPlayHit", &HeroStats::canPlayHit)
-        .Field("canHideBar", &HeroStats::canHideBar)
-        .Field("XpDamage", &HeroStats::XpDamage)
-        .Field("XpKill", &HeroStats::XpKill)
-        .Field("MoneyKill", &HeroStats::MoneyKill);
-    r.Register<Persons>("Persons");
-    r.Register<EnemiesDetector>("EnemiesDetector")
-        .Field("sphereCollider", &EnemiesDetector::sphereCollider);
-    r.Register<MobRagdoll>("MobRagdoll")
-        .Field("mainRigidbody", &MobRagdoll::mainRigidbody)
-        .Field("rigidbodies", &MobRagdoll::rigidbodies);
-    r.Register<Level>("Level");
-    r.Register<LevelResultPanel>("LevelResultPanel");
-    r.Register<CineCameraController>("CineCameraController");
-}
-
-}  // namespace
 
 void RegisterHeroContent(ComponentRegistry& r) {
     r.Enum<AnimationType>({{"Default", AnimationType::Default},
@@ -112,6 +82,4 @@ void RegisterHeroContent(ComponentRegistry& r) {
     r.Register<PlayerTargetArrow>("PlayerTargetArrow")
         .Field("minDistanceView", &PlayerTargetArrow::minDistanceView)
         .Field("bodyTransfrom", &PlayerTargetArrow::bodyTransfrom);
-
-    RegisterCombatPieces(r);
 }

@@ -1,14 +1,19 @@
 #include "game/scene/GameContent.h"
 
+#include "game/combat/BattleContent.h"
+#include "game/combat/CombatContent.h"
+#include "game/combat/SoldiersContent.h"
 #include "game/hero/HeroContent.h"
 #include "game/hub/HubZonesContent.h"
 #include "game/hub/MinionsContent.h"
 #include "game/hub/RoomsContent.h"
+#include "game/presentation/CameraContent.h"
 #include "game/presentation/PresentationContent.h"
 #include "game/resources/ResourcesContent.h"
 #include "game/scene/ComponentRegistry.h"
 #include "game/scene/EngineContent.h"
 #include "game/scene/FrameContent.h"
+#include "game/ui/BattlePanelsContent.h"
 #include "game/ui/UiContent.h"
 
 void RegisterGameContent(ComponentRegistry& registry) {
@@ -21,4 +26,9 @@ void RegisterGameContent(ComponentRegistry& registry) {
     RegisterRoomsContent(registry);
     RegisterUiContent(registry);
     RegisterPresentationContent(registry);
+    RegisterSoldiersContent(registry);
+    RegisterCombatContent(registry);
+    RegisterBattleContent(registry);
+    RegisterCameraContent(registry);
+    RegisterBattlePanelsContent(registry);
 }

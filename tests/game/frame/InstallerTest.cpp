@@ -4,7 +4,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
 #include "engine/platform/Joystick.h"
+#include "game/combat/BattleZone.h"
+#include "game/combat/LevelTracker.h"
+#include "game/combat/OffScreenIndicator.h"
 #include "game/combat/Persons.h"
+#include "game/combat/PropsManager.h"
+#include "game/combat/TrainingZone.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Installer.h"
 #include "game/hero/PlayerController.h"
@@ -64,9 +69,14 @@ protected:
         scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
         scene.CreateGameObject("Player")->AddComponent<PlayerController>();
         scene.CreateGameObject("Hub")->AddComponent<Hub>();
+        scene.CreateGameObject("Battle")->AddComponent<BattleZone>();
         scene.CreateGameObject("Persons")->AddComponent<Persons>();
+        scene.CreateGameObject("Props")->AddComponent<PropsManager>();
         scene.CreateGameObject("Result")->AddComponent<LevelResultPanel>();
+        scene.CreateGameObject("Tracker")->AddComponent<LevelTracker>();
+        scene.CreateGameObject("Training")->AddComponent<TrainingZone>();
         scene.CreateGameObject("Bodies")->AddComponent<ResourcesBodyPool>();
+        scene.CreateGameObject("Indicator")->AddComponent<OffScreenIndicator>();
         scene.CreateGameObject("Icons")->AddComponent<InventoryScreenAnimation>();
         scene.CreateGameObject("Counters")->AddComponent<InventoryList>();
     }

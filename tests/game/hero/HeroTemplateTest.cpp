@@ -17,6 +17,7 @@
 #include "engine/platform/Joystick.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/ScratchDir.h"
+#include "game/combat/CombatContent.h"
 #include "game/combat/EnemiesDetector.h"
 #include "game/combat/HeroStats.h"
 #include "game/combat/MobRagdoll.h"
@@ -55,6 +56,7 @@ protected:
 
         RegisterEngineContent(registry);
         RegisterHeroContent(registry);
+        RegisterCombatContent(registry);  // health, detector and ragdoll of the hero
         RegisterResourcesContent(registry);  // the hero carries a resource stack
         registry.Asset("GameStorage", &gameStorage);
         registry.Asset("PlayerStorage", &playerStorage);

@@ -1,0 +1,6 @@
+#pragma once
+
+class ComponentRegistry;
+
+// Persons, health, detection, mutants, bodies and their materials.
+void RegisterCombatContent(ComponentRegistry& r);

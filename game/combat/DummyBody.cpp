@@ -1,0 +1,5 @@
+#include "game/combat/DummyBody.h"
+
+engine::GameObject* DummyBody::Object() {
+    return &gameObject();
+}

@@ -1,0 +1,60 @@
+#include "game/combat/Gun.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/combat/BattleZone.h"
+#include "game/combat/Bullet.h"
+#include "game/combat/Level.h"
+#include "game/frame/Installer.h"
+
+void Gun::OnCreate() {
+    for (int i = 0; i < kPreparedBullets; ++i)
+        CreateBullet();
+}
+
+Bullet* Gun::CreateBullet() {
+    engine::GameObject* go = scene().Instantiate(bulletPrefab, &transform(), transform().position(),
+                                                 transform().rotation());
+    Bullet* bullet = go ? go->GetComponent<Bullet>() : nullptr;
+    if (!bullet) {
+        engine::Log::Error("Gun: template \"" + bulletPrefab + "\" has no Bullet");
+        if (go)
+            scene().Destroy(go);
+        return nullptr;
+    }
+    bullet->saveParent = &transform();
+    bullet->Reserve();
+    bullets.push_back(bullet);
+    return bullet;
+}
+
+Bullet* Gun::GetFreeBullet() {
+    for (Bullet* bullet : bullets) {
+        if (!bullet->IsBusy())
+            return bullet;
+    }
+    return CreateBullet();
+}
+
+void Gun::Shot(IPerson* origin, IPerson* target) {
+    Bullet* bullet = GetFreeBullet();
+    if (bullet) {
+        const engine::Vec3 start = shotPoint ? shotPoint->position() : transform().position();
+        bullet->Release(start, origin, target);
+    }
+    if (particleFlash)
+        particleFlash->Play();
+    Bullets -= 1;
+}
+
+void Gun::Drop() {
+    BattleZone* battleZone = Installer::Get<BattleZone>();
+    ::Level* level = battleZone ? battleZone->Level() : nullptr;
+    transform().SetParent(level ? &level->transform() : nullptr, true);
+    if (mainRigidbody)
+        mainRigidbody->isKinematic = false;
+}

@@ -1,0 +1,82 @@
+#include "game/combat/HealthBar.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/time/Clock.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+
+void HealthBar::OnCreate() {
+    saveParent = engine::Ref<engine::Transform>(transform().parent());
+    hadOwner = saveParent.Get() != nullptr;
+    if (hadOwner)
+        transform().SetParent(nullptr, true);
+}
+
+void HealthBar::SetHealth(int health, int maxValue) {
+    float fraction = 0.f;
+    if (maxValue != 0)
+        fraction = std::clamp(static_cast<float>(health) / static_cast<float>(maxValue), 0.f, 1.f);
+    if (!healthSliderMain)
+        return;
+    engine::Tweens::Kill(healthSliderMain);
+    engine::Image* trailing = healthSliderDublicate;
+    engine::Tweens::FillAmount(*healthSliderMain, fraction, 0.1f)
+        .SetEase(engine::Ease::Flash)
+        .OnComplete([trailing, fraction] {
+            if (!trailing)
+                return;
+            engine::Tweens::Kill(trailing);
+            engine::Tweens::FillAmount(*trailing, fraction, 0.3f).SetEase(engine::Ease::Flash);
+        });
+}
+
+void HealthBar::Show(bool show) {
+    if (mainContainer)
+        mainContainer->gameObject().SetActive(show);
+}
+
+bool HealthBar::IsShown() const {
+    return mainContainer && mainContainer->gameObject().activeSelf();
+}
+
+void HealthBar::SetHealthBarColor(TeamType team) {
+    if (!healthSliderMain)
+        return;
+    engine::Color color{0.f, 0.f, 0.f, 0.f};
+    for (const HealthBarSet& set : healthBarSets) {
+        if (set.Team == team) {
+            color = set.Color;
+            break;
+        }
+    }
+    healthSliderMain->color = color;
+}
+
+void HealthBar::ResetHealtBar() {
+    if (healthSliderMain)
+        healthSliderMain->fillAmount = 0.f;
+}
+
+void HealthBar::Update() {
+    if (!saveParent) {
+        if (hadOwner)
+            engine::Object::Destroy(&gameObject());
+        return;
+    }
+    const engine::Vec3 owner = saveParent->position();
+    const engine::Vec3 target{owner.x, Height, owner.z};
+    const float speed = IsShown() ? FollowSpeed : HiddenFollowSpeed;
+    const float reach = speed * engine::Clock::deltaTime;
+    const engine::Vec3 here = transform().position();
+    const engine::Vec3 toTarget = target - here;
+    const float distance = glm::length(toTarget);
+    if (distance <= reach || distance <= 0.f)
+        transform().SetPosition(target);
+    else
+        transform().SetPosition(here + toTarget / distance * reach);
+}

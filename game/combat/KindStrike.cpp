@@ -1,0 +1,16 @@
+#include "game/combat/KindStrike.h"
+
+#include "engine/core/Transform.h"
+#include "game/combat/EnemiesDetector.h"
+#include "game/combat/HeroStats.h"
+#include "game/combat/IPerson.h"
+#include "game/combat/Mutant.h"
+
+void KindStrike::Strike(Mutant& mutant, int damage) {
+    mutant.Attack();
+    if (!mutant.EnemiesDetector)
+        return;
+    IPerson* victim = mutant.EnemiesDetector->GetNearPerson(mutant.transform().position());
+    if (victim && victim->HeroStats())
+        victim->HeroStats()->Damage(mutant.HeroStats(), damage);
+}

@@ -1,0 +1,7 @@
+#include "game/combat/MutantBaseState.h"
+
+#include "game/combat/Mutant.h"
+
+void MutantBaseState::Enter() {
+    mutant->StopMove();
+}

@@ -1,0 +1,9 @@
+#include "game/combat/MutantStorage.h"
+
+const std::string* MutantStorage::Get(MutantType type) const {
+    for (const MutantTemplate& entry : mutants) {
+        if (entry.Type == type)
+            return &entry.Template;
+    }
+    return nullptr;
+}

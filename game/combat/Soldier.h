@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/combat/Bot.h"
+#include "game/frame/MaterialType.h"
+#include "game/frame/SoldierType.h"
+
+namespace engine {
+class MeshRenderer;
+}
+class Gun;
+class Target;
+class SoldierBaseState;
+class SoldierAttackState;
+class SoldierDeathState;
+
+// The ordinary enemy of battle levels: stands where it is placed, turns to the nearest person
+// its detector sees and fires its rifle in bursts, reloading when the magazine is empty.
+class Soldier : public Bot {
+public:
+    SoldierType Type = SoldierType::Riflier;
+    ::Gun* Gun = nullptr;
+    // The body.
+    engine::MeshRenderer* skinnedMeshRenderer = nullptr;
+    // Gear parts coloured with the soldier's look.
+    std::vector<engine::MeshRenderer*> meshes;
+    // Looks: the normal body, the living gear, and everything once dead.
+    std::string bodyMaterial = "Soldier";
+    std::string redMaterial = "SoldierGear";
+    std::string deadMaterial = "Dead";
+    // Shown on the off-screen indicator while the soldier fights.
+    Target* offscreenTarget = nullptr;
+
+    Soldier();
+    ~Soldier() override;
+
+    // Armed, then coloured Red.
+    void InitPerson() override;
+    // Base, attack and death states; starts in the base state.
+    void PrepareStateMachine() override;
+    // Into the attack state, marker on.
+    void BeginAttack() override;
+    // The level ended: base state, marker off.
+    void LevelFinish();
+    // Ragdoll, death state, the kill reward on the enemy team, gun dropped, marker off.
+    void OnDeath(::HeroStats* damager) override;
+    // Red: the normal body with coloured gear; Dead: everything in the dead look.
+    void SetMaterial(MaterialType materialType);
+
+    SoldierBaseState* BaseState() const { return soldierBaseState.get(); }
+    SoldierAttackState* AttackState() const { return soldierAttackState.get(); }
+    SoldierDeathState* DeathState() const { return soldierDeathState.get(); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void PayKillReward(::HeroStats* damager);
+
+    std::unique_ptr<SoldierBaseState> soldierBaseState;
+    std::unique_ptr<SoldierAttackState> soldierAttackState;
+    std::unique_ptr<SoldierDeathState> soldierDeathState;
+    engine::Subscriptions soldierSubscriptions;
+};

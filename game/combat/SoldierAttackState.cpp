@@ -1,0 +1,51 @@
+#include "game/combat/SoldierAttackState.h"
+
+#include "engine/core/Transform.h"
+#include "engine/time/Clock.h"
+#include "engine/tween/Tweens.h"
+#include "game/combat/EnemiesDetector.h"
+#include "game/combat/Gun.h"
+#include "game/combat/Soldier.h"
+#include "game/hero/AnimationController.h"
+
+void SoldierAttackState::Enter() {
+    currencyDurationShot = soldier->Gun->FrequencyShot;
+    currencyDurationReload = soldier->Gun->ReloadDuration;
+}
+
+void SoldierAttackState::LogicUpdate() {
+    Gun& gun = *soldier->Gun;
+    const float dt = engine::Clock::deltaTime;
+    engine::Transform& self = soldier->transform();
+    EnemiesDetector* detector = soldier->EnemiesDetector;
+    if (detector && detector->Avialable()) {
+        IPerson* target = detector->GetNearPerson(self.position());
+        if (target && target->Transform()) {
+            targetPosition = target->Transform()->position();
+            targetPosition.y = self.position().y;
+            turn.Kill();
+            turn = engine::Tweens::LookAt(self, targetPosition, kTurnDuration, true)
+                       .SetEase(engine::Ease::Flash);
+        }
+        if (gun.Bullets > 0) {
+            currencyDurationShot -= dt;
+            if (currencyDurationShot <= 0.f) {
+                currencyDurationShot = gun.FrequencyShot;
+                gun.Shot(soldier, target);
+                if (soldier->AnimationController)
+                    soldier->AnimationController->Punch("Attack");
+            }
+        }
+    }
+    if (gun.Bullets <= 0) {
+        if (soldier->AnimationController)
+            soldier->AnimationController->Reload(true);
+        currencyDurationReload -= dt;
+        if (currencyDurationReload <= 0.f) {
+            gun.Bullets = gun.MagazineSize;
+            if (soldier->AnimationController)
+                soldier->AnimationController->Reload(false);
+            currencyDurationReload = gun.ReloadDuration;
+        }
+    }
+}

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/JsonReader.h"
+#include "game/combat/CombatContentCheck.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+json Preset(const std::string& kind, int levels, bool red = true, bool dead = true) {
+    json p = {{"MutantType", kind},
+              {"mutantMaterials", json::array()},
+              {"levelMaterials", json::array()}};
+    if (red)
+        p["mutantMaterials"].push_back({{"MaterialType", "Red"}, {"Material", "Red"}});
+    if (dead)
+        p["mutantMaterials"].push_back({{"MaterialType", 1}, {"Material", "Dead"}});
+    for (int i = 1; i <= levels; ++i)
+        p["levelMaterials"].push_back(kind + "/Level" + std::to_string(i));
+    return p;
+}
+
+json Storages(json presets, json mutants, json soldiers = json::array()) {
+    return {{"name", "Storages"},
+            {"children",
+             {{{"name", "Inner"},
+               {"components",
+                {{{"type", "MutantStorage"}, {"mutants", mutants}},
+                 {{"type", "MaterialsStorage"},
+                  {"MutantsMaterials", {{"presets", presets}}},
+                  {"SoldiersMaterials", {{"soldierMaterialPresets", soldiers}}}}}}}}}};
+}
+
+const json kAllMutants = {{{"Type", "Angel"}, {"Template", "A"}},
+                          {{"Type", "Storm"}, {"Template", "S"}},
+                          {{"Type", 3}, {"Template", "W"}}};
+
+std::string Problem(const json& object) {
+    try {
+        CombatContentCheck::CheckObject(object, "content/templates/mutants.json", "/templates/X");
+    } catch (const engine::JsonError& e) {
+        return e.Path() + ": " + e.Message();
+    }
+    return "";
+}
+
+TEST(CombatContentCheckTest, RefusesMissingKindsAndLooksWithTheirPath) {
+    const json good = {Preset("Angel", 4), Preset("Storm", 5), Preset("Wolverine", 4)};
+    const json soldier = {{{"SoldierType", "Riflier"},
+                           {"BodyMaterial", "Soldier"},
+                           {"materials",
+                            {{{"MaterialType", "Red"}, {"Material", "Red"}},
+                             {{"MaterialType", "Dead"}, {"Material", "Dead"}}}}}};
+    const std::string base = "/templates/X/children/0/components/";
+    struct Case {
+        json object;
+        std::string problem;
+    } cases[] = {
+        {Storages(good, kAllMutants, soldier), ""},
+        {Storages(good, json::array({kAllMutants[0], kAllMutants[2]})),
+         base + "0/mutants: no template for the mutant kind Storm"},
+        {Storages({Preset("Angel", 4), Preset("Storm", 3), Preset("Wolverine", 4)}, kAllMutants),
+         base + "1/MutantsMaterials/presets/1/levelMaterials: Storm needs level materials up "
+                "to level 4"},
+        {Storages({Preset("Angel", 4), Preset("Storm", 4)}, kAllMutants),
+         base + "1/MutantsMaterials/presets: no materials for the mutant kind Wolverine"},
+        {Storages({Preset("Angel", 4, true, false), Preset("Storm", 4), Preset("Wolverine", 4)},
+                  kAllMutants),
+         base + "1/MutantsMaterials/presets/0/mutantMaterials: Angel has no Dead material"},
+        {Storages(good, kAllMutants, {{{"SoldierType", "Riflier"}, {"BodyMaterial", ""}}}),
+         base + "1/SoldiersMaterials/soldierMaterialPresets/0/BodyMaterial: a soldier needs a "
+                "body material"},
+        {json{{"name", "Other"}, {"components", {{{"type", "MeshRenderer"}}}}}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Problem(c.object), c.problem);
+}
+
+}  // namespace
