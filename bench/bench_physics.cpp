@@ -25,40 +25,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/time/Clock.h"
 
-namespace {
+#include "bench/support/CountingAllocator.h"
 
-std::atomic<bool> countAllocations{false};
-std::atomic<long long> allocationCount{0};
-
-void* Allocate(std::size_t size) {
-    if (countAllocations.load(std::memory_order_relaxed)) {
-        allocationCount.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+using bench::allocationCount;
+using bench::countAllocations;
 
 namespace {
 
