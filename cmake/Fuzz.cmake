@@ -53,7 +53,7 @@ function(helix_add_fuzzer name source)
     add_test(NAME fuzz.${name}
       COMMAND ${CMAKE_COMMAND} -E env UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         ASAN_OPTIONS=detect_leaks=1
-        $<TARGET_FILE:${target}> -max_total_time=${HELIX_FUZZ_SECONDS} -timeout=5
+        $<TARGET_FILE:${target}> -seed=1 -max_total_time=${HELIX_FUZZ_SECONDS} -timeout=5
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-${name}-
         ${work} ${corpus})
     set_tests_properties(fuzz.${name} PROPERTIES FIXTURES_REQUIRED fuzz.${name}.dir
