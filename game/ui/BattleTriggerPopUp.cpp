@@ -1,5 +1,7 @@
 #include "game/ui/BattleTriggerPopUp.h"
 
+#include "game/ui/PanelFade.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/inject/Container.h"
@@ -82,14 +84,5 @@ void BattleTriggerPopUp::Hide() {
 }
 
 void BattleTriggerPopUp::ShowPanel(bool show, std::function<void()> callback) {
-    tweenShow.Kill();
-    if (!canvasGroup) {
-        if (callback)
-            callback();
-        return;
-    }
-    tweenShow =
-        engine::Tweens::Fade(*canvasGroup, show ? 1.f : 0.f, 0.3f).SetEase(engine::Ease::Flash);
-    if (callback)
-        tweenShow.OnComplete(std::move(callback));
+    FadePanel(tweenShow, canvasGroup, show, std::move(callback));
 }
