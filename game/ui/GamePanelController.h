@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "game/frame/IInterfacePanel.h"
 
 namespace engine {
@@ -11,6 +12,9 @@ class Transform;
 class GamePanelController : public engine::Component, public IInterfacePanel {
 public:
     UIPanelType uiPanelType = UIPanelType::Game;
+    // Raised by the hero's attacker every detector tick: true while, in a started battle, an
+    // enemy is in reach and the joystick is pushed away from centre.
+    inline static engine::StaticEvent<bool> ShowAttackTutorialAction;
     engine::Transform* panelContainer = nullptr;
 
     UIPanelType GetUIPanelType() const override { return uiPanelType; }
