@@ -25,8 +25,10 @@ engine::Transform* Bot::Transform() const {
 void Bot::InitPerson() {
     if (mainCollider) {
         mainCollider->SetEnabled(true);
-        if (Persons* persons = Installer::Get<Persons>())
+        if (Persons* persons = Installer::Get<Persons>()) {
             persons->Add(this, mainCollider);
+            registeredIn = engine::Ref<engine::Component>(persons);
+        }
     }
     PrepareStateMachine();
     if (EnemiesDetector)
@@ -85,4 +87,10 @@ void Bot::OnDisable() {
 void Bot::LateUpdate() {
     if (stateMachineInited())
         stateMachine->CurrentState->LogicUpdate();
+}
+
+void Bot::OnDestroy() {
+    auto* persons = static_cast<Persons*>(registeredIn.Get());
+    if (persons && mainCollider && persons->Get(mainCollider) == this)
+        persons->Remove(mainCollider);
 }

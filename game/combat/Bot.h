@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "game/combat/IPerson.h"
 #include "game/frame/StateMachine.h"
 #include "game/frame/TeamType.h"
@@ -51,10 +52,15 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
+    // Forgets the body collider in Persons: a later collider at the same address must not
+    // find this destroyed bot.
+    void OnDestroy() override;
 
 protected:
     std::unique_ptr<StateMachineAI::StateMachine> stateMachine;
 
 private:
     engine::Subscriptions botSubscriptions;
+    // The registry the collider was added to (a Persons).
+    engine::Ref<engine::Component> registeredIn;
 };

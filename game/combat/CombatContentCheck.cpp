@@ -1,8 +1,10 @@
 #include "game/combat/CombatContentCheck.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -119,7 +121,97 @@ void CheckMaterialsStorage(const json& component, const std::string& file,
     }
 }
 
+bool IsMutantComponent(const std::string& type) {
+    return type == "Angel" || type == "Storm" || type == "Wolverine";
+}
+
+// Calls visit(object, path) for the object and every child below it.
+template <typename Visit>
+void ForEachObject(const json& object, const std::string& path, const Visit& visit) {
+    if (!object.is_object())
+        return;
+    visit(object, path);
+    if (object.contains("children") && object["children"].is_array()) {
+        for (size_t i = 0; i < object["children"].size(); ++i)
+            ForEachObject(object["children"][i], path + "/children/" + std::to_string(i), visit);
+    }
+}
+
+// Calls visit(file, path, object) for every root object of the content's scenes and templates.
+template <typename Visit>
+void ForEachRoot(const ContentLoader& loader, const Visit& visit) {
+    for (const std::string& scene : loader.SceneFiles()) {
+        const fs::path file = loader.ContentDir() / scene;
+        json doc = ReadJson(file);
+        if (doc.is_object() && doc.contains("objects") && doc["objects"].is_array()) {
+            for (size_t i = 0; i < doc["objects"].size(); ++i)
+                visit(file.generic_string(), "/objects/" + std::to_string(i), doc["objects"][i]);
+        }
+    }
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(loader.ContentDir() / "templates", ec)) {
+        if (entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        json doc = ReadJson(file);
+        if (!doc.is_object() || !doc.contains("templates") || !doc["templates"].is_object())
+            continue;
+        for (const auto& [name, object] : doc["templates"].items())
+            visit(file.generic_string(), "/templates/" + name, object);
+    }
+}
+
 }  // namespace
+
+void CombatContentCheck::CollectCatalogue(const json& object, std::set<MutantType>& kinds) {
+    ForEachObject(object, "", [&kinds](const json& o, const std::string&) {
+        if (!o.contains("components") || !o["components"].is_array())
+            return;
+        for (const json& c : o["components"]) {
+            if (!c.is_object() || c.value("type", "") != "MutantStorage" ||
+                !c.contains("mutants") || !c["mutants"].is_array())
+                continue;
+            for (const json& entry : c["mutants"]) {
+                MutantType type{};
+                if (entry.is_object() && entry.contains("Type") && ReadEnum(entry["Type"], type))
+                    kinds.insert(type);
+            }
+        }
+    });
+}
+
+void CombatContentCheck::CheckMutantKinds(const json& object, const std::string& file,
+                                          const std::string& path,
+                                          const std::set<MutantType>& catalogue) {
+    ForEachObject(object, path, [&](const json& o, const std::string& at) {
+        if (!o.contains("components") || !o["components"].is_array())
+            return;
+        const bool templated = o.contains("template");
+        const json& components = o["components"];
+        for (size_t i = 0; i < components.size(); ++i) {
+            const json& c = components[i];
+            if (!c.is_object() || !IsMutantComponent(c.value("type", "")))
+                continue;
+            const std::string componentPath = at + "/components/" + std::to_string(i);
+            MutantType kind = MutantType::None;
+            if (c.contains("Type")) {
+                // An unreadable kind is the loader's to refuse.
+                if (!ReadEnum(c["Type"], kind))
+                    continue;
+            } else if (templated) {
+                continue;
+            }
+            if (!catalogue.contains(kind)) {
+                throw engine::JsonError(file, componentPath + (c.contains("Type") ? "/Type" : ""),
+                                        std::string("the mutant kind ") + ToString(kind) +
+                                            " has no template in the mutant catalogue");
+            }
+        }
+    });
+}
 
 void CombatContentCheck::CheckObject(const json& object, const std::string& file,
                                      const std::string& path) {
@@ -146,23 +238,12 @@ void CombatContentCheck::CheckObject(const json& object, const std::string& file
 }
 
 void CombatContentCheck::Check(const ContentLoader& loader) {
-    for (const std::string& scene : loader.SceneFiles()) {
-        const fs::path file = loader.ContentDir() / scene;
-        json doc = ReadJson(file);
-        if (doc.is_object() && doc.contains("objects") && doc["objects"].is_array()) {
-            for (size_t i = 0; i < doc["objects"].size(); ++i)
-                CheckObject(doc["objects"][i], file.generic_string(),
-                            "/objects/" + std::to_string(i));
-        }
-    }
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(loader.ContentDir() / "templates", ec)) {
-        if (entry.path().extension() != ".json")
-            continue;
-        json doc = ReadJson(entry.path());
-        if (!doc.is_object() || !doc.contains("templates") || !doc["templates"].is_object())
-            continue;
-        for (const auto& [name, object] : doc["templates"].items())
-            CheckObject(object, entry.path().generic_string(), "/templates/" + name);
-    }
+    std::set<MutantType> catalogue;
+    ForEachRoot(loader, [&](const std::string& file, const std::string& path, const json& object) {
+        CheckObject(object, file, path);
+        CollectCatalogue(object, catalogue);
+    });
+    ForEachRoot(loader, [&](const std::string& file, const std::string& path, const json& object) {
+        CheckMutantKinds(object, file, path, catalogue);
+    });
 }

@@ -1,6 +1,8 @@
 #include "game/combat/Level.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/platform/Analytics.h"
 #include "game/combat/Bot.h"
 #include "game/combat/HeroStats.h"
@@ -28,6 +30,16 @@ void Level::PrepareLevel() {
         if (prop)
             prop->Prepare();
     }
+    StopRoutine(navigationRoutine);
+    navigationRoutine = StartRoutine(RebuildNavigation());
+}
+
+engine::Routine Level::RebuildNavigation() {
+    // The hub's mesh does not know this battlefield; the level this one replaced is destroyed
+    // at the end of the frame that loaded this one, so its floor and props must not count.
+    co_await engine::NextFrame();
+    if (!engine::NavWorld::Attach(scene())->Build())
+        engine::Log::Warning(gameObject().name + ": the level has no walkable floor to navigate");
 }
 
 void Level::PlayBattle() {

@@ -29,7 +29,8 @@ public:
     std::vector<Bot*> enemies;
     std::vector<Props*> levelProps;
 
-    // Arms every enemy and registers every prop.
+    // Arms every enemy and registers every prop; on the next frame (the level it replaces is gone
+    // by then) the navigation mesh is rebuilt so that mutants can walk the new battlefield.
     void PrepareLevel();
     // Every enemy attacks.
     void PlayBattle();
@@ -56,8 +57,10 @@ public:
 private:
     void OnDeadEnemy(HeroStats* killer);
     engine::Routine FinishLevel();
+    engine::Routine RebuildNavigation();
 
     engine::RoutineHandle finishRoutine;
+    engine::RoutineHandle navigationRoutine;
     bool finished = false;
     engine::Subscriptions subscriptions;
 };

@@ -40,6 +40,9 @@ const std::string& LevelStorage::GetCurrencyLevel() {
         battle.SetLevel(1);
     // Each world is tried at most once more: content without any level cannot loop for ever.
     for (int attempt = 0; attempt <= static_cast<int>(worldPairs.size()) + 1; ++attempt) {
+        // Level number L of a world plays entry L - 1 of its `levels`: level 1 is the first
+        // template listed for the world in content/levels.json, level Count the last. A number
+        // past Count means the world is finished: next world, level 1.
         const WorldPair* pair = Find(battle.WorldType);
         if (pair && pair->isAvialableLevel(battle.Level))
             return pair->levels[static_cast<size_t>(battle.Level - 1)];

@@ -52,6 +52,7 @@ MutantRecruitingState* Mutant::RecruitingState() const {
 void Mutant::InitPerson() {
     Bot::InitPerson();
     UnbindData();
+    killRewardPaid = false;
     if (MutantsData* mutants = SaveMutants(playerStorageSO)) {
         // Arming an enemy of a kind the save does not know adds that kind to the save.
         mutantData = &mutants->GetMutantData(Type);
@@ -132,13 +133,14 @@ void Mutant::OnDeath(::HeroStats* damager) {
             stateMachine->ChangeState(mutantRecruitingState.get());
         ShowRecrutingZone(true);
     }
-    if (team == TeamType::Enemy)
+    if (team == TeamType::Enemy && !killRewardPaid)
         PayKillReward(damager);
     if (offscreenTarget)
         offscreenTarget->RemoveTarget();
 }
 
 void Mutant::PayKillReward(::HeroStats* damager) {
+    killRewardPaid = true;
     const engine::Vec3 here = transform().position();
     if (PlayerController* hero = Installer::Get<PlayerController>()) {
         if (hero->ResourcesStack && heroStats)

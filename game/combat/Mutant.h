@@ -51,7 +51,8 @@ public:
     // Enemy: the kind's enemy attack state and the marker on; union: the union attack state.
     void BeginAttack() override;
     // Death or, for a kind not owned yet with a free slot, the recruiting pose. Enemies pay the
-    // kill reward either way.
+    // kill reward either way, once per arming: completing the recruiting zone of a mutant that
+    // found no free slot kills it again without paying again.
     void OnDeath(::HeroStats* damager) override;
 
     // The kind's states.
@@ -98,6 +99,7 @@ private:
     void UnbindData();
 
     MutantData* mutantData = nullptr;
+    bool killRewardPaid = false;
     engine::Subscription dataChanged;
     engine::Subscriptions mutantSubscriptions;
 };

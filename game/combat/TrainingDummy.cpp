@@ -19,8 +19,16 @@ void TrainingDummy::InitPerson() {
     if (!mainCollider)
         return;
     mainCollider->SetEnabled(true);
-    if (auto* persons = Installer::Get<Persons>())
+    if (auto* persons = Installer::Get<Persons>()) {
         persons->Add(this, mainCollider);
+        registeredIn = engine::Ref<engine::Component>(persons);
+    }
+}
+
+void TrainingDummy::OnDestroy() {
+    auto* persons = static_cast<Persons*>(registeredIn.Get());
+    if (persons && mainCollider && persons->Get(mainCollider) == this)
+        persons->Remove(mainCollider);
 }
 
 void TrainingDummy::SetMutant(Mutant* mutant) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "game/combat/IPerson.h"
 #include "game/frame/MutantType.h"
 
@@ -38,8 +39,12 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Forgets the collider in Persons.
+    void OnDestroy() override;
 
 private:
     void OnDeath(::HeroStats* damager);
     engine::Subscriptions subscriptions;
+    // The registry the collider was added to (a Persons).
+    engine::Ref<engine::Component> registeredIn;
 };

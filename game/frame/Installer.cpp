@@ -13,9 +13,11 @@
 #include "game/hub/Hub.h"
 #include "game/presentation/CineCameraController.h"
 #include "game/resources/ResourcesBodyPool.h"
+#include "game/tutorial/TutorialController.h"
 #include "game/ui/InventoryList.h"
 #include "game/ui/InventoryScreenAnimation.h"
 #include "game/ui/LevelResultPanel.h"
+#include "game/ui/ObjectRenderer.h"
 
 Installer* Installer::Instance = nullptr;
 std::vector<engine::Ref<engine::Component>> Installer::installs;
@@ -42,10 +44,10 @@ void Installer::InstallBindings() {
         BindFromScene<PropsManager>();
         BindFromScene<LevelResultPanel>();
         BindFromScene<LevelTracker>();
-        // TutorialController joins here when the tutorial exists.
+        BindFromScene<TutorialController>();
         BindFromScene<TrainingZone>();
         BindFromScene<ResourcesBodyPool>();
-        // ObjectRenderer joins here with the mutant upgrade panel.
+        BindFromScene<ObjectRenderer>();
         BindFromScene<OffScreenIndicator>();
         BindFromScene<InventoryScreenAnimation>();
         BindFromScene<InventoryList>();

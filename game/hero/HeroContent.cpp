@@ -4,12 +4,14 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/combat/EnemiesDetector.h"
 #include "game/combat/HeroStats.h"
 #include "game/combat/MobRagdoll.h"
 #include "game/combat/Persons.h"
 #include "game/frame/GameStorage.h"
 #include "game/hero/AnimationController.h"
+#include "game/hero/Attacker.h"
 #include "game/hero/HeroBody.h"
 #include "game/hero/HeroChair.h"
 #include "game/hero/HeroSkin.h"
@@ -79,6 +81,14 @@ void RegisterHeroContent(ComponentRegistry& r) {
     r.Register<ParticleSteps>("ParticleSteps")
         .Field("checkDistance", &ParticleSteps::checkDistance)
         .Field("footSets", &ParticleSteps::footSets);
+    r.Register<Attacker>("Attacker")
+        .Field("playerStorageSO", &Attacker::playerStorageSO)
+        .Field("gameStorageSO", &Attacker::gameStorageSO)
+        .Field("sphereCollider", &Attacker::sphereCollider)
+        .Field("detector", &Attacker::detector)
+        .Field("parentPlayer", &Attacker::parentPlayer)
+        .Field("circleCanvasGroup", &Attacker::circleCanvasGroup)
+        .Field("enemyTargetPointCanvas", &Attacker::enemyTargetPointCanvas);
     r.Register<PlayerTargetArrow>("PlayerTargetArrow")
         .Field("minDistanceView", &PlayerTargetArrow::minDistanceView)
         .Field("bodyTransfrom", &PlayerTargetArrow::bodyTransfrom);

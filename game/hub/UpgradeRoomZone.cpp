@@ -7,10 +7,17 @@
 #include "game/hub/Room.h"
 #include "game/hub/RoomEventZone.h"
 #include "game/progress/RoomData.h"
+#include "game/tutorial/TutorialController.h"
 
-void UpgradeRoomZone::Construct(engine::Joystick* joystickService, PlayerController* player) {
+void UpgradeRoomZone::Construct(engine::Joystick* joystickService, PlayerController* player,
+                                TutorialController* tutorial) {
     joystick = joystickService;
     playerController = player;
+    tutorialController = tutorial;
+}
+
+bool UpgradeRoomZone::IsTutorialCompleted() const {
+    return !tutorialController || tutorialController->IsTutorialCompleted();
 }
 
 void UpgradeRoomZone::InjectFrom(engine::inject::Container& c) {
@@ -22,6 +29,7 @@ void UpgradeRoomZone::OnEnable() {
         subscriptions.Add(parentRoom->OnLoaded, [this] { UpdateInfo(); });
         subscriptions.Add(parentRoom->OnBuilded, [this] { UpdateInfo(); });
     }
+    subscriptions.Add(TutorialController::TutorialTargetChangedAction, [this] { UpdateInfo(); });
     SubscribeZone(subscriptions);
 }
 

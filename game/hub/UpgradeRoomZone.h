@@ -10,6 +10,7 @@ class Container;
 }  // namespace engine
 
 class Room;
+class TutorialController;
 
 // The payment zone that raises a bought room's level, up to maxLevel.
 class UpgradeRoomZone : public PaymentZone {
@@ -18,14 +19,16 @@ public:
     int price = 550;
     int maxLevel = 4;
     Room* parentRoom = nullptr;
+    // Injected; without one (a scene with no tutorial) the upgrade is always offered.
+    TutorialController* tutorialController = nullptr;
 
-    void Construct(engine::Joystick* joystick, PlayerController* player);
+    void Construct(engine::Joystick* joystick, PlayerController* player,
+                   TutorialController* tutorial = nullptr);
     void InjectFrom(engine::inject::Container& c) override;
 
     bool isMaxLevel() const;
-    // The upgrade is offered only once the tutorial is done; the tutorial does not exist
-    // yet, so this reads true.
-    bool IsTutorialCompleted() const { return true; }
+    // The upgrade is offered only once the tutorial is done.
+    bool IsTutorialCompleted() const;
 
     void OnEnter() override;
     void UpdateInfo() override;

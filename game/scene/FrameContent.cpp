@@ -10,7 +10,6 @@
 #include "game/frame/UIController.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/scene/ComponentRegistry.h"
-#include "game/ui/GamePanelController.h"
 
 void RegisterFrameContent(ComponentRegistry& r) {
     r.Register<Installer>("Installer");
@@ -28,9 +27,6 @@ void RegisterFrameContent(ComponentRegistry& r) {
         .Field("loadingFillWidth", &PromoPanelController::loadingFillWidth)
         .Field("loadingFillHeight", &PromoPanelController::loadingFillHeight)
         .Field("barDuration", &PromoPanelController::barDuration);
-    r.Register<GamePanelController>("GamePanelController")
-        .Field("uiPanelType", &GamePanelController::uiPanelType)
-        .Field("panelContainer", &GamePanelController::panelContainer);
     r.Register<BootSceneLoader>("BootSceneLoader")
         .Field("gameSceneName", &BootSceneLoader::gameSceneName)
         .Field("loadDelay", &BootSceneLoader::loadDelay);

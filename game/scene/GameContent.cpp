@@ -13,7 +13,10 @@
 #include "game/scene/ComponentRegistry.h"
 #include "game/scene/EngineContent.h"
 #include "game/scene/FrameContent.h"
+#include "game/tutorial/TutorialContent.h"
 #include "game/ui/BattlePanelsContent.h"
+#include "game/ui/GamePanelContent.h"
+#include "game/ui/MutantPanelContent.h"
 #include "game/ui/UiContent.h"
 
 void RegisterGameContent(ComponentRegistry& registry) {
@@ -31,4 +34,7 @@ void RegisterGameContent(ComponentRegistry& registry) {
     RegisterBattleContent(registry);
     RegisterCameraContent(registry);
     RegisterBattlePanelsContent(registry);
+    RegisterMutantPanelContent(registry);
+    RegisterGamePanelContent(registry);
+    RegisterTutorialContent(registry);
 }

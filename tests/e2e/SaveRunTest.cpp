@@ -28,12 +28,15 @@ const char* kNewRecord =
     "k__BackingField\":true,\"<IsSoundOn>k__BackingField\":true,\"<IsVibrationOn>k__BackingField"
     "\":true}}";
 
-// The saved record with the entries the hub looked up taken out (its rooms and minion rooms
-// create their records when they load): what is left must be the new record to the letter.
-std::string WithoutRooms(const std::string& document) {
+// The saved record with the entries the hub looked up taken out (its rooms, minion rooms and
+// tutorial steps create their records when they load): what is left must be the new record to
+// the letter.
+std::string WithoutLookups(const std::string& document) {
     auto record = nlohmann::ordered_json::parse(document);
     record["<Rooms>k__BackingField"]["roomDatas"] = nlohmann::ordered_json::array();
     record["<MinionsData>k__BackingField"]["minionDatas"] = nlohmann::ordered_json::array();
+    record["<PlayerTutorial>k__BackingField"]["playerTutorialSteps"] =
+        nlohmann::ordered_json::array();
     return record.dump();
 }
 
@@ -53,11 +56,18 @@ TEST_F(SaveRunTest, FreshRunSavesTheNewRecordAndDumpsState) {
                          dir.Path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::string saved = Settings()["_playerSave_template"].get<std::string>();
-    EXPECT_EQ(WithoutRooms(saved), kNewRecord);
+    EXPECT_EQ(WithoutLookups(saved), kNewRecord);
     // Every room the hub holds was looked up, and none is bought yet.
     auto rooms = nlohmann::json::parse(saved)["<Rooms>k__BackingField"]["roomDatas"];
     EXPECT_EQ(rooms.size(), 5u);
-    for (const auto& room : rooms) EXPECT_EQ(room["<RoomState>k__BackingField"], 0);
+    for (const auto& room : rooms)
+        EXPECT_EQ(room["<RoomState>k__BackingField"], 0);
+    // Every tutorial step was looked up too, and none is done.
+    auto steps =
+        nlohmann::json::parse(saved)["<PlayerTutorial>k__BackingField"]["playerTutorialSteps"];
+    EXPECT_FALSE(steps.empty());
+    for (const auto& step : steps)
+        EXPECT_EQ(step["<Completed>k__BackingField"], false);
     auto state = nlohmann::json::parse(ReadAll(dump));
     EXPECT_EQ(state["panel"], "Game");
     EXPECT_EQ(state["inventory"]["Money"], 25);
@@ -103,7 +113,7 @@ TEST_F(SaveRunTest, DamagedStoreIsKeptAndTheGameStarts) {
         }
     }
     EXPECT_TRUE(kept);
-    EXPECT_EQ(WithoutRooms(Settings()["_playerSave_template"].get<std::string>()), kNewRecord);
+    EXPECT_EQ(WithoutLookups(Settings()["_playerSave_template"].get<std::string>()), kNewRecord);
 }
 
 TEST_F(SaveRunTest, DamagedRecordIsBackedUpUnderItsOwnKey) {
@@ -120,7 +130,7 @@ TEST_F(SaveRunTest, DamagedRecordIsBackedUpUnderItsOwnKey) {
         }
     }
     EXPECT_TRUE(backedUp) << settings.dump();
-    EXPECT_EQ(WithoutRooms(settings["_playerSave_template"].get<std::string>()), kNewRecord);
+    EXPECT_EQ(WithoutLookups(settings["_playerSave_template"].get<std::string>()), kNewRecord);
 }
 
 }  // namespace

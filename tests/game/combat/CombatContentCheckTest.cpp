@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -78,6 +79,55 @@ TEST(CombatContentCheckTest, RefusesMissingKindsAndLooksWithTheirPath) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Problem(c.object), c.problem);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CombatContentCheckTest, RefusesAMutantWhoseKindHasNoTemplate) {
+    const std::string file = "content/templates/levels.json";
+    auto level = [](json mutant) {
+        return json{{"name", "Level"}, {"children", {{{"name", "Spawn"}, {"children", {mutant}}}}}};
+    };
+    auto problem = [&](const json& object, std::set<MutantType> catalogue) -> std::string {
+        try {
+            CombatContentCheck::CheckMutantKinds(object, file, "/templates/L", catalogue);
+        } catch (const engine::JsonError& e) {
+            EXPECT_EQ(e.File(), file);
+            return e.Path() + ": " + e.Message();
+        }
+        return "";
+    };
+    const std::set<MutantType> all = {MutantType::Angel, MutantType::Storm, MutantType::Wolverine};
+    const std::string at = "/templates/L/children/0/children/0/components/1";
+    struct Case {
+        json object;
+        std::set<MutantType> catalogue;
+        std::string problem;
+    } cases[] = {
+        // A copy of a kind template keeps the template's kind.
+        {level({{"name", "Storm"}, {"template", "StormMutant"}}), all, ""},
+        {level({{"name", "Storm"},
+                {"template", "StormMutant"},
+                {"components", {{{"type", "HeroStats"}}, {{"type", "Storm"}, {"Type", "Jager"}}}}}),
+         all, at + "/Type: the mutant kind Jager has no template in the mutant catalogue"},
+        {level({{"name", "Angel"},
+                {"components", {{{"type", "HeroStats"}}, {{"type", "Angel"}, {"Type", 0}}}}}),
+         {MutantType::Storm},
+         at + "/Type: the mutant kind Angel has no template in the mutant "
+              "catalogue"},
+        // Without a template and without a kind of its own it is of no kind at all.
+        {level({{"name", "Wolverine"},
+                {"components", {{{"type", "HeroStats"}}, {{"type", "Wolverine"}}}}}),
+         all, at + ": the mutant kind None has no template in the mutant catalogue"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(problem(c.object, c.catalogue), c.problem) << c.object.dump();
+
+    std::set<MutantType> found;
+    CombatContentCheck::CollectCatalogue(Storages(json::array(), kAllMutants), found);
+    EXPECT_EQ(found, all);
 }
 
 }  // namespace

@@ -269,6 +269,8 @@ TEST_F(MutantTest, TwoNewKindsAndOneSlotTheSecondTakesTheDeathBranchWhenComplete
     EXPECT_EQ(State(a), a->RecruitingState());
     EXPECT_EQ(State(w), w->RecruitingState());
 
+    EXPECT_EQ(coinTargets.size(), 10u) << "each beaten enemy pays its kill reward";
+
     a->recruitingEventZone->OnInteractedAction.Invoke();
     EXPECT_EQ(a->Team(), TeamType::Union);
     coinTargets.clear();
@@ -278,12 +280,21 @@ TEST_F(MutantTest, TwoNewKindsAndOneSlotTheSecondTakesTheDeathBranchWhenComplete
     EXPECT_EQ(Look(w), "Dead");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "NEED MORE SLOTS!");
-    EXPECT_EQ(coinTargets, std::vector<engine::Transform*>(5, &w->transform()))
-        << "the coins fly to the mutant itself";
     EXPECT_TRUE(ZoneShown(w)) << "the zone stays until the level ends";
     EXPECT_FALSE(Mutants().AvialableData(MutantType::Wolverine));
+    // The kill reward was paid when it was beaten: completing the zone again and again pays
+    // nothing more.
+    w->recruitingEventZone->OnInteractedAction.Invoke();
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(coinTargets.empty());
     Level::LevelFinish.Invoke();
     EXPECT_FALSE(ZoneShown(w));
+
+    // Armed again (a new level), it pays again when beaten.
+    w->SetTeam(TeamType::Enemy);
+    w->InitPerson();
+    w->HeroStats()->Damage(hero->HeroStats(), 1000);
+    EXPECT_EQ(coinTargets.size(), 5u);
 }
 
 TEST_F(MutantTest, BadgeShowsOneStarPerLevelAboveTheFirst) {
