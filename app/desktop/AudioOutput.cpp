@@ -4,10 +4,14 @@
 
 #include <SDL2/SDL.h>
 
+#include "app/desktop/AudioMixer.h"
+#include "engine/audio/AudioBackend.h"
+
 namespace {
 
-void FillSilence(void*, Uint8* stream, int length) {
-    std::memset(stream, 0, static_cast<size_t>(length));
+void FillFromMixer(void* user, Uint8* stream, int length) {
+    auto* mixer = static_cast<AudioMixer*>(user);
+    mixer->Mix(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)));
 }
 
 }  // namespace
@@ -27,13 +31,16 @@ bool AudioOutput::Open(std::string& reason) {
         Close();
         return false;
     }
+    // The mixer is made for the rate asked for; the device converts if it runs at another.
+    mixer = std::make_shared<AudioMixer>(48000);
     SDL_AudioSpec want{}, have{};
     want.freq = 48000;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 1024;
-    want.callback = FillSilence;
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    want.callback = FillFromMixer;
+    want.userdata = mixer.get();
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
         reason = SDL_GetError();
         Close();
@@ -44,10 +51,23 @@ bool AudioOutput::Open(std::string& reason) {
     return true;
 }
 
+void AudioOutput::Attach() {
+    if (mixer)
+        engine::AudioBackend::Install(mixer);
+}
+
+void AudioOutput::Sync() {
+    if (mixer)
+        mixer->Sync();
+}
+
 void AudioOutput::Close() {
+    if (mixer)
+        engine::AudioBackend::Install(std::make_shared<engine::NullAudioBackend>());
     if (device)
         SDL_CloseAudioDevice(device);
     device = 0;
+    mixer.reset();
     if (subsystem)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem = false;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
-// The sound device. It plays silence until the game's sound service feeds it clips.
+class AudioMixer;
+
+// The sound device, fed by a mixer that becomes the game's audio backend while the device is
+// open: the sound service's sources are heard through it.
 class AudioOutput {
 public:
     AudioOutput() = default;
@@ -13,12 +17,18 @@ public:
     // Opens the default device (48 kHz stereo float). Returns false with the reason when there
     // is none; the game goes on without sound.
     bool Open(std::string& reason);
+    // Makes the mixer the game's audio backend (after the game's statics were reset).
+    void Attach();
+    // Puts the silent backend back and closes the device.
     void Close();
     bool IsOpen() const { return device != 0; }
     int SampleRate() const { return rate; }
+    // Once a frame, after the game's steps: the sources' volumes and pitches reach the mixer.
+    void Sync();
 
 private:
     unsigned device = 0;
     int rate = 0;
     bool subsystem = false;
+    std::shared_ptr<AudioMixer> mixer;
 };

@@ -10,6 +10,7 @@
 #include "app/desktop/AllocationCounter.h"
 #include "app/desktop/AudioOutput.h"
 #include "app/desktop/FrameTimeStats.h"
+#include "app/desktop/GamepadVibrator.h"
 #include "app/desktop/GlApi.h"
 #include "app/desktop/InputMapper.h"
 #include "app/desktop/SceneLists.h"
@@ -21,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Joystick.h"
+#include "engine/platform/Vibrator.h"
 
 namespace {
 
@@ -134,6 +136,10 @@ int DesktopRunner::Run() {
     SceneLists lists;
     if (int code = session.Prepare())
         return code;
+    // The game's statics were reset: the sound and the rumble go in now.
+    w.audio.Attach();
+    auto vibrator = std::make_shared<GamepadVibrator>(w.input.Pad());
+    engine::Vibrator::Install(vibrator);
     std::signal(SIGINT, OnWindowSignal);
     std::signal(SIGTERM, OnWindowSignal);
     session.Start();
@@ -161,6 +167,9 @@ int DesktopRunner::Run() {
     // measured run (the first half warms the pools and buffers up).
     uint64_t stepAllocations = 0, drawAllocations = 0;
     int countedFrames = 0;
+    // Where the second half's time went: game steps, drawing calls, buffer swap (a software
+    // renderer finishes its drawing there).
+    double stepSeconds = 0.0, drawSeconds = 0.0, swapSeconds = 0.0;
 
     while (true) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -213,6 +222,10 @@ int DesktopRunner::Run() {
             accumulator = 0.0;
         }
 
+        w.audio.Sync();
+        vibrator->Advance(elapsed);
+        const Uint64 drawStart = SDL_GetPerformanceCounter();
+
         const uint64_t beforeDraw = AllocationCounter::Count();
         lists.Sync(session.World());
         ViewSetup view = WorldRenderer::SetupView(lists, width, height);
@@ -250,8 +263,14 @@ int DesktopRunner::Run() {
             }
             ++nextShot;
         }
+        const Uint64 swapStart = SDL_GetPerformanceCounter();
         SDL_GL_SwapWindow(w.window);
         ++drawn;
+        if (counted) {
+            stepSeconds += Seconds(frameStart, drawStart);
+            drawSeconds += Seconds(drawStart, swapStart);
+            swapSeconds += Seconds(swapStart, SDL_GetPerformanceCounter());
+        }
 
         double frameTime = Seconds(frameStart, SDL_GetPerformanceCounter());
         w.stats.Add(frameTime);
@@ -279,12 +298,16 @@ int DesktopRunner::Run() {
             "helixlab: %zu frames at %dx%d: frame time median %.2f ms, p95 %.2f ms "
             "(second half: median %.2f ms, p95 %.2f ms); game time %.2f s; "
             "peak resident memory %ld kB; heap allocations per frame (second half): "
-            "game steps %.2f, drawing %.2f\n",
+            "game steps %.2f, drawing %.2f; mean ms per frame (second half): input and game "
+            "steps %.2f, drawing %.2f, swap %.2f\n",
             w.stats.Count(), lastWidth, lastHeight, w.stats.Median() * 1e3,
             w.stats.Percentile(0.95) * 1e3, w.stats.Median(half) * 1e3,
             w.stats.Percentile(0.95, half) * 1e3, session.Time(), FrameTimeStats::PeakResidentKb(),
             countedFrames ? static_cast<double>(stepAllocations) / countedFrames : 0.0,
-            countedFrames ? static_cast<double>(drawAllocations) / countedFrames : 0.0);
+            countedFrames ? static_cast<double>(drawAllocations) / countedFrames : 0.0,
+            countedFrames ? stepSeconds * 1e3 / countedFrames : 0.0,
+            countedFrames ? drawSeconds * 1e3 / countedFrames : 0.0,
+            countedFrames ? swapSeconds * 1e3 / countedFrames : 0.0);
         std::fflush(stdout);
     }
     return code ? code : exitCode;

@@ -56,8 +56,12 @@ engine::Vec2 Gamepad::LeftStick() const {
 }
 
 void Gamepad::Rumble(int milliseconds, float strength) {
-    if (!controller || milliseconds <= 0)
+    if (!controller)
         return;
+    if (milliseconds <= 0) {
+        SDL_GameControllerRumble(controller, 0, 0, 0);  // stops it
+        return;
+    }
     auto level = static_cast<Uint16>(std::clamp(strength, 0.f, 1.f) * 65535.f);
     SDL_GameControllerRumble(controller, level, level, static_cast<Uint32>(milliseconds));
 }

@@ -20,8 +20,8 @@ public:
     bool Connected() const { return controller != nullptr; }
     // The left stick, y up, with a dead zone; zero when none is connected.
     engine::Vec2 LeftStick() const;
-    // Rumbles both motors for a while (strength 0..1). Does nothing without a controller, or
-    // when it has no motors.
+    // Rumbles both motors for a while (strength 0..1); 0 ms stops them. Does nothing without a
+    // controller, or when it has no motors.
     void Rumble(int milliseconds, float strength = 0.6f);
 
 private:

@@ -36,6 +36,7 @@
     X(DrawArrays)              \
     X(DrawBuffers)             \
     X(DrawElements)            \
+    X(DrawElementsInstanced)   \
     X(Enable)                  \
     X(EnableVertexAttribArray) \
     X(FramebufferTexture2D)    \

@@ -39,6 +39,12 @@ struct NamedSprite {
 constexpr std::array kSprites = {
     NamedSprite{"icon_money", {LookTable::Shape::Round, {1.f, 0.8f, 0.2f, 1.f}}},
     NamedSprite{"icon_dna", {LookTable::Shape::Round, {0.75f, 0.4f, 1.f, 1.f}}},
+    // The zone rings' backs: dark, so that they show on the light lab floor.
+    NamedSprite{"ring_back", {LookTable::Shape::Ring, {0.12f, 0.14f, 0.2f, 1.f}}},
+    // The worlds of the level strip.
+    NamedSprite{"world_01", {LookTable::Shape::Round, {0.3f, 0.75f, 0.55f, 1.f}}},
+    NamedSprite{"world_02", {LookTable::Shape::Round, {0.95f, 0.55f, 0.2f, 1.f}}},
+    NamedSprite{"ui/star", {LookTable::Shape::Round, {1.f, 0.82f, 0.15f, 1.f}}},
 };
 
 bool Has(std::string_view text, std::string_view word) {

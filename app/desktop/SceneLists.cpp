@@ -7,6 +7,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
+#include "game/combat/OffScreenIndicator.h"
+#include "game/hero/PlayerController.h"
 #include "game/presentation/CineCameraController.h"
 
 namespace {
@@ -50,6 +52,8 @@ void SceneLists::Refresh(engine::Scene& s) {
     Fill(s, canvases);
     Fill(s, joysticks);
     cameraController = s.FindObjectOfType<CineCameraController>(true);
+    indicator = s.FindObjectOfType<OffScreenIndicator>(true);
+    hero = s.FindObjectOfType<PlayerController>(true);
 }
 
 engine::Joystick* SceneLists::Joystick() const {

@@ -15,6 +15,8 @@ class Canvas;
 class Joystick;
 }  // namespace engine
 class CineCameraController;
+class OffScreenIndicator;
+class PlayerController;
 
 // The components the window draws, found once and kept: the lists are searched again only when
 // the scene's object count changes or the scene has built something (content, templates,
@@ -40,6 +42,10 @@ public:
     // The first active, enabled joystick, or none.
     engine::Joystick* Joystick() const;
     CineCameraController* CameraController() const { return cameraController.Get(); }
+    // The off-screen indicator service, or none.
+    OffScreenIndicator* Indicator() const { return indicator.Get(); }
+    // The hero, or none.
+    PlayerController* Hero() const { return hero.Get(); }
 
     // How many times the lists were searched again (for tests).
     int Refreshes() const { return refreshes; }
@@ -58,4 +64,6 @@ private:
     std::vector<engine::Ref<engine::Canvas>> canvases;
     std::vector<engine::Ref<engine::Joystick>> joysticks;
     engine::Ref<CineCameraController> cameraController;
+    engine::Ref<OffScreenIndicator> indicator;
+    engine::Ref<PlayerController> hero;
 };

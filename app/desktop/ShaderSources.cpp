@@ -5,18 +5,27 @@ namespace {
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
+// Per instance: the model matrix, its normal matrix, the colour and the emission.
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in float iEmission;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vLightClip;
+out vec4 vColor;
+out float vEmission;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(uNormalMatrix) * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vLightClip = uLightViewProj * world;
+    vColor = iColor;
+    vEmission = iEmission;
     gl_Position = uViewProj * world;
 }
 )";
@@ -25,10 +34,10 @@ constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vLightClip;
-uniform vec4 uColor;
+in vec4 vColor;
+in float vEmission;         // 0: lit, 1: unlit colour
 uniform vec3 uLightDir;     // towards the light
 uniform vec3 uEye;
-uniform float uEmission;    // 0: lit, 1: unlit colour
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
@@ -47,16 +56,16 @@ void main() {
     vec3 ambient = mix(vec3(0.22, 0.21, 0.20), vec3(0.34, 0.37, 0.42), sky);
     vec3 viewDir = normalize(uEye - vWorld);
     float rim = pow(1.0 - max(dot(n, viewDir), 0.0), 3.0) * 0.1;
-    vec3 lit = uColor.rgb * (ambient + vec3(0.62) * diffuse) + vec3(rim);
-    fragColor = vec4(mix(lit, uColor.rgb, uEmission), uColor.a);
+    vec3 lit = vColor.rgb * (ambient + vec3(0.62) * diffuse) + vec3(rim);
+    fragColor = vec4(mix(lit, vColor.rgb, vEmission), vColor.a);
 }
 )";
 
 constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 4) in mat4 iModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightViewProj * iModel * vec4(aPosition, 1.0); }
 )";
 
 constexpr const char* kShadowFragment = R"(

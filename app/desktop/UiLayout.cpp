@@ -1,5 +1,8 @@
 #include "app/desktop/UiLayout.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -14,6 +17,7 @@ namespace {
 using engine::Mat4;
 using engine::Vec2;
 using engine::Vec3;
+using engine::Vec4;
 
 Mat4 RotateScale(const engine::Transform& t) {
     return glm::mat4_cast(t.localRotation) * glm::scale(Mat4(1.f), t.localScale);
@@ -79,4 +83,33 @@ bool UiLayout::Paints(const engine::Image& image) {
     if (image.color.a <= 0.f)
         return false;
     return image.HasSprite() || !(image.color == engine::Color{});
+}
+
+UiLayout::Marker UiLayout::PlaceMarker(Vec4 clip, Vec2 screen, float margin) {
+    Marker out;
+    const Vec2 centre = screen * 0.5f;
+    const Vec2 half = glm::max(centre - Vec2(margin), Vec2(1.f));
+    // The point's direction from the screen's centre, y down; behind the eye the projection
+    // mirrors it, so it is turned back.
+    Vec2 d(0.f, 1.f);
+    const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
+    Vec2 ndc(clip.x / w, clip.y / w);
+    Vec2 offset(ndc.x * centre.x, -ndc.y * centre.y);
+    if (clip.w > 0.f) {
+        if (std::abs(offset.x) <= half.x && std::abs(offset.y) <= half.y) {
+            out.onScreen = true;
+            out.pixel = centre + offset;
+            return out;
+        }
+        d = offset;
+    } else {
+        d = -offset;
+    }
+    if (glm::length(d) < 1e-6f)
+        d = Vec2(0.f, 1.f);  // right behind: point down
+    float k = std::min(std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f,
+                       std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f);
+    out.pixel = centre + d * k;
+    out.angle = std::atan2(-d.y, d.x);
+    return out;
 }

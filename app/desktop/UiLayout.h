@@ -40,6 +40,17 @@ struct UiLayout {
     static Frame Root(const engine::Canvas& canvas, engine::Vec2 screen, float& scale);
     // A child element inside its parent's frame.
     static Frame Child(const Frame& parent, const engine::GameObject& child, bool world);
+    // Where an off-screen indicator marks a point seen in clip space `clip` on a screen of
+    // `screen` pixels: inside the screen less `margin` pixels on every side it is boxed where
+    // it is; otherwise (behind the camera too) an arrow sits on that inner border, on the line
+    // from the screen's centre towards the point, `angle` its direction in radians (0 right,
+    // counter-clockwise on screen).
+    struct Marker {
+        bool onScreen = false;
+        engine::Vec2 pixel{0.f};  // top-left origin
+        float angle = 0.f;
+    };
+    static Marker PlaceMarker(engine::Vec4 clip, engine::Vec2 screen, float margin);
     // Whether an image paints anything: an image with no sprite left at the default white is
     // an empty slot (an icon not set), not a white box.
     static bool Paints(const engine::Image& image);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -24,6 +25,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/combat/OffScreenIndicator.h"
+#include "game/combat/Target.h"
+#include "game/hero/PlayerController.h"
 
 namespace {
 
@@ -168,8 +172,17 @@ void UiRenderer::DrawScene(const SceneLists& lists, const ViewSetup& view) {
             return a.key < b.key;
         return a.index < b.index;
     });
-    for (const Ordered& o : order)
+    // The markers sit over the world and its canvases, under the panels.
+    bool markers = false;
+    for (const Ordered& o : order) {
+        if (!markers && !o.canvas->IsWorldSpace()) {
+            DrawIndicators(lists, view);
+            markers = true;
+        }
         DrawCanvas(*o.canvas, view);
+    }
+    if (!markers)
+        DrawIndicators(lists, view);
     if (runCache.size() > 4096)
         runCache.clear();
 }
@@ -458,6 +471,62 @@ void UiRenderer::DrawText(const engine::Text& text, const UiLayout::Frame& rect,
             x += piece.width;
         }
         y += line.height * 1.1f;
+    }
+}
+
+void UiRenderer::DrawIndicators(const SceneLists& lists, const ViewSetup& view) {
+    OffScreenIndicator* indicator = lists.Indicator();
+    if (!indicator || !indicator->enabled() || !indicator->gameObject().activeInHierarchy())
+        return;
+    const engine::Mat4 viewProj = view.projection * view.view;
+    const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+    const float unit = std::min(screen.x, screen.y) / 720.f;  // the markers scale with the window
+    const float margin = 36.f * unit;
+    PlayerController* hero = lists.Hero();
+    const Vec3 from = hero ? hero->transform().position() : view.eye;
+    char label[32];
+    for (Target* target : indicator->ActiveTargets()) {
+        if (!target || !target->enabled() || !target->gameObject().activeInHierarchy())
+            continue;
+        // Aim at the middle of a standing body.
+        const Vec3 at = target->transform().position() + Vec3(0.f, 1.f, 0.f);
+        const UiLayout::Marker m = UiLayout::PlaceMarker(viewProj * Vec4(at, 1.f), screen, margin);
+        const ImU32 col = ToImColor(target->TargetColor(), 1.f);
+        const ImU32 shade = IM_COL32(0, 0, 0, 120);
+        const ImVec2 p(m.pixel.x, m.pixel.y);
+        ImVec2 textAt = p;
+        if (m.onScreen) {
+            if (!target->NeedBoxIndicator())
+                continue;
+            const float h = 26.f * unit;
+            list->AddRect(ImVec2(p.x - h, p.y - h), ImVec2(p.x + h, p.y + h), shade, 3.f * unit, 0,
+                          4.f * unit);
+            list->AddRect(ImVec2(p.x - h, p.y - h), ImVec2(p.x + h, p.y + h), col, 3.f * unit, 0,
+                          2.5f * unit);
+            textAt = ImVec2(p.x, p.y + h + 4.f * unit);
+        } else {
+            if (!target->NeedArrowIndicator())
+                continue;
+            const float c = std::cos(m.angle), sn = -std::sin(m.angle);  // y down
+            const Vec2 d(c, sn), side(-sn, c);
+            const float len = 22.f * unit, wide = 13.f * unit;
+            auto at2 = [&](Vec2 v) { return ImVec2(p.x + v.x, p.y + v.y); };
+            const ImVec2 tip = at2(d * len), left = at2(-d * len * 0.4f + side * wide),
+                         right = at2(-d * len * 0.4f - side * wide);
+            list->AddTriangleFilled(tip, left, right, col);
+            list->AddTriangle(tip, left, right, shade, 2.f * unit);
+            // The distance sits inside the border, away from the tip.
+            textAt = at2(-d * len * 1.5f);
+        }
+        if (!target->NeedDistanceText())
+            continue;
+        std::snprintf(label, sizeof label, "%.0f m", target->GetDistance(from));
+        const float size = 18.f * unit;
+        const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.f, label);
+        const ImVec2 corner(textAt.x - extent.x * 0.5f,
+                            m.onScreen ? textAt.y : textAt.y - extent.y * 0.5f);
+        list->AddText(font, size, ImVec2(corner.x + unit, corner.y + unit), shade, label);
+        list->AddText(font, size, corner, IM_COL32(255, 255, 255, 235), label);
     }
 }
 

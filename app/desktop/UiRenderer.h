@@ -65,6 +65,9 @@ private:
     };
 
     void DrawCanvas(engine::Canvas& canvas, const ViewSetup& view);
+    // The off-screen indicator's markers: a box round each active target on screen, an arrow
+    // on the screen's border towards one off screen, and the distance from the hero.
+    void DrawIndicators(const SceneLists& lists, const ViewSetup& view);
     // `shift` moves the object in root units (the joystick's knob).
     void Visit(engine::GameObject& object, const UiLayout::Frame& parent, engine::Vec2 shift,
                float alpha, const Mapper& map);

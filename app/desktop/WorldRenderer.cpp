@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -26,7 +27,7 @@ using engine::Color;
 using engine::Mat4;
 using engine::Vec3;
 
-constexpr int kShadowSize = 1536;
+constexpr int kShadowSize = 1024;
 constexpr int kMaxParticlesPerSystem = 256;
 const Vec3 kTowardsLight = glm::normalize(Vec3(-0.45f, 1.f, -0.6f));
 
@@ -50,7 +51,7 @@ struct WorldRenderer::Item {
     LookTable::Material look;
     int shape;
     bool castShadows;
-    float depth;  // distance from the eye, for the see-through ones
+    float depth;  // distance from the eye
 };
 
 WorldRenderer::WorldRenderer() = default;
@@ -66,6 +67,8 @@ WorldRenderer::~WorldRenderer() {
         if (m.ibo)
             gl::DeleteBuffers(1, &m.ibo);
     }
+    if (instanceVbo)
+        gl::DeleteBuffers(1, &instanceVbo);
     if (colorVao)
         gl::DeleteVertexArrays(1, &colorVao);
     if (colorVbo)
@@ -82,19 +85,15 @@ bool WorldRenderer::Init(std::string& error) {
         !color.Build(ShaderSources::ColorVertex(), ShaderSources::ColorFragment(), error)) {
         return false;
     }
-    litModel = lit.Uniform("uModel");
-    litNormal = lit.Uniform("uNormalMatrix");
     litViewProj = lit.Uniform("uViewProj");
     litLightViewProj = lit.Uniform("uLightViewProj");
-    litColor = lit.Uniform("uColor");
     litLightDir = lit.Uniform("uLightDir");
     litEye = lit.Uniform("uEye");
-    litEmission = lit.Uniform("uEmission");
     litShadowMap = lit.Uniform("uShadowMap");
-    shadowModel = shadow.Uniform("uModel");
     shadowLightViewProj = shadow.Uniform("uLightViewProj");
     colorViewProj = color.Uniform("uViewProj");
 
+    gl::GenBuffers(1, &instanceVbo);
     for (int s = 0; s < static_cast<int>(meshes.size()); ++s) {
         PrimitiveMesh data = PrimitiveMesh::Build(static_cast<engine::PrimitiveShape>(s));
         Mesh& m = meshes[static_cast<size_t>(s)];
@@ -117,6 +116,11 @@ bool WorldRenderer::Init(std::string& error) {
         gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex),
                                 reinterpret_cast<void*>(sizeof(Vec3)));
         m.indexCount = static_cast<int>(data.indices.size());
+        // The instance attributes; DrawBatch points them at its instances.
+        for (GLuint loc = 4; loc <= 12; ++loc) {
+            gl::EnableVertexAttribArray(loc);
+            gl::VertexAttribDivisor(loc, 1);
+        }
     }
 
     gl::GenVertexArrays(1, &colorVao);
@@ -156,6 +160,9 @@ bool WorldRenderer::Init(std::string& error) {
         return false;
     }
     items.reserve(1024);
+    instances.reserve(2048);
+    mainBatches.reserve(64);
+    shadowBatches.reserve(16);
     seeThrough.reserve(256);
     colorVertices.reserve(4096);
     return true;
@@ -201,15 +208,20 @@ void WorldRenderer::Collect(const SceneLists& lists, const Vec3& eye) {
         LookTable::Material look = LookTable::MaterialLook(r->material, r->color);
         if (look.color.a <= 0.f)
             continue;
-        Item item{model, look, static_cast<int>(r->shape), r->castShadows, 0.f};
+        Item item{model, look, static_cast<int>(r->shape), r->castShadows,
+                  glm::length(Vec3(model[3]) - eye)};
         if (look.color.a < 1.f) {
-            item.depth = glm::length(Vec3(model[3]) - eye);
             seeThrough.push_back(item);
         } else {
             items.push_back(item);
         }
     }
-    // Opaque first, then the see-through ones far to near.
+    // Opaque first, near to far so that the depth test spares hidden pixels (the software
+    // renderers gain most); then the see-through ones far to near.
+    // Grouped by shape, each shape's instances drawn with one call.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.shape != b.shape ? a.shape < b.shape : a.depth < b.depth;
+    });
     std::sort(seeThrough.begin(), seeThrough.end(),
               [](const Item& a, const Item& b) { return a.depth > b.depth; });
     items.insert(items.end(), seeThrough.begin(), seeThrough.end());
@@ -232,6 +244,71 @@ Mat4 WorldRenderer::LightViewProjection(const ViewSetup& view) const {
     return lightProj * lightView;
 }
 
+void WorldRenderer::BuildInstances() {
+    instances.clear();
+    mainBatches.clear();
+    shadowBatches.clear();
+    auto add = [this](const Item& item, std::vector<Batch>& batches, bool blend) {
+        Instance in;
+        const float* m = glm::value_ptr(item.model);
+        std::copy(m, m + 16, in.model);
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        const float* n = glm::value_ptr(normal);
+        std::copy(n, n + 9, in.normal);
+        const Color& c = item.look.color;
+        in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
+        in.emission = item.look.emission;
+        const int index = static_cast<int>(instances.size());
+        instances.push_back(in);
+        if (!batches.empty() && batches.back().shape == item.shape &&
+            batches.back().blend == blend && batches.back().first + batches.back().count == index) {
+            ++batches.back().count;
+        } else {
+            batches.push_back({item.shape, index, 1, blend});
+        }
+    };
+    for (const Item& item : items)
+        add(item, mainBatches, item.look.color.a < 1.f);
+    // The casters again, grouped by shape (the see-through ones sit out of order at the end).
+    for (int shape = 0; shape < static_cast<int>(meshes.size()); ++shape) {
+        for (const Item& item : items) {
+            if (item.shape == shape && item.castShadows && item.look.color.a >= 0.5f)
+                add(item, shadowBatches, false);
+        }
+    }
+    if (instances.empty())
+        return;
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t bytes = instances.size() * sizeof(Instance);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr,
+                       GL_DYNAMIC_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+}
+
+void WorldRenderer::DrawBatch(const Batch& batch) {
+    const Mesh& m = meshes[static_cast<size_t>(batch.shape)];
+    gl::BindVertexArray(m.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const GLsizei stride = sizeof(Instance);
+    const size_t base = static_cast<size_t>(batch.first) * sizeof(Instance);
+    auto at = [base](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    for (GLuint column = 0; column < 4; ++column) {
+        gl::VertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                                at(offsetof(Instance, model) + column * 4 * sizeof(float)));
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        gl::VertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                                at(offsetof(Instance, normal) + column * 3 * sizeof(float)));
+    }
+    gl::VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    gl::VertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emission)));
+    gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+    ++drawCalls;
+}
+
 void WorldRenderer::ShadowPass(const Mat4& lightViewProj) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     gl::Viewport(0, 0, kShadowSize, kShadowSize);
@@ -241,15 +318,8 @@ void WorldRenderer::ShadowPass(const Mat4& lightViewProj) {
     gl::PolygonOffset(1.5f, 2.f);
     shadow.Use();
     gl::UniformMatrix4fv(shadowLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    for (const Item& item : items) {
-        if (!item.castShadows || item.look.color.a < 0.5f)
-            continue;
-        const Mesh& m = meshes[static_cast<size_t>(item.shape)];
-        gl::UniformMatrix4fv(shadowModel, 1, GL_FALSE, glm::value_ptr(item.model));
-        gl::BindVertexArray(m.vao);
-        gl::DrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++drawCalls;
-    }
+    for (const Batch& batch : shadowBatches)
+        DrawBatch(batch);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -269,24 +339,14 @@ void WorldRenderer::MainPass(const ViewSetup& view, const Mat4& lightViewProj) {
     gl::CullFace(GL_BACK);
     gl::FrontFace(GL_CW);
     bool blending = false;
-    for (const Item& item : items) {
-        if (!blending && item.look.color.a < 1.f) {
+    for (const Batch& batch : mainBatches) {
+        if (!blending && batch.blend) {
             blending = true;
             gl::Enable(GL_BLEND);
             gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             gl::DepthMask(GL_FALSE);
         }
-        const Mesh& m = meshes[static_cast<size_t>(item.shape)];
-        Mat4 normal = glm::transpose(glm::inverse(item.model));
-        gl::UniformMatrix4fv(litModel, 1, GL_FALSE, glm::value_ptr(item.model));
-        gl::UniformMatrix4fv(litNormal, 1, GL_FALSE, glm::value_ptr(normal));
-        const Color& c = item.look.color;
-        float rgba[4] = {c.r, c.g, c.b, c.a};
-        gl::Uniform4fv(litColor, 1, rgba);
-        gl::Uniform1f(litEmission, item.look.emission);
-        gl::BindVertexArray(m.vao);
-        gl::DrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++drawCalls;
+        DrawBatch(batch);
     }
     gl::Disable(GL_CULL_FACE);
     gl::DepthMask(GL_TRUE);
@@ -392,6 +452,7 @@ void WorldRenderer::DrawColorVertices(const ViewSetup& view) {
 void WorldRenderer::Draw(const SceneLists& lists, const ViewSetup& view, int width, int height) {
     drawCalls = 0;
     Collect(lists, view.eye);
+    BuildInstances();
     Mat4 lightViewProj = LightViewProjection(view);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);

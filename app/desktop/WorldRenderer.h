@@ -54,8 +54,24 @@ private:
         float u, v;
     };
     struct Item;
+    // One instance's data as the lit and shadow shaders read it.
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];
+        float emission;
+    };
+    // Consecutive instances of one shape, drawn with one call.
+    struct Batch {
+        int shape;
+        int first, count;
+        bool blend;
+    };
 
     void Collect(const SceneLists& lists, const engine::Vec3& eye);
+    // Fills the instance buffer and the batches of both passes from the items.
+    void BuildInstances();
+    void DrawBatch(const Batch& batch);
     void ShadowPass(const engine::Mat4& lightViewProj);
     void MainPass(const ViewSetup& view, const engine::Mat4& lightViewProj);
     void AddParticles(const engine::ParticleSystem& system, const engine::Vec3& right,
@@ -70,11 +86,14 @@ private:
     unsigned colorVao = 0, colorVbo = 0;
     size_t colorCapacity = 0;
     std::vector<Item> items, seeThrough;
+    std::vector<Instance> instances;
+    std::vector<Batch> mainBatches, shadowBatches;
+    unsigned instanceVbo = 0;
+    size_t instanceCapacity = 0;
     std::vector<ColorVertex> colorVertices;
     int drawCalls = 0;
     // Uniform locations.
-    int litModel = -1, litNormal = -1, litViewProj = -1, litLightViewProj = -1, litColor = -1,
-        litLightDir = -1, litEye = -1, litEmission = -1, litShadowMap = -1;
-    int shadowModel = -1, shadowLightViewProj = -1;
+    int litViewProj = -1, litLightViewProj = -1, litLightDir = -1, litEye = -1, litShadowMap = -1;
+    int shadowLightViewProj = -1;
     int colorViewProj = -1;
 };

@@ -101,22 +101,38 @@ double PatchDifference(const Picture& a, double ax, double ay, const Picture& b,
 }  // namespace
 
 // Opens the real window under a virtual X server with Mesa's software OpenGL and reads back
-// its screenshots: the loading screen (the game scene shows it from 4 s after launch) and the
-// hub once play has started.
-TEST(DesktopWindowTest, ScreenshotsShowLoadingScreenThenHubUnderXvfb) {
+// its screenshots: the loading screen (the game scene shows it from 4 s after launch), the hub
+// once play has started, and the first battle, reached by walking the hero from its spawn
+// point onto the battle entry zone and then, in the level, into the fight's start trigger.
+TEST(DesktopWindowTest, ScreenshotsShowLoadingScreenHubAndBattleUnderXvfb) {
     if (!HaveCommand("xvfb-run"))
         GTEST_SKIP() << "xvfb-run is not installed";
 #ifndef HELIX_HAVE_STB_IMAGE
     GTEST_SKIP() << "stb_image.h (libstb-dev) is not installed to read the screenshots";
 #else
     testutil::ScratchDir dir;
-    auto loading = dir / "loading.png", hub = dir / "hub.png";
+    auto loading = dir / "loading.png", hub = dir / "hub.png", battle = dir / "battle.png";
+    auto walk = dir / "walk.jsonl", state = dir / "state.json";
+    {
+        std::FILE* f = std::fopen(walk.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        // Spawn (0,0,-6) to the entry zone at (0,0,3), stand there; the level's start trigger
+        // is 4 m ahead of its spawn point.
+        std::fputs(
+            "{\"t\":7.0,\"stick\":[0,1]}\n"
+            "{\"t\":8.5,\"release\":true}\n"
+            "{\"t\":11.2,\"stick\":[0,1]}\n"
+            "{\"t\":12.0,\"release\":true}\n",
+            f);
+        std::fclose(f);
+    }
     std::string command =
         "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" +
-        std::string(HELIXLAB_BIN) + "' --seconds 9 --seed 7 --width 1280 --height 720" +
-        " --data-dir '" + (dir / "data").string() + "' --screenshot 4.6 '" + loading.string() +
-        "' --screenshot 8 '" + hub.string() + "' >'" + (dir / "out.txt").string() + "' 2>'" +
-        (dir / "err.txt").string() + "' </dev/null";
+        std::string(HELIXLAB_BIN) + "' --seconds 13.6 --seed 7 --width 1280 --height 720" +
+        " --data-dir '" + (dir / "data").string() + "' --input '" + walk.string() +
+        "' --dump-state '" + state.string() + "' --screenshot 4.6 '" + loading.string() +
+        "' --screenshot 6.9 '" + hub.string() + "' --screenshot 13.5 '" + battle.string() + "' >'" +
+        (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "' </dev/null";
     int status = std::system(command.c_str());
     std::string err = testutil::ReadAll(dir / "err.txt");
     if (err.find("this build has no window") != std::string::npos) {
@@ -126,11 +142,15 @@ TEST(DesktopWindowTest, ScreenshotsShowLoadingScreenThenHubUnderXvfb) {
     ASSERT_EQ(err.find("running headless"), std::string::npos) << err;
     // The record is saved on the way out, as a closed window does.
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "settings.json")) << err;
+    // The walk did lead into the battle level.
+    std::string dump = testutil::ReadAll(state);
+    ASSERT_NE(dump.find("\"world\":\"World_01\""), std::string::npos) << dump;
 
-    Picture load, play;
+    Picture load, play, fight;
     ASSERT_TRUE(load.Load(loading)) << "no loading screenshot; " << err;
     ASSERT_TRUE(play.Load(hub)) << "no hub screenshot; " << err;
-    for (const Picture* p : {&load, &play}) {
+    ASSERT_TRUE(fight.Load(battle)) << "no battle screenshot; " << err;
+    for (const Picture* p : {&load, &play, &fight}) {
         EXPECT_EQ(p->width, 1280);
         EXPECT_EQ(p->height, 720);
         EXPECT_GT(p->LuminanceDeviation(), 8.0) << "a screenshot is (nearly) one flat colour";
@@ -139,11 +159,24 @@ TEST(DesktopWindowTest, ScreenshotsShowLoadingScreenThenHubUnderXvfb) {
     ASSERT_EQ(load.height, play.height);
 
     // The game panel's joystick sits at the bottom centre: that patch is not the floor above it.
-    EXPECT_GT(PatchDifference(play, 0.4, 0.88, play, 0.4, 0.5, 0.2, 0.12), 6.0)
-        << "the HUD region looks like the world";
-    // The loading screen is not the hub.
+    for (const Picture* p : {&play, &fight}) {
+        EXPECT_GT(PatchDifference(*p, 0.4, 0.88, *p, 0.4, 0.5, 0.2, 0.12), 6.0)
+            << "the HUD region looks like the world";
+    }
+    // The loading screen is not the hub, and the battle level is not the hub.
     EXPECT_GT(PatchDifference(load, 0, 0, play, 0, 0, 1, 1), 12.0)
         << "the loading screen and the hub look alike";
+    EXPECT_GT(PatchDifference(play, 0, 0.2, fight, 0, 0.2, 1, 0.6), 12.0)
+        << "the battle looks like the hub";
+    // The soldier is marked in red (the indicator's box) and the fight's start is called out.
+    int red = 0;
+    for (int y = 0; y < fight.height; ++y) {
+        for (int x = 0; x < fight.width; ++x) {
+            const unsigned char* c = fight.At(x, y);
+            red += c[0] > 180 && c[1] < 70 && c[2] < 70;
+        }
+    }
+    EXPECT_GT(red, 100) << "no red marker or call-out in the battle";
 #endif
 }
 

@@ -137,3 +137,42 @@ TEST_F(UiLayoutTest, AnImageWithoutSpriteLeftWhiteIsAnEmptySlot) {
 }
 
 }  // namespace
+
+// Off-screen markers: a box where the target is, or an arrow on the border pointing at it; a
+// target behind the camera points the way the eye would have to turn, not mirrored.
+TEST(UiLayoutMarkerTest, BoxesWhatIsOnScreenAndPointsAtWhatIsNot) {
+    const Vec2 screen(1280.f, 720.f);
+    const float margin = 40.f;
+    struct Case {
+        const char* what;
+        engine::Vec4 clip;
+        bool onScreen;
+        Vec2 pixel;
+        float angle;  // checked off screen only
+    };
+    const float kPi = 3.14159265f;
+    const Case cases[] = {
+        {"centre", {0.f, 0.f, 0.5f, 1.f}, true, {640.f, 360.f}, 0.f},
+        {"upper right, inside", {0.5f, 0.5f, 0.5f, 1.f}, true, {960.f, 180.f}, 0.f},
+        {"in the margin", {0.97f, 0.f, 0.5f, 1.f}, false, {1240.f, 360.f}, 0.f},
+        {"far right", {4.f, 0.f, 0.5f, 2.f}, false, {1240.f, 360.f}, 0.f},
+        {"far above", {0.f, 3.f, 0.5f, 1.f}, false, {640.f, 40.f}, kPi / 2},
+        {"below left, 45 degrees on screen",
+         {-1.f, -640.f / 360.f, 0.5f, 1.f},
+         false,
+         {640.f - 320.f, 680.f},
+         -3.f * kPi / 4},
+        {"behind, to the right", {1.f, 0.f, 0.5f, -1.f}, false, {1240.f, 360.f}, 0.f},
+        {"right behind", {0.f, 0.f, 0.5f, -1.f}, false, {640.f, 680.f}, -kPi / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiLayout::Marker m = UiLayout::PlaceMarker(c.clip, screen, margin);
+        EXPECT_EQ(m.onScreen, c.onScreen);
+        EXPECT_NEAR(m.pixel.x, c.pixel.x, 0.5f);
+        EXPECT_NEAR(m.pixel.y, c.pixel.y, 0.5f);
+        if (!c.onScreen) {
+            EXPECT_NEAR(m.angle, c.angle, 1e-3f);
+        }
+    }
+}
