@@ -1,5 +1,9 @@
 #include "app/headless/GameSession.h"
 
+#include "app/bot/AutoPlayer.h"
+#include "app/bot/PlayReport.h"
+#include "app/bot/RunCensus.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -20,14 +24,19 @@
 #include "engine/platform/Keyboard.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Button.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/LevelResult.h"
 #include "game/frame/UIController.h"
 #include "game/hero/PlayerController.h"
-#include "game/resources/ResourcesStack.h"
 #include "game/progress/PlayerData.h"
+#include "game/progress/PlayerDataJson.h"
 #include "game/progress/PlayerStorage.h"
+#include "game/resources/ResourcesStack.h"
 #include "game/scene/GameAssets.h"
 #include "game/scene/GameScenes.h"
+#include "game/tutorial/TutorialController.h"
+#include "game/ui/LevelResultPanel.h"
 
 #ifndef HELIX_VERSION
 #define HELIX_VERSION "0.0.0"
@@ -55,6 +64,8 @@ GameSession::GameSession(CommandLine options) : options(std::move(options)) {}
 GameSession::~GameSession() {
     if (world && !finished)
         Finish();
+    if (report)
+        engine::Log::SetSink(nullptr);
     world.reset();
     engine::Statics::ResetAll();
 }
@@ -88,6 +99,21 @@ int GameSession::Prepare() {
     if (!options.trace.empty() && !trace.Open(options.trace, error)) {
         std::fprintf(stderr, "helixlab: %s\n", error.c_str());
         return 1;
+    }
+    if (!options.report.empty()) {
+        // Refused now rather than after a long run.
+        std::ofstream probe(options.report, std::ios::binary | std::ios::app);
+        if (!probe) {
+            std::fprintf(stderr, "helixlab: cannot write the report %s\n", options.report.c_str());
+            return 1;
+        }
+        report = std::make_unique<PlayReport>();
+        report->SetRun(seed, options.seconds.value_or(0.0));
+        PlayReport* r = report.get();
+        engine::Log::SetSink([r](const engine::LogEntry& e) {
+            if (e.level != engine::LogLevel::Info)
+                r->CountLog(e.level == engine::LogLevel::Error, e.message);
+        });
     }
 
     std::filesystem::path dataDir =
@@ -131,6 +157,12 @@ void GameSession::Start() {
     GameScenes::Register(*assets);
     engine::SceneManager::LoadNow(*world, GameScenes::Boot);
     trace.Write("launch", "\"seed\":" + std::to_string(seed));
+    if (options.bot) {
+        bot = std::make_unique<AutoPlayer>(*world, assets->playerStorage, seed);
+        if (trace.Active())
+            bot->onDecision = [this](const std::string& fields) { trace.Write("bot", fields); };
+    }
+    nextCensus = 60.0;
 }
 
 void GameSession::ApplyInput(const InputEvent& e) {
@@ -150,10 +182,21 @@ void GameSession::ApplyInput(const InputEvent& e) {
             if (auto* joystick = world->FindObjectOfType<engine::Joystick>())
                 joystick->Release();
             break;
-        case InputEvent::Kind::Button:
-            engine::Log::Warning("input line " + std::to_string(e.line) + ": no button named \"" +
-                                 e.button + "\" in this build");
+        case InputEvent::Kind::Button: {
+            // The first shown button of that name that takes the press.
+            bool taken = false;
+            for (engine::Button* button : world->FindObjectsOfType<engine::Button>()) {
+                if (button->gameObject().name == e.button && button->Click()) {
+                    taken = true;
+                    break;
+                }
+            }
+            if (!taken)
+                engine::Log::Warning("input line " + std::to_string(e.line) +
+                                     ": no shown button named \"" + e.button +
+                                     "\" takes a press now");
             break;
+        }
     }
 }
 
@@ -165,9 +208,59 @@ void GameSession::Pause(bool paused) {
 
 void GameSession::Frame() {
     timeline.TakeDue(Time(), [this](const InputEvent& e) { ApplyInput(e); });
+    if (bot)
+        bot->Tick(Time(), kStep);
     world->Step(kStep);
     engine::Keyboard::EndFrame();
     ++frames;
+    if (report)
+        ObservePlay();
+}
+
+void GameSession::ObservePlay() {
+    const double t = Time();
+    PlayerData* data = assets->playerStorage.ConcretePlayerData();
+    report->Observe(t, data);
+    const UIPanelType panel = UIController::CurrencyPanelType.Get();
+    if (panel != reportedPanel) {
+        reportedPanel = panel;
+        auto* result = panel == UIPanelType::LevelResult
+                           ? world->FindObjectOfType<LevelResultPanel>(true)
+                           : nullptr;
+        if (result && data) {
+            const bool won = result->Result() == LevelResult::Win;
+            // A won level has already moved the counter on.
+            report->BattleEnded(t, won ? "Won" : "Lost",
+                                data->BattleZone.TotalLevel - (won ? 1 : 0));
+        }
+    }
+    if (frames % 30 == 0) {
+        if (auto* tutorial = world->FindObjectOfType<TutorialController>()) {
+            const int state = tutorial->IsTutorialCompleted() ? 1 : 0;
+            if (tutorialState == 0 && state == 1)
+                report->TutorialCompleted(t);
+            tutorialState = state;
+        }
+    }
+    if (t + 1e-9 >= nextCensus) {
+        nextCensus += 60.0;
+        report->AddCensus(RunCensus::Take(*world, t));
+    }
+}
+
+void GameSession::CheckSave() {
+    engine::SettingsStore reread(store->Directory());
+    reread.Load();
+    const std::string key = assets->playerStorage.playerPrefsSaveString;
+    const std::string text = reread.Get(key);
+    PlayerDataParseResult parsed = PlayerDataJson::Parse(text);
+    const bool same = parsed.Clean() && PlayerDataJson::ToJson(*parsed.data) == text;
+    std::vector<std::string> problems = parsed.problems;
+    if (!parsed.data)
+        problems.push_back("no save record under " + key);
+    else if (!same && parsed.Clean())
+        problems.push_back("the record read back writes a different document");
+    report->SetSaveCheck(text.size(), same, std::move(problems));
 }
 
 bool GameSession::ShouldQuit() const {
@@ -216,6 +309,16 @@ int GameSession::Finish() {
     // Quit as a closed application does: the quit notification saves the record.
     world->SendApplicationQuit();
     trace.Write("quit");
+    if (report) {
+        report->AddCensus(RunCensus::Take(*world, Time()));
+        CheckSave();
+        engine::Log::SetSink(nullptr);
+        std::string error;
+        if (!report->Write(options.report, error)) {
+            std::fprintf(stderr, "helixlab: %s\n", error.c_str());
+            exitCode = 1;
+        }
+    }
     if (!options.dumpState.empty()) {
         std::ofstream out(options.dumpState, std::ios::binary | std::ios::trunc);
         out << StateDump() << "\n";

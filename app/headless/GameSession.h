@@ -6,8 +6,11 @@
 #include "app/headless/CommandLine.h"
 #include "app/headless/InputTimeline.h"
 #include "app/headless/Trace.h"
+#include "game/frame/UIPanelType.h"
 
+class AutoPlayer;
 class GameAssets;
+class PlayReport;
 namespace engine {
 class Scene;
 class SettingsStore;
@@ -48,6 +51,9 @@ public:
     GameAssets& Assets() { return *assets; }
     const CommandLine& Options() const { return options; }
     uint32_t Seed() const { return seed; }
+    // The autoplay player (with --bot) and the play report (with --report); none otherwise.
+    AutoPlayer* Bot() { return bot.get(); }
+    const PlayReport* Report() const { return report.get(); }
 
     // Asks the run to end (a signal handler may call it).
     static void Interrupt();
@@ -56,6 +62,10 @@ private:
     void ApplyInput(const InputEvent& e);
     void Subscribe();
     std::string StateDump() const;
+    // After a frame: what the report watches.
+    void ObservePlay();
+    // The save just written, read back from the store's file and written again.
+    void CheckSave();
 
     CommandLine options;
     InputTimeline timeline;
@@ -63,6 +73,11 @@ private:
     std::unique_ptr<GameAssets> assets;
     std::unique_ptr<engine::SettingsStore> store;
     std::unique_ptr<engine::Scene> world;
+    std::unique_ptr<AutoPlayer> bot;
+    std::unique_ptr<PlayReport> report;
+    double nextCensus = 0;
+    UIPanelType reportedPanel = UIPanelType::None;
+    int tutorialState = -1;  // -1 unknown, 0 under way, 1 completed
     long long frames = 0;
     uint32_t seed = 0;
     bool finished = false;
