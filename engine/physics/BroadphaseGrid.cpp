@@ -16,7 +16,8 @@ size_t HashKey(uint64_t key, size_t mask) {
     return static_cast<size_t>(key) & mask;
 }
 
-constexpr float kCellLimit = static_cast<float>(1 << 19);
+// Cell coordinates stay within the twenty bits a key keeps for each.
+constexpr float kCellLimit = static_cast<float>(1 << 18);
 
 }  // namespace
 
@@ -30,14 +31,17 @@ void BroadphaseGrid::Reset(float cellSize) {
     used = 0;
     entries.clear();
     large.clear();
+    for (std::vector<int>& items : levelItems)
+        items.clear();
     if (buckets.empty())
         buckets.resize(1024);
 }
 
-bool BroadphaseGrid::CellRange(const Aabb& box, int lo[3], int hi[3]) const {
+bool BroadphaseGrid::CellRange(const Aabb& box, int level, int lo[3], int hi[3]) const {
+    const float inverse = std::ldexp(inverseCell, -level);
     for (int i = 0; i < 3; ++i) {
-        float a = box.min[i] * inverseCell;
-        float b = box.max[i] * inverseCell;
+        float a = box.min[i] * inverse;
+        float b = box.max[i] * inverse;
         if (!std::isfinite(a) || !std::isfinite(b) || a < -kCellLimit || b > kCellLimit) {
             return false;
         }
@@ -54,14 +58,20 @@ void BroadphaseGrid::Insert(int item, const Aabb& box) {
         marks.resize(std::max(static_cast<size_t>(item) + 1, marks.size() * 2), 0u);
     }
     int lo[3], hi[3];
-    if (!CellRange(box, lo, hi) || CellCount(lo, hi) > kMaxCellsPerItem) {
-        large.push_back(item);
-        return;
+    int level = 0;
+    for (;; ++level) {
+        if (level == kLevels || !CellRange(box, level, lo, hi)) {
+            large.push_back(item);
+            return;
+        }
+        if (CellCount(lo, hi) <= kMaxCellsPerItem)
+            break;
     }
+    levelItems[static_cast<size_t>(level)].push_back(item);
     for (int x = lo[0]; x <= hi[0]; ++x) {
         for (int y = lo[1]; y <= hi[1]; ++y) {
             for (int z = lo[2]; z <= hi[2]; ++z) {
-                int32_t& head = HeadFor(Key(x, y, z));
+                int32_t& head = HeadFor(Key(level, x, y, z));
                 entries.push_back({item, head});
                 head = static_cast<int32_t>(entries.size() - 1);
             }

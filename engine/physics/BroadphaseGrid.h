@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -8,14 +9,19 @@
 
 namespace engine {
 
-// A uniform hash grid over world space. Items (small integers) are inserted with their bounds
-// once per frame; a query visits every item whose cells meet the query box, each item once.
-// Items covering too many cells (floors) are kept in a list that every query visits.
-// Reset keeps the memory, so a steady frame allocates nothing.
+// A hierarchy of uniform hash grids over world space. Items (small integers) are inserted with
+// their bounds once per frame, each into the finest level whose cells it covers no more than
+// kMaxCellsPerItem of (the cell edge doubles from one level to the next), so a wide item (a
+// detection sphere, a floor) takes a few coarse cells instead of many fine ones. A query visits
+// every item whose cells meet the query box, each item once; on a level that holds fewer items
+// than the box covers cells, it visits that level's items instead of walking the cells. Items
+// too wide even for the coarsest level (or not finite) are kept in a list that every query
+// visits. Reset keeps the memory, so a steady frame allocates nothing.
 class BroadphaseGrid {
 public:
     static constexpr int kMaxCellsPerItem = 64;
     static constexpr int kMaxCellsPerQuery = 512;
+    static constexpr int kLevels = 12;
 
     void Reset(float cellSize);
     void Insert(int item, const Aabb& box);
@@ -28,26 +34,41 @@ public:
         }
         for (int item : large)
             VisitOnce(item, visit);
-        int lo[3], hi[3];
-        if (!CellRange(box, lo, hi) || CellCount(lo, hi) > kMaxCellsPerQuery) {
-            for (const Entry& e : entries)
-                VisitOnce(e.item, visit);
-            return;
-        }
-        for (int x = lo[0]; x <= hi[0]; ++x) {
-            for (int y = lo[1]; y <= hi[1]; ++y) {
-                for (int z = lo[2]; z <= hi[2]; ++z) {
-                    int32_t head = Find(Key(x, y, z));
-                    for (int32_t e = head; e >= 0; e = entries[static_cast<size_t>(e)].next) {
-                        VisitOnce(entries[static_cast<size_t>(e)].item, visit);
+        for (int level = 0; level < kLevels; ++level) {
+            const std::vector<int>& items = levelItems[static_cast<size_t>(level)];
+            if (items.empty())
+                continue;
+            int lo[3], hi[3];
+            if (!CellRange(box, level, lo, hi)) {
+                for (int item : items)
+                    VisitOnce(item, visit);
+                continue;
+            }
+            const long long cells = CellCount(lo, hi);
+            if (cells > kMaxCellsPerQuery || cells > static_cast<long long>(items.size())) {
+                for (int item : items)
+                    VisitOnce(item, visit);
+                continue;
+            }
+            for (int x = lo[0]; x <= hi[0]; ++x) {
+                for (int y = lo[1]; y <= hi[1]; ++y) {
+                    for (int z = lo[2]; z <= hi[2]; ++z) {
+                        int32_t head = Find(Key(level, x, y, z));
+                        for (int32_t e = head; e >= 0; e = entries[static_cast<size_t>(e)].next) {
+                            VisitOnce(entries[static_cast<size_t>(e)].item, visit);
+                        }
                     }
                 }
             }
         }
     }
 
+    // Cell entries of all levels.
     size_t EntryCount() const { return entries.size(); }
+    // Items every query visits.
     size_t LargeCount() const { return large.size(); }
+    // Items on a level (0 is the finest).
+    size_t LevelCount(int level) const { return levelItems[static_cast<size_t>(level)].size(); }
 
 private:
     struct Bucket {
@@ -60,18 +81,20 @@ private:
         int32_t next;
     };
 
-    static uint64_t Key(int x, int y, int z) {
-        constexpr int64_t kBias = 1 << 20;
-        constexpr uint64_t kMask = (1u << 21) - 1;
-        return ((static_cast<uint64_t>(x + kBias) & kMask) << 42) |
-               ((static_cast<uint64_t>(y + kBias) & kMask) << 21) |
+    // Four bits of level, twenty of each cell coordinate.
+    static uint64_t Key(int level, int x, int y, int z) {
+        constexpr int64_t kBias = 1 << 19;
+        constexpr uint64_t kMask = (1u << 20) - 1;
+        return (static_cast<uint64_t>(level) << 60) |
+               ((static_cast<uint64_t>(x + kBias) & kMask) << 40) |
+               ((static_cast<uint64_t>(y + kBias) & kMask) << 20) |
                (static_cast<uint64_t>(z + kBias) & kMask);
     }
     static long long CellCount(const int lo[3], const int hi[3]) {
         return static_cast<long long>(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) *
                (hi[2] - lo[2] + 1);
     }
-    bool CellRange(const Aabb& box, int lo[3], int hi[3]) const;
+    bool CellRange(const Aabb& box, int level, int lo[3], int hi[3]) const;
     int32_t Find(uint64_t key) const;
     int32_t& HeadFor(uint64_t key);
     void Grow();
@@ -88,6 +111,7 @@ private:
     std::vector<Bucket> buckets;
     std::vector<Entry> entries;
     std::vector<int> large;
+    std::vector<int> levelItems[kLevels];
     std::vector<uint32_t> marks;
     float inverseCell = 0.25f;
     uint32_t stamp = 1;

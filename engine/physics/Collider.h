@@ -24,6 +24,11 @@ public:
     bool isTrigger = false;
     // Offset of the shape from the transform, in local space.
     Vec3 center{0.f};
+    // A trigger that ignores triggers reports solid colliders and character movers only: its
+    // overlaps with other triggers reach neither side. For sensors that look for bodies.
+    bool ignoreTriggers = false;
+    // Off: its overlaps report enter and exit only, no stay in every frame (to either side).
+    bool reportStay = true;
 
     // The nearest enabled Rigidbody on this object or one of its parents, or none.
     Rigidbody* attachedRigidbody() const;

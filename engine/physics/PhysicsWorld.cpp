@@ -83,6 +83,9 @@ void PhysicsWorld::OnDestroy() {
     bodies.clear();
     pairs.clear();
     events.clear();
+    exitEvents.clear();
+    pairEvent.clear();
+    pairIndexStart.clear();
     departures.clear();
     colliderCount = 0;
     boundScene = nullptr;
@@ -125,41 +128,42 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (slot < 0)
         return;
     Collider* x = &collider;
-    // Overlaps it was part of: the survivors are owed an exit, unless this step's enter has
-    // not reached them yet.
-    size_t keep = 0;
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        Pair p = pairs[i];
-        if (p.a != x && p.b != x) {
-            pairs[keep++] = p;
-            continue;
-        }
-        Collider* survivor = p.a == x ? p.b : p.a;
-        uint8_t survivorBit = p.a == x ? 2 : 1;
-        bool told = true;
-        if (dispatching) {
-            auto it = std::lower_bound(events.begin(), events.end(), p.key,
-                                       [](const Event& e, uint64_t k) { return e.key < k; });
-            if (it != events.end() && it->key == p.key && it->phase == Phase::Enter &&
-                !(it->sent & survivorBit)) {
-                told = false;
+    // Overlaps it was part of (found through the pair index of the last step): the survivors
+    // are owed an exit, unless this step's enter has not reached them yet. Their pairs are
+    // dropped, and their events still to come in this dispatch die.
+    if (static_cast<size_t>(slot) + 1 < pairIndexStart.size()) {
+        const int end = pairIndexStart[static_cast<size_t>(slot) + 1];
+        for (int k = pairIndexStart[static_cast<size_t>(slot)]; k < end; ++k) {
+            const int j = pairIndex[static_cast<size_t>(k)];
+            Pair& p = pairs[static_cast<size_t>(j)];
+            if (p.a != x && p.b != x)
+                continue;  // dropped already, or a former holder of the slot
+            Collider* survivor = p.a == x ? p.b : p.a;
+            uint8_t survivorBit = p.a == x ? 2 : 1;
+            bool told = true;
+            const int event = dispatching ? pairEvent[static_cast<size_t>(j)] : -1;
+            if (event >= 0) {  // none for a stay that is not reported
+                Event& e = events[static_cast<size_t>(event)];
+                if (e.phase == Phase::Enter && !(e.sent & survivorBit))
+                    told = false;
+                if (static_cast<size_t>(event) >= cursor)
+                    e.dead = true;
             }
+            if (told)
+                departures.push_back({survivor, x, false, false});
+            p.a = p.b = nullptr;
         }
-        if (told)
-            departures.push_back({survivor, x, false, false});
     }
-    pairs.resize(keep);
     if (dispatching) {
-        for (size_t i = cursor; i < events.size(); ++i) {
-            Event& e = events[i];
+        for (int index : exitEvents) {
+            if (static_cast<size_t>(index) < cursor)
+                continue;
+            Event& e = events[static_cast<size_t>(index)];
             if (e.dead || (e.a != x && e.b != x))
                 continue;
-            if (e.phase == Phase::Exit) {
-                uint8_t survivorBit = e.a == x ? 2 : 1;
-                if (!(e.sent & survivorBit)) {
-                    departures.push_back({e.a == x ? e.b : e.a, x, false, false});
-                }
-            }
+            uint8_t survivorBit = e.a == x ? 2 : 1;
+            if (!(e.sent & survivorBit))
+                departures.push_back({e.a == x ? e.b : e.a, x, false, false});
             e.dead = true;
         }
     }
@@ -300,14 +304,16 @@ void PhysicsWorld::Step(float deltaTime) {
         for (int slot : pendingSlots)
             records[static_cast<size_t>(slot)].pending = false;
         pendingSlots.clear();
-        grid.Reset(cellSize);
+        for (BroadphaseGrid& g : grids)
+            g.Reset(cellSize);
         for (size_t slot = 0; slot < records.size(); ++slot) {
             Record& r = records[slot];
             if (!r.collider || r.hasBody)
                 continue;
             r.trigger = r.collider->isTrigger;
+            r.ignoreTriggers = r.trigger && r.collider->ignoreTriggers;
             RefreshShape(r);
-            grid.Insert(static_cast<int>(slot), r.box);
+            grids[r.trigger ? StaticTriggers : StaticSolids].Insert(static_cast<int>(slot), r.box);
         }
         Integrate(deltaTime);
         for (size_t slot = 0; slot < records.size(); ++slot) {
@@ -315,8 +321,9 @@ void PhysicsWorld::Step(float deltaTime) {
             if (!r.collider || !r.hasBody)
                 continue;
             r.trigger = r.collider->isTrigger && !r.mover;
+            r.ignoreTriggers = r.trigger && r.collider->ignoreTriggers;
             RefreshShape(r);
-            grid.Insert(static_cast<int>(slot), r.box);
+            grids[r.trigger ? BodyTriggers : BodySolids].Insert(static_cast<int>(slot), r.box);
         }
         FindPairs();
         BuildEvents();
@@ -325,61 +332,144 @@ void PhysicsWorld::Step(float deltaTime) {
     stepping = false;
 }
 
+void PhysicsWorld::AddPairIfOverlapping(const Record& ra, const Record& rb) {
+    if (!rb.collider || &ra.collider->gameObject() == &rb.collider->gameObject())
+        return;
+    if (!ra.box.Overlaps(rb.box) || !ra.shape.Overlaps(rb.shape))
+        return;
+    Collider* a = ra.collider;
+    Collider* b = rb.collider;
+    if (b->serial < a->serial)
+        std::swap(a, b);
+    newPairs.push_back({PairKey(a->serial, b->serial), a, b});
+}
+
 void PhysicsWorld::FindPairs() {
+    // Every reportable pair is found from exactly one side: a body's solid finds the triggers
+    // (static or of bodies); a body's trigger finds the static solids and, unless one of the
+    // two ignores triggers, the static triggers and the triggers of bodies with a higher serial.
     newPairs.clear();
     for (size_t slot = 0; slot < records.size(); ++slot) {
         const Record& ra = records[slot];
         if (!ra.collider || !ra.hasBody)
             continue;
-        int self = static_cast<int>(slot);
-        grid.Query(ra.box, [&](int other) {
-            if (other == self)
-                return;
+        auto partner = [&](int other) {
+            AddPairIfOverlapping(ra, records[static_cast<size_t>(other)]);
+        };
+        if (!ra.trigger) {
+            grids[StaticTriggers].Query(ra.box, partner);
+            grids[BodyTriggers].Query(ra.box, partner);
+            continue;
+        }
+        grids[StaticSolids].Query(ra.box, partner);
+        if (ra.ignoreTriggers)
+            continue;
+        grids[StaticTriggers].Query(ra.box, [&](int other) {
             const Record& rb = records[static_cast<size_t>(other)];
-            if (!rb.collider)
-                return;
-            if (rb.hasBody && rb.collider->serial < ra.collider->serial)
-                return;  // seen from b
-            if (!ra.trigger && !rb.trigger)
-                return;
-            if (&ra.collider->gameObject() == &rb.collider->gameObject())
-                return;
-            if (!ra.box.Overlaps(rb.box) || !ra.shape.Overlaps(rb.shape))
-                return;
-            Collider* a = ra.collider;
-            Collider* b = rb.collider;
-            if (b->serial < a->serial)
-                std::swap(a, b);
-            newPairs.push_back({PairKey(a->serial, b->serial), a, b});
+            if (!rb.ignoreTriggers)
+                AddPairIfOverlapping(ra, rb);
+        });
+        const uint32_t serial = ra.collider->serial;
+        grids[BodyTriggers].Query(ra.box, [&](int other) {
+            const Record& rb = records[static_cast<size_t>(other)];
+            if (rb.collider && !rb.ignoreTriggers && rb.collider->serial > serial)
+                AddPairIfOverlapping(ra, rb);
         });
     }
-    std::sort(newPairs.begin(), newPairs.end(),
-              [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    SortByKey(newPairs);
+}
+
+void PhysicsWorld::SortByKey(std::vector<Pair>& list) {
+    if (list.size() < 256) {
+        std::sort(list.begin(), list.end(),
+                  [](const Pair& x, const Pair& y) { return x.key < y.key; });
+        return;
+    }
+    // Least significant byte first; a byte that is the same in every key is skipped (serials
+    // are small, so most high bytes are).
+    size_t counts[8][256] = {};
+    for (const Pair& p : list) {
+        for (int d = 0; d < 8; ++d)
+            ++counts[d][(p.key >> (8 * d)) & 0xff];
+    }
+    sortScratch.resize(list.size());
+    for (int d = 0; d < 8; ++d) {
+        size_t* count = counts[d];
+        if (count[(list[0].key >> (8 * d)) & 0xff] == list.size())
+            continue;
+        size_t offset = 0;
+        for (int b = 0; b < 256; ++b) {
+            const size_t n = count[b];
+            count[b] = offset;
+            offset += n;
+        }
+        for (const Pair& p : list)
+            sortScratch[count[(p.key >> (8 * d)) & 0xff]++] = p;
+        list.swap(sortScratch);
+    }
 }
 
 void PhysicsWorld::BuildEvents() {
     events.clear();
+    exitEvents.clear();
+    pairEvent.clear();
     size_t i = 0, j = 0;
+    auto skipDropped = [&] {
+        while (i < pairs.size() && !pairs[i].a)
+            ++i;
+    };
+    skipDropped();
     while (i < pairs.size() || j < newPairs.size()) {
         if (j == newPairs.size() || (i < pairs.size() && pairs[i].key < newPairs[j].key)) {
+            exitEvents.push_back(static_cast<int>(events.size()));
             events.push_back({pairs[i].key, pairs[i].a, pairs[i].b, Phase::Exit, 0, false});
             ++i;
         } else if (i == pairs.size() || newPairs[j].key < pairs[i].key) {
+            pairEvent.push_back(static_cast<int>(events.size()));
             events.push_back(
                 {newPairs[j].key, newPairs[j].a, newPairs[j].b, Phase::Enter, 0, false});
             ++j;
         } else {
-            events.push_back(
-                {newPairs[j].key, newPairs[j].a, newPairs[j].b, Phase::Stay, 0, false});
+            const Pair& p = newPairs[j];
+            if (p.a->reportStay && p.b->reportStay) {
+                pairEvent.push_back(static_cast<int>(events.size()));
+                events.push_back({p.key, p.a, p.b, Phase::Stay, 0, false});
+            } else {
+                pairEvent.push_back(-1);
+            }
             ++i;
             ++j;
         }
+        skipDropped();
     }
     pairs.swap(newPairs);
+    IndexPairs();
+}
+
+void PhysicsWorld::IndexPairs() {
+    // Counting sort of the pairs by the slots of their two colliders.
+    pairIndexStart.assign(records.size() + 1, 0);
+    for (const Pair& p : pairs) {
+        ++pairIndexStart[static_cast<size_t>(p.a->worldSlot) + 1];
+        ++pairIndexStart[static_cast<size_t>(p.b->worldSlot) + 1];
+    }
+    for (size_t s = 1; s < pairIndexStart.size(); ++s)
+        pairIndexStart[s] += pairIndexStart[s - 1];
+    pairIndexFill.assign(pairIndexStart.begin(), pairIndexStart.end() - 1);
+    pairIndex.resize(pairs.size() * 2);
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        pairIndex[static_cast<size_t>(
+            pairIndexFill[static_cast<size_t>(pairs[k].a->worldSlot)]++)] = static_cast<int>(k);
+        pairIndex[static_cast<size_t>(
+            pairIndexFill[static_cast<size_t>(pairs[k].b->worldSlot)]++)] = static_cast<int>(k);
+    }
 }
 
 template <typename IsAlive>
 void PhysicsWorld::Send(GameObject& receiver, Phase phase, Collider& other, IsAlive&& alive) {
+    // The object's activity changes only through a callback, so it is read again only after one.
+    if (!receiver.activeInHierarchy())
+        return;
     for (size_t i = 0;; ++i) {
         if (!alive())
             return;
@@ -387,7 +477,7 @@ void PhysicsWorld::Send(GameObject& receiver, Phase phase, Collider& other, IsAl
         if (i >= components.size())
             return;
         Component* c = components[i].get();
-        if (!c->isActiveAndEnabled())
+        if (!c->enabled())
             continue;
         switch (phase) {
             case Phase::Enter:
@@ -400,6 +490,8 @@ void PhysicsWorld::Send(GameObject& receiver, Phase phase, Collider& other, IsAl
                 c->OnTriggerExit(other);
                 break;
         }
+        if (!receiver.activeInHierarchy())
+            return;
     }
 }
 
@@ -442,8 +534,10 @@ void PhysicsWorld::DeliverDepartures(const Collider* onlyOther) {
 
 void PhysicsWorld::TriggerPairs(std::vector<std::pair<Collider*, Collider*>>& out) const {
     out.clear();
-    for (const Pair& p : pairs)
-        out.emplace_back(p.a, p.b);
+    for (const Pair& p : pairs) {
+        if (p.a)
+            out.emplace_back(p.a, p.b);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -533,7 +627,7 @@ void PhysicsWorld::GatherContacts(float margin) {
         box = box.Union(bodyShapes[i].Bounds());
     box = box.Expanded(margin + 0.01f);
     slotScratch.clear();
-    grid.Query(box, [&](int slot) {
+    grids[StaticSolids].Query(box, [&](int slot) {
         const Record& r = records[static_cast<size_t>(slot)];
         if (IsStaticSolid(r) && !r.pending && r.box.Overlaps(box))
             slotScratch.push_back(slot);
@@ -671,7 +765,7 @@ const std::vector<Shape>& PhysicsWorld::CollectSolids(const Aabb& box) {
         RebuildOwnership();
     solidShapes.clear();
     solidBoxes.clear();
-    grid.Query(box, [&](int slot) {
+    grids[StaticSolids].Query(box, [&](int slot) {
         Record& r = records[static_cast<size_t>(slot)];
         if (!r.pending && IsStaticSolid(r) && r.box.Overlaps(box)) {
             solidShapes.push_back(r.shape);
@@ -747,11 +841,13 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Co
         if (r.box.Overlaps(box) && probe.Overlaps(shape))
             results.push_back(r.collider);
     };
-    grid.Query(box, [&](int slot) {
-        Record& r = records[static_cast<size_t>(slot)];
-        if (!r.pending && !r.mover)
-            consider(r);
-    });
+    for (BroadphaseGrid& g : grids) {
+        g.Query(box, [&](int slot) {
+            Record& r = records[static_cast<size_t>(slot)];
+            if (!r.pending && !r.mover)
+                consider(r);
+        });
+    }
     // Movers may have moved since the step; colliders that joined since then are not in the
     // grid yet.
     for (Record& r : records) {

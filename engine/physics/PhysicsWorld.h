@@ -35,7 +35,14 @@ struct RaycastHit;
 // different game objects, their shapes overlap, and at least one of them belongs to a body:
 // a Rigidbody (kinematic or not) or a CharacterMover on its own object or on a parent. Two
 // colliders without a body (say two static triggers, or a static trigger and a wall) never
-// interact.
+// interact. Two triggers are not paired when either of them ignores triggers
+// (Collider::ignoreTriggers); a pair reports no stays when either collider says so
+// (Collider::reportStay).
+//
+// The broadphase keeps four grids (static solids, static triggers, solids of bodies, triggers
+// of bodies) and every body looks only into the grids that can hold a partner: a solid body
+// never visits other solids, and a trigger that ignores triggers visits the static solids
+// only. So the cost grows with the pairs there are, not with the colliders around.
 //
 // Static colliders are non-trigger colliders without a body; rigid bodies and character
 // movers collide with them only (not with each other).
@@ -86,6 +93,7 @@ private:
         bool hasBody = false;  // attached Rigidbody, or under a CharacterMover
         bool trigger = false;
         bool mover = false;
+        bool ignoreTriggers = false;
         bool pending = false;  // joined since the last step: not in the grid yet
     };
     struct BodyEntry {
@@ -146,7 +154,12 @@ private:
     void ResolveContacts(Rigidbody& body, Vec3& position, float invMass);
 
     void FindPairs();
+    void SortByKey(std::vector<Pair>& list);
+    // A reportable overlap of ra (a body's collider) with rb joins newPairs.
+    void AddPairIfOverlapping(const Record& ra, const Record& rb);
     void BuildEvents();
+    // The pairs of each collider slot, for a collider that leaves between two steps.
+    void IndexPairs();
     void DispatchEvents();
     template <typename IsAlive>
     void Send(GameObject& receiver, Phase phase, Collider& other, IsAlive&& alive);
@@ -168,10 +181,17 @@ private:
     std::vector<const GameObject*> moverLookup;                 // sorted
     bool ownershipDirty = false;
 
-    BroadphaseGrid grid;
-    std::vector<Pair> pairs;
+    enum GridKind : uint8_t { StaticSolids, StaticTriggers, BodySolids, BodyTriggers, kGridKinds };
+    BroadphaseGrid grids[kGridKinds];
+    std::vector<Pair> pairs;  // a dropped pair keeps its key with a = b = null
     std::vector<Pair> newPairs;
+    std::vector<Pair> sortScratch;
     std::vector<Event> events;
+    std::vector<int> pairEvent;       // per pair: its event in this step's dispatch, or -1
+    std::vector<int> exitEvents;      // the exit events of this step's dispatch
+    std::vector<int> pairIndexStart;  // per slot: its range in pairIndex (one past: the end)
+    std::vector<int> pairIndexFill;
+    std::vector<int> pairIndex;  // indices into pairs, grouped by slot
     std::vector<Departure> departures;
     size_t cursor = 0;
     int departureDepth = 0;

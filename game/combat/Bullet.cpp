@@ -18,14 +18,22 @@ void Bullet::OnCreate() {
 }
 
 void Bullet::OnDestroy() {
-    engine::Tweens::Kill(&transform());
+    StopFlight();
+}
+
+void Bullet::StopFlight() {
+    // Only the bullet moves its transform: its own flight is killed, without a search through
+    // every tween by target.
+    if (flight.IsActive())
+        flight.Kill();
+    flight = {};
 }
 
 void Bullet::Release(engine::Vec3 beginPosition, IPerson* origin, IPerson* target) {
     originPerson = origin;
     gameObject().SetActive(true);
     transform().SetParent(nullptr, true);
-    engine::Tweens::Kill(&transform());
+    StopFlight();
     transform().SetPosition(beginPosition);
 
     // The flight follows the line between the two persons, not from the muzzle.
@@ -36,14 +44,15 @@ void Bullet::Release(engine::Vec3 beginPosition, IPerson* origin, IPerson* targe
         if (length > 0.00001f)
             direction = line / length;
     }
-    engine::Tweens::Move(transform(), beginPosition + direction * shotDistance, flyDuration)
-        .SetEase(engine::Ease::Flash)
-        .OnComplete([this] { Reserve(); });
+    flight =
+        engine::Tweens::Move(transform(), beginPosition + direction * shotDistance, flyDuration)
+            .SetEase(engine::Ease::Flash)
+            .OnComplete([this] { Reserve(); });
 }
 
 void Bullet::Reserve() {
     gameObject().SetActive(false);
-    engine::Tweens::Kill(&transform());
+    StopFlight();
     transform().SetParent(saveParent, true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
+#include "engine/tween/Tween.h"
 #include "game/frame/ParticleType.h"
 
 namespace engine {
@@ -41,5 +42,8 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
+    void StopFlight();
+
     Persons* persons = nullptr;
+    engine::Tween flight;
 };

@@ -22,7 +22,18 @@ bool EnemiesDetector::Alive(const engine::Ref<engine::Component>& life) {
     return life.Get() != nullptr;
 }
 
+void EnemiesDetector::ListenForEntersOnly() {
+    // Persons are registered with their solid body colliders, so the overlaps with other
+    // triggers (the other fighters' detectors, bullets, zones) could never add anyone, and only
+    // enters matter (leaving is by distance): the physics skips the rest.
+    if (sphereCollider) {
+        sphereCollider->ignoreTriggers = true;
+        sphereCollider->reportStay = false;
+    }
+}
+
 void EnemiesDetector::Init(IPerson* person) {
+    ListenForEntersOnly();
     personsController = Installer::Get<Persons>();
     parentPerson = person;
     if (!started) {
@@ -35,6 +46,7 @@ void EnemiesDetector::Init(IPerson* person) {
 }
 
 void EnemiesDetector::OnEnable() {
+    ListenForEntersOnly();
     // A detector that was switched off and on again keeps sweeping.
     if (started && !running) {
         running = true;

@@ -15,7 +15,9 @@ class IPerson;
 class Persons;
 
 // The sphere around a fighter that collects the persons who come near. Persons enter at the
-// sphere's radius and leave when they die or move beyond 1.5 x the radius.
+// sphere's radius and leave when they die or move beyond 1.5 x the radius. Persons are found by
+// the solid colliders they are registered with in Persons; the sphere ignores other triggers
+// and reports no stays.
 class EnemiesDetector : public engine::Component {
 public:
     static constexpr float LeaveFactor = 1.5f;
@@ -47,6 +49,7 @@ public:
     void OnDisable() override;
 
 private:
+    void ListenForEntersOnly();
     engine::Routine Sweep();
     // Drops the dead and the far.
     void SweepOnce();

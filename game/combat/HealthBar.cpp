@@ -23,16 +23,21 @@ void HealthBar::SetHealth(int health, int maxValue) {
         fraction = std::clamp(static_cast<float>(health) / static_cast<float>(maxValue), 0.f, 1.f);
     if (!healthSliderMain)
         return;
-    engine::Tweens::Kill(healthSliderMain);
-    engine::Image* trailing = healthSliderDublicate;
-    engine::Tweens::FillAmount(*healthSliderMain, fraction, 0.1f)
-        .SetEase(engine::Ease::Flash)
-        .OnComplete([trailing, fraction] {
-            if (!trailing)
-                return;
-            engine::Tweens::Kill(trailing);
-            engine::Tweens::FillAmount(*trailing, fraction, 0.3f).SetEase(engine::Ease::Flash);
-        });
+    // Only the bar fills its images: its own fill tweens are killed, without a search through
+    // every tween by target.
+    if (mainFill.IsActive())
+        mainFill.Kill();
+    mainFill = engine::Tweens::FillAmount(*healthSliderMain, fraction, 0.1f)
+                   .SetEase(engine::Ease::Flash)
+                   .OnComplete([this, fraction] {
+                       if (!healthSliderDublicate)
+                           return;
+                       if (trailingFill.IsActive())
+                           trailingFill.Kill();
+                       trailingFill =
+                           engine::Tweens::FillAmount(*healthSliderDublicate, fraction, 0.3f)
+                               .SetEase(engine::Ease::Flash);
+                   });
 }
 
 void HealthBar::Show(bool show) {

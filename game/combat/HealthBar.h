@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vec.h"
+#include "engine/tween/Tween.h"
 #include "game/frame/TeamType.h"
 
 namespace engine {
@@ -51,4 +52,6 @@ private:
     // Cleared when the owner is destroyed.
     engine::Ref<engine::Transform> saveParent;
     bool hadOwner = false;
+    engine::Tween mainFill;
+    engine::Tween trailingFill;
 };

@@ -4,11 +4,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/time/Clock.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace HitPoints {
+
+namespace {
+// The tolerance of the game's timed waits.
+constexpr double kTimeEpsilon = 1e-5;
+}  // namespace
 
 void HitPointObject::Play(int count, std::string_view icon) {
     if (textMesh)
@@ -29,17 +35,23 @@ void HitPointObject::Show(std::string_view icon) {
     }
     isBusy = true;
     if (ContentContainer) {
-        // The label drifts upwards while it shows.
-        engine::Tweens::Kill(ContentContainer);
+        // The label drifts upwards while it shows. Only the label moves its content.
+        if (rise.IsActive())
+            rise.Kill();
         ContentContainer->localPosition = engine::Vec3(0.f);
-        engine::Tweens::LocalMoveY(*ContentContainer, RiseHeight, ShowDuration)
-            .SetEase(engine::Ease::OutQuad);
+        rise = engine::Tweens::LocalMoveY(*ContentContainer, RiseHeight, ShowDuration)
+                   .SetEase(engine::Ease::OutQuad);
     }
-    StartRoutine(HideLater());
+    // Hidden once ShowDuration of game time has passed (a countdown, so that a shown label
+    // costs no routine).
+    hideAt = engine::Clock::time + ShowDuration;
+    hiding = true;
 }
 
-engine::Routine HitPointObject::HideLater() {
-    co_await engine::Wait(ShowDuration);
+void HitPointObject::Update() {
+    if (!hiding || engine::Clock::time + kTimeEpsilon < hideAt)
+        return;
+    hiding = false;
     gameObject().SetActive(false);
     isBusy = false;
 }

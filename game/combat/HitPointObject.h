@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/time/Routine.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class Text;
@@ -34,9 +34,14 @@ public:
     void Play(int count, std::string_view icon);
     void Play(std::string_view text, std::string_view icon);
 
+    void Update() override;
+
 private:
     void Show(std::string_view icon);
-    engine::Routine HideLater();
+
+    engine::Tween rise;
+    double hideAt = 0.0;
+    bool hiding = false;
 };
 
 }  // namespace HitPoints

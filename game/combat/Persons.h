@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Collider;
@@ -13,13 +14,24 @@ class IPerson;
 // with a collider becomes a contact with a person.
 class Persons : public engine::Component {
 public:
-    std::unordered_map<const engine::Collider*, IPerson*> persons;
+    struct Entry {
+        IPerson* person = nullptr;
+        // The owner's component: an entry whose owner was destroyed hands out nobody.
+        engine::Ref<engine::Component> life;
+        bool isComponent = false;
+    };
+    std::unordered_map<const engine::Collider*, Entry> persons;
 
-    // Adds the pair unless the collider is already registered (the first owner stays).
+    // Adds the pair unless the collider is already registered to a living owner (the first
+    // owner stays; a destroyed owner's entry is taken over, since a new collider may be made
+    // where the old one was).
     void Add(IPerson* person, const engine::Collider* collider);
     // Forgets a collider (a destroyed owner's key would otherwise stay for good).
     void Remove(const engine::Collider* collider);
-    // The owner of the collider, or none.
+    // The living owner of the collider, or none.
     IPerson* Get(const engine::Collider* collider) const;
     int Count() const { return static_cast<int>(persons.size()); }
+
+private:
+    static bool Living(const Entry& entry);
 };

@@ -26,9 +26,11 @@ protected:
             for (size_t j = i + 1; j < all.size(); ++j) {
                 Collider* a = all[i];
                 Collider* b = all[j];
-                bool trigger = (a->isTrigger && !dynamic_cast<CharacterMover*>(a)) ||
-                               (b->isTrigger && !dynamic_cast<CharacterMover*>(b));
-                if (!trigger || (!HasBody(a) && !HasBody(b)))
+                const bool ta = a->isTrigger && !dynamic_cast<CharacterMover*>(a);
+                const bool tb = b->isTrigger && !dynamic_cast<CharacterMover*>(b);
+                if (!(ta || tb) || (!HasBody(a) && !HasBody(b)))
+                    continue;
+                if (ta && tb && (a->ignoreTriggers || b->ignoreTriggers))
                     continue;
                 if (&a->gameObject() == &b->gameObject())
                     continue;
@@ -53,49 +55,87 @@ protected:
     }
 };
 
-TEST_F(BroadphaseTest, SamePairsAsBruteForceOnARandomScene) {
-    std::mt19937 rng(20240611);
-    std::uniform_real_distribution<float> coord(-20.f, 20.f);
-    std::uniform_real_distribution<float> size(0.2f, 3.f);
-    std::uniform_real_distribution<float> angle(0.f, 360.f);
-    std::uniform_int_distribution<int> pick(0, 99);
-    std::vector<GameObject*> objects;
-    for (int i = 0; i < 400; ++i) {
-        GameObject* go =
-            Object("o" + std::to_string(i), Vec3(coord(rng), coord(rng) * 0.25f, coord(rng)));
-        go->transform().SetEulerAngles(Vec3(angle(rng), angle(rng), angle(rng)));
-        int kind = pick(rng);
-        bool trigger = pick(rng) < 60;
-        if (kind < 10) {
-            go->AddComponent<CharacterMover>()->radius = size(rng) * 0.5f;
-        } else if (kind < 40) {
-            go->AddComponent<SphereCollider>(size(rng), trigger);
-        } else if (kind < 70) {
-            go->AddComponent<BoxCollider>(Vec3(size(rng), size(rng), size(rng)), trigger);
-        } else {
-            go->AddComponent<CapsuleCollider>(size(rng) * 0.5f, size(rng) * 2.f, trigger);
+// A random scene: small colliders of every kind (some on kinematic bodies), a few wide static
+// triggers, and optionally wide sensors on bodies (detection spheres of fighters), some of
+// which ignore other triggers.
+struct SceneMix {
+    const char* name;
+    unsigned seed;
+    int smallOnes;
+    int wideSensors;
+    int ignoringShare;  // percent of the triggers that ignore triggers
+};
+
+TEST_F(BroadphaseTest, SamePairsAsBruteForceOnRandomScenes) {
+    const SceneMix mixes[] = {
+        {"small colliders", 20240611, 400, 0, 0},
+        {"wide sensors on bodies", 77, 300, 60, 50},
+        {"every trigger ignores triggers", 5, 300, 40, 100},
+    };
+    for (const SceneMix& mix : mixes) {
+        SCOPED_TRACE(mix.name);
+        scene = std::make_unique<Scene>("physics");
+        world = PhysicsWorld::Attach(*scene);
+        std::mt19937 rng(mix.seed);
+        std::uniform_real_distribution<float> coord(-20.f, 20.f);
+        std::uniform_real_distribution<float> size(0.2f, 3.f);
+        std::uniform_real_distribution<float> wide(6.f, 12.f);
+        std::uniform_real_distribution<float> angle(0.f, 360.f);
+        std::uniform_int_distribution<int> pick(0, 99);
+        auto ignoring = [&](Collider* c) {
+            if (c->isTrigger && pick(rng) < mix.ignoringShare)
+                c->ignoreTriggers = true;
+        };
+        std::vector<GameObject*> objects;
+        for (int i = 0; i < mix.smallOnes; ++i) {
+            GameObject* go =
+                Object("o" + std::to_string(i), Vec3(coord(rng), coord(rng) * 0.25f, coord(rng)));
+            go->transform().SetEulerAngles(Vec3(angle(rng), angle(rng), angle(rng)));
+            int kind = pick(rng);
+            bool trigger = pick(rng) < 60;
+            if (kind < 10) {
+                go->AddComponent<CharacterMover>()->radius = size(rng) * 0.5f;
+            } else if (kind < 40) {
+                ignoring(go->AddComponent<SphereCollider>(size(rng), trigger));
+            } else if (kind < 70) {
+                ignoring(
+                    go->AddComponent<BoxCollider>(Vec3(size(rng), size(rng), size(rng)), trigger));
+            } else {
+                ignoring(
+                    go->AddComponent<CapsuleCollider>(size(rng) * 0.5f, size(rng) * 2.f, trigger));
+            }
+            if (kind >= 10 && pick(rng) < 40) {
+                auto* body = go->AddComponent<Rigidbody>();
+                body->isKinematic = true;
+            }
+            objects.push_back(go);
         }
-        if (kind >= 10 && pick(rng) < 40) {
-            auto* body = go->AddComponent<Rigidbody>();
-            body->isKinematic = true;
+        // A few wide ones that cover more cells than the finest grid keeps per item.
+        for (int i = 0; i < 3; ++i) {
+            GameObject* go = Object("wide" + std::to_string(i), Vec3(coord(rng), 0.f, coord(rng)));
+            ignoring(go->AddComponent<BoxCollider>(Vec3(60.f, 1.f, 4.f), true));
         }
-        objects.push_back(go);
-    }
-    // A few wide ones that cover more cells than the grid keeps per item.
-    for (int i = 0; i < 3; ++i) {
-        GameObject* go = Object("wide" + std::to_string(i), Vec3(coord(rng), 0.f, coord(rng)));
-        go->AddComponent<BoxCollider>(Vec3(60.f, 1.f, 4.f), true);
-    }
-    for (int round = 0; round < 4; ++round) {
-        SCOPED_TRACE(round);
-        Step();
-        PairSet expected = BruteForce();
-        EXPECT_GT(expected.size(), 50u);
-        EXPECT_EQ(FromWorld(), expected);
-        for (GameObject* go : objects) {
-            if (pick(rng) < 50) {
-                go->transform().SetPosition(go->transform().position() +
-                                            Vec3(coord(rng), 0.f, coord(rng)) * 0.1f);
+        // Fighters: a kinematic body with a solid capsule and, on a child, a wide sensor.
+        for (int i = 0; i < mix.wideSensors; ++i) {
+            GameObject* go =
+                Object("fighter" + std::to_string(i), Vec3(coord(rng), 0.f, coord(rng)));
+            go->AddComponent<Rigidbody>()->isKinematic = true;
+            go->AddComponent<CapsuleCollider>(0.4f, 2.f);
+            GameObject* sensor = scene->CreateGameObject("sensor", &go->transform());
+            ignoring(sensor->AddComponent<SphereCollider>(wide(rng), true));
+            objects.push_back(go);
+        }
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(round);
+            Step();
+            PairSet expected = BruteForce();
+            EXPECT_GT(expected.size(), 50u);
+            EXPECT_EQ(FromWorld(), expected);
+            for (GameObject* go : objects) {
+                if (pick(rng) < 50) {
+                    go->transform().SetPosition(go->transform().position() +
+                                                Vec3(coord(rng), 0.f, coord(rng)) * 0.1f);
+                }
             }
         }
     }

@@ -38,6 +38,29 @@ TEST_F(TriggerTest, OneEnterStaysEveryFrameOneExitOnBothSides) {
     EXPECT_TRUE(TakeJournal().empty());
 }
 
+// A collider that reports no stays: its pairs tell enter and exit only, on both sides; the
+// other pairs of the same body still report their stays.
+TEST_F(TriggerTest, WithoutStaysOnlyEnterAndExitArrive) {
+    GameObject* quiet = Object("quiet", Vec3(0.f));
+    quiet->AddComponent<SphereCollider>(1.f, true)->reportStay = false;
+    Probe(quiet);
+    GameObject* zone = Object("zone", Vec3(0.f, 0.f, 1.f));
+    zone->AddComponent<SphereCollider>(1.f, true);
+    Probe(zone);
+    GameObject* body = KinematicSphere("body", Vec3(0.f, 0.f, 0.5f), 0.5f);
+    Probe(body);
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"quiet enter body", "body enter quiet", "zone enter body",
+                                      "body enter zone"}));
+    Step(2);
+    EXPECT_EQ(TakeJournal(),
+              (Journal{"zone stay body", "body stay zone", "zone stay body", "body stay zone"}));
+    body->transform().SetPosition(Vec3(0.f, 0.f, 20.f));
+    Step();
+    EXPECT_EQ(TakeJournal(),
+              (Journal{"quiet exit body", "body exit quiet", "zone exit body", "body exit zone"}));
+}
+
 TEST_F(TriggerTest, DispatchFollowsCreationOrderNotPlace) {
     // Placed against creation order along x, so the grid meets them in the other order.
     for (auto [name, x] : {std::pair{"z1", 3.f}, {"z2", 0.f}, {"z3", -3.f}}) {
@@ -65,17 +88,30 @@ TEST_F(TriggerTest, EveryEnabledComponentOfBothObjectsIsCalled) {
 
 // Which kinds of collider pairs report overlaps.
 TEST_F(TriggerTest, PairsNeedATriggerAndABody) {
-    enum Kind { StaticTrigger, StaticSolid, BodyTrigger, BodySolid, Mover, ChildOfBody };
+    // Sensor: a trigger of a body that ignores triggers.
+    enum Kind { StaticTrigger, StaticSolid, BodyTrigger, BodySolid, Mover, ChildOfBody, Sensor };
     struct Case {
         Kind a, b;
         bool reported;
     };
     const Case cases[] = {
-        {StaticTrigger, StaticTrigger, false}, {StaticTrigger, StaticSolid, false},
-        {StaticTrigger, BodySolid, true},      {StaticTrigger, BodyTrigger, true},
-        {BodyTrigger, BodyTrigger, true},      {StaticTrigger, Mover, true},
-        {BodySolid, StaticSolid, false},       {BodySolid, BodySolid, false},
+        {StaticTrigger, StaticTrigger, false},
+        {StaticTrigger, StaticSolid, false},
+        {StaticTrigger, BodySolid, true},
+        {StaticTrigger, BodyTrigger, true},
+        {BodyTrigger, BodyTrigger, true},
+        {StaticTrigger, Mover, true},
+        {BodySolid, StaticSolid, false},
+        {BodySolid, BodySolid, false},
         {StaticSolid, ChildOfBody, true},  // a trigger child of a body counts as the body's
+        {Sensor, BodySolid, true},
+        {Sensor, Mover, true},
+        {Sensor, StaticSolid, true},
+        {BodySolid, Sensor, true},
+        {Sensor, StaticTrigger, false},
+        {Sensor, BodyTrigger, false},
+        {BodyTrigger, Sensor, false},
+        {Sensor, Sensor, false},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -92,7 +128,9 @@ TEST_F(TriggerTest, PairsNeedATriggerAndABody) {
                     break;
                 case BodyTrigger:
                 case BodySolid:
-                    go->AddComponent<SphereCollider>(1.f, kind == BodyTrigger);
+                case Sensor:
+                    go->AddComponent<SphereCollider>(1.f, kind != BodySolid)->ignoreTriggers =
+                        kind == Sensor;
                     go->AddComponent<Rigidbody>()->isKinematic = true;
                     break;
                 case Mover:
@@ -221,6 +259,41 @@ TEST_F(TriggerTest, HandlerThatDisablesItsOwnColliderMidDispatch) {
     EXPECT_EQ(TakeJournal(), (Journal{"a enter b"}));
     Step(2);
     EXPECT_TRUE(TakeJournal().empty());
+}
+
+// A body among three zones (first in one pair, second in the two others) leaves in the middle
+// of its enters, its slot is taken and given back before the next step, it returns, and leaves
+// again between two steps: every zone hears exactly what it was told the body did.
+TEST_F(TriggerTest, ABodyWithSeveralPairsLeavesMidDispatchAndBetweenSteps) {
+    auto zoneAt = [&](const std::string& name, float x) {
+        GameObject* zone = Object(name, Vec3(x, 0.f, 0.f));
+        zone->AddComponent<SphereCollider>(1.f, true);
+        return Probe(zone);
+    };
+    TriggerProbe* first = zoneAt("z1", -0.5f);
+    GameObject* body = KinematicSphere("m", Vec3(0.f), 0.5f);
+    Probe(body);
+    zoneAt("z3", 0.5f);
+    zoneAt("z4", 0.f);
+    first->onEnter = [body](Collider&) { body->SetActive(false); };
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"z1 enter m"}));
+
+    // Another collider takes the freed slot and leaves before any step: no one hears of it.
+    GameObject* stranger = Object("n", Vec3(40.f, 0.f, 0.f));
+    stranger->AddComponent<SphereCollider>(0.5f, true);
+    stranger->GetComponent<SphereCollider>()->SetEnabled(false);
+    Step(2);
+    EXPECT_EQ(TakeJournal(), (Journal{"z1 exit m"}));
+
+    first->onEnter = nullptr;
+    body->SetActive(true);
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"z1 enter m", "m enter z1", "m enter z3", "z3 enter m",
+                                      "m enter z4", "z4 enter m"}));
+    body->SetActive(false);
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"z1 exit m", "z3 exit m", "z4 exit m"}));
 }
 
 TEST_F(TriggerTest, DestroyingTheWholeSceneIsSafe) {
