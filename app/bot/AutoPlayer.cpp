@@ -56,6 +56,12 @@ namespace {
 constexpr float kDistanceWeight = 0.35f;
 // Bonus that keeps the player on the job it is doing.
 constexpr float kStickiness = 12.f;
+// Below this share of full health the hero backs off until it has healed.
+constexpr float kRetreatHealth = 0.45f;
+// How long the thumb leaves the stick to throw.
+constexpr float kReleaseTime = 0.1f;
+// Half the side of a battle level's floor, less a margin.
+constexpr float kArenaHalf = 13.f;
 
 bool Shown(const engine::Component* c) {
     return c && c->enabled() && c->gameObject().activeInHierarchy();
@@ -117,10 +123,8 @@ const char* AutoPlayer::JobName(Job job) {
             return "startFight";
         case Job::Props:
             return "props";
-        case Job::Approach:
-            return "approach";
-        case Job::Throw:
-            return "throw";
+        case Job::Fight:
+            return "fight";
         case Job::Recruit:
             return "recruit";
         case Job::Wander:
@@ -168,6 +172,7 @@ void AutoPlayer::HandlePanel(UIPanelType panel) {
             UpgradeItem* buy = nullptr;
             int buyPrice = std::numeric_limits<int>::max();
             int cheapest = -1;
+            int cheapestFight = -1;
             if (store->upgradeViewPanel) {
                 for (UpgradeItem* row : store->upgradeViewPanel->upgradeItems) {
                     if (!row || !row->IsBusy() || !row->priceText)
@@ -178,22 +183,40 @@ void AutoPlayer::HandlePanel(UIPanelType panel) {
                         continue;  // "max"
                     if (cheapest < 0 || price < cheapest)
                         cheapest = price;
+                    // Losing fight after fight: what makes the hero stronger comes first, and
+                    // before the next room.
+                    const std::string title = row->titleText ? row->titleText->text : "";
+                    const bool fights = title == "Force" || title == "Health";
+                    if (fights && (cheapestFight < 0 || price < cheapestFight))
+                        cheapestFight = price;
                     const bool open =
                         row->buttonBuy && row->buttonBuy->IsInteractable() && Shown(row->buttonBuy);
-                    if (open && price < buyPrice && HeldMoney() - price >= moneyReserve) {
+                    const bool affordable = Stalled() ? fights && HeldMoney() >= price
+                                                      : HeldMoney() - price >= moneyReserve;
+                    if (open && price < buyPrice && affordable) {
                         buy = row;
                         buyPrice = price;
                     }
                 }
             }
             cheapestUpgrade = cheapest;
-            if (!(buy && panelTaps < 6 && Tap(buy->buttonBuy)))
+            cheapestFightUpgrade = cheapestFight;
+            const bool stalled = Stalled();
+            if (buy && panelTaps < 6 && Tap(buy->buttonBuy)) {
+                if (stalled)
+                    paidHubSinceUpgrade = false;
+                lossStreak = 0;  // stronger now: give the fights another go first
+            } else {
                 Tap(store->buttonClose);
+            }
             return;
         }
         case UIPanelType::LevelResult:
-            if (auto* result = world.FindObjectOfType<LevelResultPanel>())
-                Tap(result->buttonGet);
+            if (auto* result = world.FindObjectOfType<LevelResultPanel>()) {
+                const bool first = panelTaps == 0;
+                if (Tap(result->buttonGet) && first && result->resultTitleText)
+                    lossStreak = result->resultTitleText->text == "Win!" ? 0 : lossStreak + 1;
+            }
             return;
         case UIPanelType::BattlePopUp:
             if (auto* popUp = world.FindObjectOfType<BattleTriggerPopUp>()) {
@@ -330,10 +353,12 @@ void AutoPlayer::PlanHub(Goal& best) {
             continue;
         const engine::Vec3 at = ring->transform().position();
         if (terminal->panelType == UIPanelType::Store) {
-            const bool worth =
-                cheapestUpgrade < 0 ? money > 0 : money >= cheapestUpgrade + moneyReserve;
+            const bool worth = Stalled()             ? money >= std::max(1, cheapestFightUpgrade)
+                               : cheapestUpgrade < 0 ? money > 0
+                                                     : money >= cheapestUpgrade + moneyReserve;
             if (worth && now - lastStore > 45.0)
-                Consider(best, Job::Terminal, at, RingReach(ring), 52.f, terminal, "store");
+                Consider(best, Job::Terminal, at, RingReach(ring), Stalled() ? 85.f : 52.f,
+                         terminal, "store");
         } else if (terminal->panelType == UIPanelType::UpgradeMutants) {
             if (now - lastMutantPanel > 120.0 &&
                 (dna >= dnaReserve + 30 || money >= moneyReserve + 80))
@@ -385,15 +410,6 @@ void AutoPlayer::PlanBattle(Goal& best) {
         }
         return;
     }
-    for (Bot* bot : level->enemies) {
-        auto* mutant = dynamic_cast<Mutant*>(bot);
-        if (mutant && mutant->recruitingEventZone && Shown(mutant->recruitingEventZone) &&
-            Shown(mutant->recruitingEventZone->eventTrigger)) {
-            Consider(best, Job::Recruit,
-                     mutant->recruitingEventZone->eventTrigger->transform().position(),
-                     RingReach(mutant->recruitingEventZone->eventTrigger), 90.f, mutant, "recruit");
-        }
-    }
     const Bot* nearest = nullptr;
     float nearDistance = 1e9f;
     for (const Bot* bot : level->enemies) {
@@ -405,73 +421,62 @@ void AutoPlayer::PlanBattle(Goal& best) {
             nearest = bot;
         }
     }
+    // A beaten mutant waits in its ring; standing there under fire is no plan, so the ring
+    // comes once nobody is left shooting.
+    for (Bot* bot : level->enemies) {
+        auto* mutant = dynamic_cast<Mutant*>(bot);
+        if (mutant && mutant->recruitingEventZone && Shown(mutant->recruitingEventZone) &&
+            Shown(mutant->recruitingEventZone->eventTrigger)) {
+            Consider(best, Job::Recruit,
+                     mutant->recruitingEventZone->eventTrigger->transform().position(),
+                     RingReach(mutant->recruitingEventZone->eventTrigger), nearest ? 40.f : 90.f,
+                     mutant, "recruit");
+        }
+    }
     if (!nearest)
         return;
-    float range = 6.f;
     if (hero->EnemiesDetector && hero->EnemiesDetector->sphereCollider)
-        range = hero->EnemiesDetector->sphereCollider->radius;
+        throwRange = hero->EnemiesDetector->sphereCollider->radius;
 
-    // Props near the hero are gathered by themselves; thrown ones grow back where they were.
-    int held = 0;
-    if (auto* attacker = world.FindObjectOfType<Attacker>()) {
-        for (const auto& prop : attacker->DetectedProps()) {
-            if (prop.Get())
-                ++held;
-        }
-    }
-    // Gather the props lying near before going in; with none in hand, fetch the nearest.
+    // Props near the hero are gathered by themselves and stay in hand while the hero keeps
+    // near them; thrown ones grow back where they were. With none in hand, fetch the nearest.
     auto* attacker = world.FindObjectOfType<Attacker>();
-    for (Props* prop : level->levelProps) {
-        if (!prop || !prop->CanUse || !Shown(prop))
-            continue;
-        bool inHand = false;
-        if (attacker) {
-            for (const auto& p : attacker->DetectedProps())
-                inHand = inHand || p.Get() == prop;
+    int held = 0;
+    if (attacker) {
+        for (const auto& prop : attacker->DetectedProps())
+            held += prop.Get() ? 1 : 0;
+    }
+    if (held == 0 && !retreating) {
+        for (Props* prop : level->levelProps) {
+            if (prop && prop->CanUse && Shown(prop))
+                Consider(best, Job::Props, prop->transform().position(), 5.f, 75.f, prop, "props");
         }
-        if (inHand)
-            continue;
-        const float d = NavWalker::Flat(self, prop->transform().position());
-        if (held == 0 || (d < 9.f && nearDistance > range))
-            Consider(best, Job::Props, prop->transform().position(), 5.f, 75.f, prop, "props");
     }
-    if (best.job != Job::None)
-        return;
-    if (nearDistance > range * 0.95f) {
-        Consider(best, Job::Approach, nearest->transform().position(), range * 0.85f, 70.f, nearest,
-                 "approach");
-    } else {
-        Consider(best, Job::Throw, self, 100.f, 80.f, level, "throw");
-    }
-    throwRange = range;
-    throwTarget = nearest->transform().position();
+    if (best.job == Job::None)
+        Consider(best, Job::Fight, self, 100.f, 80.f, level, "fight");
 }
 
 void AutoPlayer::Begin(const Goal& goal) {
     const bool same = goal.what == current.what && goal.job == current.job;
-    const Job previous = job;
     current = goal;
     job = goal.job;
-    if (same && job != Job::Approach)
+    if (same)
         return;
-    if (same) {
-        walker.SetGoal(goal.at);
-        return;
-    }
     jobStart = now;
     standing = false;
     standStart = -1;
     lastShownPrice = -1;
     lastPriceChange = now;
     ++decisions;
-    if (job == Job::Throw) {
+    if (job == Job::Fight) {
         walker.Stop();
-        // A thumb that is already off the stick touches it once, so that letting go throws.
-        if (joystick && !joystick->IsPressed() && previous != Job::Approach)
-            joystick->SetInput(engine::Vec2(0.01f, 0.f));
+        legLeft = 0.f;
     } else {
         walker.SetGoal(goal.at);
     }
+    if (job == Job::Pay &&
+        static_cast<const PaymentZone*>(goal.what)->priceType == ResourceType::Money)
+        paidHubSinceUpgrade = true;
     if (job == Job::Tutorial) {
         tutorialAt = goal.at;
         tutorialSince = now;
@@ -548,12 +553,11 @@ bool AutoPlayer::JobDone() {
         }
         case Job::Props:
             return stood > 1.0;
-        case Job::Approach:
-            return !walker.Walking();
-        case Job::Throw:
-            // Standing throws again every volley while an enemy stays in range.
-            return NavWalker::Flat(hero->transform().position(), throwTarget) > throwRange ||
-                   elapsed > 8.0;
+        case Job::Fight: {
+            // Over with the level (the plan turns to props when none are in hand).
+            auto* zone = world.FindObjectOfType<BattleZone>();
+            return !zone || !zone->Level() || zone->Level()->IsFinished();
+        }
         case Job::Recruit: {
             auto* mutant = static_cast<const Mutant*>(current.what);
             return !mutant->recruitingEventZone || !Shown(mutant->recruitingEventZone) ||
@@ -571,31 +575,8 @@ void AutoPlayer::Drive(float dt) {
             right = camera->transform().right();
     }
     const engine::Vec3 forward = glm::cross(right, engine::kVecUp);
-    if (job == Job::Throw) {
-        if (!standing) {
-            standing = true;
-            standStart = now;
-        }
-        // With props in hand the thumb stays off the stick, and the hero throws; while they
-        // grow back it steps from side to side across the line of fire.
-        int inHand = 0;
-        bool attacking = false;
-        if (auto* attacker = world.FindObjectOfType<Attacker>()) {
-            attacking = attacker->IsAttacking();
-            for (const auto& prop : attacker->DetectedProps()) {
-                if (prop.Get() && prop.Get()->CanUse)
-                    ++inHand;
-            }
-        }
-        if (inHand > 0 || attacking) {
-            Hold();
-            return;
-        }
-        const double leg = std::fmod(now - standStart, 1.6);
-        const float side = leg < 0.8 ? 1.f : -1.f;
-        const engine::Vec3 d = throwTarget - self;
-        joystick->SetInput(
-            NavWalker::StickFor(engine::Vec3(-d.z * side, 0.f, d.x * side), right, forward));
+    if (job == Job::Fight) {
+        DriveFight(dt, right, forward);
         return;
     }
     const engine::NavWorld* nav = engine::NavWorld::For(world);
@@ -698,9 +679,153 @@ void AutoPlayer::Tick(double t, float dt) {
             walker.Stop();
         }
     }
+    if (!inHub && onDecision && now >= nextFightLine)
+        FightLine();
     if (job == Job::None) {
         Hold();
         return;
     }
     Drive(dt);
+}
+
+void AutoPlayer::DriveFight(float dt, engine::Vec3 right, engine::Vec3 forward) {
+    auto* zone = world.FindObjectOfType<BattleZone>();
+    Level* level = zone ? zone->Level() : nullptr;
+    if (!level) {
+        Hold();
+        return;
+    }
+    sinceRelease += dt;
+    const engine::Vec3 self = hero->transform().position();
+    const Bot* nearest = nullptr;
+    float d = 1e9f;
+    bool melee = false;
+    for (const Bot* bot : level->enemies) {
+        if (!Alive(bot))
+            continue;
+        const float distance = NavWalker::Flat(self, bot->transform().position());
+        if (distance < d) {
+            d = distance;
+            nearest = bot;
+            melee = dynamic_cast<const Mutant*>(bot) != nullptr;
+        }
+    }
+    if (!nearest) {
+        Hold();
+        return;
+    }
+    engine::Vec3 toEnemy = nearest->transform().position() - self;
+    toEnemy.y = 0.f;
+    const engine::Vec3 line = d > 1e-3f ? toEnemy / d : engine::Vec3(0.f, 0.f, 1.f);
+    const engine::Vec3 across(-line.z, 0.f, line.x);
+
+    // The thumb is off the stick for a moment: the hero throws what it holds.
+    if (releaseLeft > 0.f) {
+        releaseLeft -= dt;
+        Hold();
+        return;
+    }
+
+    const HeroStats* stats = hero->HeroStats();
+    const float health =
+        stats && stats->MaxHealth > 0 ? static_cast<float>(stats->Health) / stats->MaxHealth : 1.f;
+    // Hurt: out of the enemies' sight until the wounds have closed, then back in.
+    if (!retreating && health < kRetreatHealth)
+        retreating = true;
+    else if (retreating && health >= 1.f)
+        retreating = false;
+
+    int usable = 0;
+    engine::Vec3 propsAt(0.f);
+    int props = 0;
+    if (auto* attacker = world.FindObjectOfType<Attacker>()) {
+        for (const auto& entry : attacker->DetectedProps()) {
+            const Props* prop = entry.Get();
+            if (!prop)
+                continue;
+            usable += prop->CanUse ? 1 : 0;
+            propsAt += prop->transform().position();
+            ++props;
+        }
+    }
+
+    const float reach = throwRange * 0.9f;
+    if (!retreating && usable > 0 && d <= reach && sinceRelease > 0.45f && joystick->IsPressed()) {
+        releaseLeft = kReleaseTime;
+        sinceRelease = 0.f;
+        Hold();
+        return;
+    }
+
+    engine::Vec3 move(0.f);
+    if (retreating) {
+        // Away from the nearest enemy, sliding sideways along the arena's edge.
+        move = -line * 1.f + across * (side * 0.6f);
+    } else {
+        legLeft -= dt;
+        if (legLeft <= 0.f) {
+            side = -side;
+            legLeft = random.Range(0.45f, 0.9f);
+            legStart = self;
+        }
+        // Across the line of fire, drifting into the band where the hero reaches the enemy
+        // and a mutant's claws do not reach the hero.
+        const float nearEdge = melee ? 3.5f : 3.f;
+        float radial = 0.f;
+        if (d > reach)
+            radial = std::min(1.2f, (d - reach) * 0.5f + 0.6f);
+        else if (d < nearEdge)
+            radial = -1.f;
+        else if (usable == 0 && d < reach - 1.f)
+            radial = -0.3f;  // nothing to throw: no need to stand close
+        move = across * side + line * radial;
+        // Keep the props in reach, or they are dropped.
+        if (props > 0) {
+            const engine::Vec3 c = propsAt / static_cast<float>(props);
+            const float far = NavWalker::Flat(self, c);
+            if (far > 7.5f)
+                move += (engine::Vec3(c.x, self.y, c.z) - self) / far * 0.8f;
+        }
+    }
+    // The arena's edge: turn the other way before running into it.
+    const engine::Vec3 centre = level->transform().position();
+    const engine::Vec3 ahead = self + glm::normalize(move + engine::Vec3(1e-4f)) * 1.5f;
+    if (std::abs(ahead.x - centre.x) > kArenaHalf || std::abs(ahead.z - centre.z) > kArenaHalf) {
+        side = -side;
+        move = across * side - line * (retreating ? 0.3f : 0.f);
+        if (std::abs(self.x - centre.x) > kArenaHalf || std::abs(self.z - centre.z) > kArenaHalf)
+            move += glm::normalize(engine::Vec3(centre.x - self.x, 0.f, centre.z - self.z));
+    }
+    // A leg that makes no headway (a crate in the way) turns round.
+    if (!retreating && legLeft < 0.2f && NavWalker::Flat(self, legStart) < 0.3f)
+        legLeft = 0.f;
+    joystick->SetInput(NavWalker::StickFor(move, right, forward));
+}
+
+void AutoPlayer::FightLine() {
+    nextFightLine = now + 1.0;
+    auto* zone = world.FindObjectOfType<BattleZone>();
+    Level* level = zone ? zone->Level() : nullptr;
+    if (!level || !zone->IsLevelStarted())
+        return;
+    const engine::Vec3 self = hero->transform().position();
+    std::string foes;
+    for (const Bot* bot : level->enemies) {
+        if (!Alive(bot))
+            continue;
+        if (!foes.empty())
+            foes += ",";
+        foes += "[" + std::to_string(bot->HeroStats()->Health) + "," +
+                std::to_string(std::lround(NavWalker::Flat(self, bot->transform().position()))) +
+                "]";
+    }
+    int held = 0;
+    if (auto* attacker = world.FindObjectOfType<Attacker>()) {
+        for (const auto& prop : attacker->DetectedProps())
+            held += prop.Get() && prop.Get()->CanUse ? 1 : 0;
+    }
+    const HeroStats* stats = hero->HeroStats();
+    onDecision("\"fight\":" + std::to_string(stats ? stats->Health : 0) + ",\"job\":\"" +
+               JobName(job) + "\",\"at\":" + Where(self) + ",\"props\":" + std::to_string(held) +
+               ",\"foes\":[" + foes + "]");
 }

@@ -43,8 +43,7 @@ public:
         Battle,
         StartFight,
         Props,
-        Approach,
-        Throw,
+        Fight,
         Recruit,
         Wander,
     };
@@ -91,6 +90,11 @@ private:
     bool JobDone();
     void Drive(float dt);
     void Hold();
+    // One frame of a fight: strafe across the enemies' line of fire, lift the thumb for a moment
+    // when props are in hand and an enemy is in reach, back off to heal when hurt.
+    void DriveFight(float dt, engine::Vec3 right, engine::Vec3 forward);
+    // A status line of the fight for the trace (health, place, props in hand, the enemies).
+    void FightLine();
 
     int HeldMoney() const;
     int HeldDNA() const;
@@ -118,13 +122,25 @@ private:
     double lastBattle = -1e9;
     double lastStore = -1e9;
     double lastMutantPanel = -1e9;
-    int cheapestUpgrade = -1;  // the cheapest store price seen at the last visit
-    int moneyReserve = 0;      // what the cheapest advertised money purchase still needs
-    int dnaReserve = 0;        // the same in DNA
-    int pagesSeen = 0;         // mutant panel pages looked at this visit
+    int cheapestUpgrade = -1;         // the cheapest store price seen at the last visit
+    int cheapestFightUpgrade = -1;    // the same for Force and Health
+    int lossStreak = 0;               // battles lost since the last win or store purchase
+    bool paidHubSinceUpgrade = true;  // money went to the hub since the last such purchase
+    // Two battles lost in a row: the hero needs to get stronger before the next room (turn
+    // about with the hub, so that the rooms and minions still come).
+    bool Stalled() const { return lossStreak >= 2 && paidHubSinceUpgrade; }
+    int moneyReserve = 0;  // what the cheapest advertised money purchase still needs
+    int dnaReserve = 0;    // the same in DNA
+    int pagesSeen = 0;     // mutant panel pages looked at this visit
     int pageTaps = 0;
     float throwRange = 6.f;
-    engine::Vec3 throwTarget{0.f};
+    // The fight as it goes on.
+    bool retreating = false;
+    float releaseLeft = 0.f;    // seconds the thumb stays off the stick
+    float sinceRelease = 1e9f;  // seconds since it was last lifted
+    float legLeft = 0.f;        // seconds left on this sidestep
+    float side = 1.f;           // which way across the line of fire
+    engine::Vec3 legStart{0.f};
     double tutorialBlockedUntil = -1;
     engine::Vec3 tutorialBlockedAt{1e9f};
     int tutorialBlocks = 0;
@@ -139,4 +155,5 @@ private:
     bool Cooling(const void* what) const;
     int decisions = 0;
     int presses = 0;
+    double nextFightLine = 0;
 };
