@@ -8,11 +8,29 @@
 
 namespace {
 const std::string kNone;
+}  // namespace
 
-bool IsBattleWorld(WorldType world) {
+bool LevelStorage::IsBattleWorld(::WorldType world) {
     return world == WorldType::World_01 || world == WorldType::World_02;
 }
-}  // namespace
+
+bool LevelStorage::MendBattleProgress(PlayerData& data) {
+    BattleZoneData& battle = data.BattleZone;
+    bool changed = false;
+    if (!IsBattleWorld(battle.WorldType)) {
+        engine::Log::Warning("LevelStorage: the saved battle world " +
+                             std::to_string(static_cast<int>(battle.WorldType)) +
+                             " is not a battle world; playing World_01 instead.");
+        battle.SetWorld(WorldType::World_01);
+        battle.SetLevel(1);
+        changed = true;
+    }
+    if (battle.Level < 1) {
+        battle.SetLevel(1);
+        changed = true;
+    }
+    return changed;
+}
 
 const WorldPair* LevelStorage::Find(::WorldType world) const {
     for (const WorldPair& pair : worldPairs) {
@@ -28,16 +46,9 @@ const std::string& LevelStorage::GetCurrencyLevel() {
         engine::Log::Error("LevelStorage: no save record to choose a level from.");
         return kNone;
     }
+    // Loaded records are mended already; this keeps records set by other means safe.
+    MendBattleProgress(*data);
     BattleZoneData& battle = data->BattleZone;
-    if (!IsBattleWorld(battle.WorldType)) {
-        engine::Log::Warning("LevelStorage: the saved battle world " +
-                             std::to_string(static_cast<int>(battle.WorldType)) +
-                             " is not a battle world; playing World_01 instead.");
-        battle.SetWorld(WorldType::World_01);
-        battle.SetLevel(1);
-    }
-    if (battle.Level < 1)
-        battle.SetLevel(1);
     // Each world is tried at most once more: content without any level cannot loop for ever.
     for (int attempt = 0; attempt <= static_cast<int>(worldPairs.size()) + 1; ++attempt) {
         // Level number L of a world plays entry L - 1 of its `levels`: level 1 is the first

@@ -6,6 +6,7 @@
 #include "game/frame/WorldType.h"
 
 class PlayerStorage;
+struct PlayerData;
 
 // The levels of one world, in playing order, by template name.
 struct WorldPair {
@@ -38,4 +39,11 @@ public:
     static ::WorldType GetNextWorld(::WorldType worldType);
     // The first pair of the world, or none.
     const WorldPair* Find(::WorldType world) const;
+    // World_01 and World_02; not the hub, nor values this build does not know.
+    static bool IsBattleWorld(::WorldType world);
+    // A record whose battle world is not a battle world is moved, with a warning, to World_01
+    // level 1; a level below 1 becomes 1. Meant for the record as it is loaded
+    // (PlayerStorage::mendLoadedRecord), so that nothing shows the bad world first. Returns
+    // whether anything changed.
+    static bool MendBattleProgress(PlayerData& data);
 };

@@ -77,15 +77,15 @@ void Props::BeginRestore() {
 void Props::PlayShake() {
     if (!bodyContainer)
         return;
-    engine::Tweens::Kill(bodyContainer);
-    engine::Tweens::ShakeRotation(*bodyContainer, 0.3f, 10.f, 10, 90.f, true,
-                                  engine::ShakeRandomness::Full)
-        .SetLoops(-1);
+    // Only the previous shake: a prop lifted while it regrows must still reach full size.
+    shake.Kill();
+    shake = engine::Tweens::ShakeRotation(*bodyContainer, 0.3f, 10.f, 10, 90.f, true,
+                                          engine::ShakeRandomness::Full)
+                .SetLoops(-1);
 }
 
 void Props::StopShake() {
-    if (bodyContainer)
-        engine::Tweens::Kill(bodyContainer);
+    shake.Kill();
 }
 
 engine::Routine Props::Restore() {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 #include "engine/time/Routine.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class Collider;
@@ -40,7 +41,8 @@ public:
     void Hide();
     // When canRestore: the prop comes back at its place 3 s later.
     void BeginRestore();
-    // Endless rotation shake of the body; StopShake ends it.
+    // Endless rotation shake of the body; StopShake ends it. Other tweens of the body (its
+    // regrowth after a restore) run on.
     void PlayShake();
     void StopShake();
 
@@ -49,4 +51,6 @@ public:
 
 private:
     engine::Routine Restore();
+
+    engine::Tween shake;
 };

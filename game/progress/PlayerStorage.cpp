@@ -33,20 +33,20 @@ void PlayerStorage::LoadPlayer() {
     if (!settingsStore) {
         engine::Log::Error("PlayerStorage has no settings store: starting a new record");
         concretePlayerData = NewRecord();
-        ApplyPlayerSettings();
+        FinishLoad();
         return;
     }
     std::string text = settingsStore->Get(playerPrefsSaveString, "");
     if (text.empty()) {
         concretePlayerData = NewRecord();
-        ApplyPlayerSettings();
+        FinishLoad();
         return;
     }
 
     PlayerDataParseResult result = PlayerDataJson::Parse(text);
     if (result.Clean()) {
         concretePlayerData = std::move(result.data);
-        ApplyPlayerSettings();
+        FinishLoad();
         return;
     }
 
@@ -73,6 +73,12 @@ void PlayerStorage::LoadPlayer() {
         concretePlayerData = NewRecord();
     }
     engine::Log::Error(message);
+    FinishLoad();
+}
+
+void PlayerStorage::FinishLoad() {
+    if (concretePlayerData && mendLoadedRecord)
+        mendLoadedRecord(*concretePlayerData);
     ApplyPlayerSettings();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,10 @@ public:
     engine::SettingsStore* settingsStore = nullptr;
     GameStorage* gameStorageSO = nullptr;
     std::string playerPrefsSaveString = "_playerSave_template";
+    // Runs on every record LoadPlayer ends with (read, partly read or new), before anything
+    // else sees it: layers that know more than the save mend the values only they can judge
+    // (the battle worlds, for one). Null: the record is taken as read.
+    std::function<void(PlayerData&)> mendLoadedRecord;
 
     PlayerData* ConcretePlayerData() const { return concretePlayerData.get(); }
     // Replaces the record (null: none). Only at start-up: components keep references into it.
@@ -40,7 +45,7 @@ public:
     }
 
     // Reads the record from the settings store, or creates a new one with 25 money; then
-    // ApplyPlayerSettings().
+    // mendLoadedRecord and ApplyPlayerSettings().
     void LoadPlayer();
     // Writes the record as compact JSON under playerPrefsSaveString and saves the store to disk.
     // Nothing without a record. Returns whether the record reached the disk.
@@ -52,6 +57,7 @@ public:
 
 private:
     std::string NextBackupKey() const;
+    void FinishLoad();
 
     std::unique_ptr<PlayerData> concretePlayerData;
 };

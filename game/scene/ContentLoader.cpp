@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -173,7 +175,7 @@ private:
                                     const std::string* defaultName) {
         node.ExpectObject();
         node.ExpectOnly({"name", "template", "tag", "active", "position", "rotation", "scale",
-                           "components", "children"});
+                         "components", "children"});
         ObjectDescription object;
         bool templated = false;
         if (auto use = node.Find("template")) {
@@ -337,14 +339,48 @@ engine::GameObject* CreateObjects(engine::Scene& scene, const ObjectDescription&
     return object;
 }
 
+// A field whose absolute reference found nothing while its batch was still open.
+struct LateField {
+    engine::Component* component;
+    void* target;
+    FieldSetter set;
+};
+
 // Fields are set once every object of the build exists, so that references find their targets.
-void SetFields(const std::vector<PendingFields>& pending, BuildContext context) {
+// With `late`, a field whose absolute reference finds nothing yet is noted there instead.
+void SetFields(const std::vector<PendingFields>& pending, BuildContext context,
+               std::vector<LateField>* late) {
     for (const PendingFields& p : pending) {
         context.holder = p.holder;
         void* target = p.description->type->target(p.component);
-        for (const auto& field : p.description->fields)
+        for (const auto& field : p.description->fields) {
+            bool missed = false;
+            context.missed = late ? &missed : nullptr;
             field.second(target, context);
+            if (missed)
+                late->push_back({p.component, target, field.second});
+        }
     }
+}
+
+// Fills the late fields again when the outermost batch of the scene closes, once every object
+// built in it exists and before any of their hooks run. A reference that still finds nothing
+// is logged then. Fields of components destroyed in the meantime are left alone; a batch that
+// never closes (a build only looked at) fills nothing and logs nothing.
+void FillWhenBatchCloses(engine::Scene& scene, std::vector<LateField> late) {
+    auto token = std::make_shared<engine::Subscription>();
+    *token = scene.BatchBuilt.Subscribe(
+        [&scene, token, late = std::move(late)](const std::vector<engine::Component*>& created) {
+            token->Unsubscribe();
+            std::unordered_set<const engine::Component*> alive(created.begin(), created.end());
+            BuildContext context{&scene, nullptr, nullptr};
+            for (const LateField& field : late) {
+                if (!alive.contains(field.component))
+                    continue;
+                context.holder = &field.component->gameObject();
+                field.set(field.target, context);
+            }
+        });
 }
 
 }  // namespace
@@ -423,7 +459,7 @@ std::vector<engine::GameObject*> ContentLoader::BuildScene(engine::Scene& scene,
     for (const ObjectDescription& object : it->second.children) {
         roots.push_back(CreateObjects(scene, object, nullptr, pending));
     }
-    SetFields(pending, BuildContext{&scene, nullptr, &roots});
+    SetFields(pending, BuildContext{&scene, nullptr, &roots}, nullptr);
     scene.EndBatch();
     return roots;
 }
@@ -447,7 +483,12 @@ engine::GameObject* ContentLoader::BuildTemplate(engine::Scene& scene, std::stri
     scene.BeginBatch();
     std::vector<PendingFields> pending;
     engine::GameObject* root = CreateObjects(scene, *description, parent, pending);
-    SetFields(pending, BuildContext{&scene, nullptr, nullptr});
+    // Absolute references name scene objects, which need not all exist yet when the copy is
+    // built inside a larger batch (a scene being built).
+    std::vector<LateField> late;
+    SetFields(pending, BuildContext{&scene, nullptr, nullptr}, &late);
+    if (!late.empty())
+        FillWhenBatchCloses(scene, std::move(late));
     scene.EndBatch();
     return root;
 }

@@ -43,8 +43,10 @@ public:
     std::vector<engine::GameObject*> BuildScene(engine::Scene& scene, std::string_view file) const;
     // Makes every template available to scene.Instantiate(name, ...).
     void RegisterTemplates(engine::Scene& scene) const;
-    // Builds one copy of a template below `parent`; references inside it resolve within the
-    // copy. Null (with an error logged) for an unknown name.
+    // Builds one copy of a template below `parent`; relative references resolve within the
+    // copy, absolute ones among the scene's root objects. Built inside a larger batch of the
+    // scene, an absolute reference to an object not built yet is filled when the outermost
+    // batch closes, still before any hook. Null (with an error logged) for an unknown name.
     engine::GameObject* BuildTemplate(engine::Scene& scene, std::string_view name,
                                       engine::Transform* parent) const;
 

@@ -64,6 +64,10 @@ engine::GameObject* BuildContext::Resolve(const ContentPath& path) const {
         engine::Transform* child = current->transform().Find(step.c_str());
         current = child ? &child->gameObject() : nullptr;
     }
+    if (!current && path.absolute && missed) {
+        *missed = true;
+        return nullptr;
+    }
     if (!current) {
         engine::Log::Error("The content reference \"" + path.text + "\" from \"" +
                            (holder ? holder->name : std::string("?")) + "\" finds no object");

@@ -31,6 +31,10 @@ struct BuildContext {
     engine::GameObject* holder = nullptr;
     // The root objects built from a scene file; null: the scene's root objects (templates).
     const std::vector<engine::GameObject*>* roots = nullptr;
+    // Set while a template's fields are filled inside a batch: an absolute path that finds
+    // nothing yet sets *missed instead of logging (a later object of the batch may be the one
+    // named; the field is filled again when the batch closes).
+    bool* missed = nullptr;
 
     // The object the path names, or null (logged as an error: content was validated at load,
     // so only objects destroyed since can be missing).

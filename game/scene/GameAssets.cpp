@@ -1,6 +1,7 @@
 #include "game/scene/GameAssets.h"
 
 #include "engine/storage/JsonReader.h"
+#include "game/combat/LevelStorage.h"
 #include "game/frame/GameStorageLoader.h"
 #include "game/scene/ComponentRegistry.h"
 #include "game/scene/ContentLoader.h"
@@ -11,6 +12,11 @@ GameAssets::GameAssets()
       content(std::make_unique<ContentLoader>(*registry)) {
     playerStorage.gameStorageSO = &gameStorage;
     gameStorage.gameParameters.Balance.playerStorageSO = &playerStorage;
+    // The save layer cannot tell a battle world from another; the levels can, before the hub
+    // shows the loaded record.
+    playerStorage.mendLoadedRecord = [](PlayerData& data) {
+        LevelStorage::MendBattleProgress(data);
+    };
     RegisterGameContent(*registry);
     registry->Asset("PlayerStorage", &playerStorage);
     registry->Asset("GameStorage", &gameStorage);

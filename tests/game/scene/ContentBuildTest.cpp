@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Slider.h"
 #include "tests/game/scene/ContentFixture.h"
@@ -217,6 +219,62 @@ TEST_F(ContentBuildTest, InstantiatedCopiesAreIndependentWithTheirOwnReferences)
     // A copy made later builds from the same validated description.
     GameObject* c = scene.Instantiate("Token");
     EXPECT_FLOAT_EQ(c->GetComponent<Probe>()->radius, 3.f);
+}
+
+// A copy whose absolute references name scene objects, and the scene that holds them.
+class LateReferenceTest : public ContentFixture {
+protected:
+    void SetUp() override {
+        Write("templates/t.json", R"({"templates": {
+            "Card": {"components": [{"type": "Probe", "target": "@/Storage",
+                                     "other": "@/Storage/Shelf", "radius": 2,
+                                     "points": ["@/Storage/Shelf", "@."]}]}}})");
+        Write("scenes/s.json", R"({"objects": [
+            {"name": "Storage", "children": [{"name": "Shelf", "components": [{"type": "Probe"}]}]}]})");
+        Load();
+    }
+    engine::LogCapture log;
+};
+
+TEST_F(LateReferenceTest, ACopyBuiltBeforeTheObjectsItNamesInTheSameBatchFindsThem) {
+    loader.RegisterTemplates(scene);
+    scene.BeginBatch();
+    GameObject* card = scene.Instantiate("Card");
+    std::vector<GameObject*> roots = loader.BuildScene(scene, "scenes/s.json");
+    ASSERT_NE(card, nullptr);
+    Probe* probe = card->GetComponent<Probe>();
+    EXPECT_FALSE(probe->created) << "hooks wait for the outer batch";
+    scene.EndBatch();
+
+    ASSERT_EQ(roots.size(), 1u);
+    engine::Transform* shelf = roots[0]->transform().Find("Shelf");
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_EQ(probe->target, &roots[0]->transform());
+    EXPECT_EQ(probe->other.Get(), shelf->gameObject().GetComponent<Probe>());
+    EXPECT_EQ(probe->points, (std::vector<engine::Transform*>{shelf, &card->transform()}));
+    EXPECT_FLOAT_EQ(probe->radius, 2.f);
+    ASSERT_TRUE(probe->created);
+    EXPECT_EQ(probe->targetAtCreate, probe->target) << "filled before OnCreate";
+    EXPECT_EQ(probe->otherAtCreate, probe->other.Get());
+    EXPECT_EQ(log.Messages(engine::LogLevel::Error), std::vector<std::string>{});
+}
+
+TEST_F(LateReferenceTest, WhatStillFindsNothingIsLoggedWhenTheBatchClosesAndOnlyThen) {
+    {
+        // Built only to be looked at: the batch never closes, the named objects never come.
+        engine::Scene scratch("look");
+        scratch.BeginBatch();
+        GameObject* card = loader.BuildTemplate(scratch, "Card", nullptr);
+        ASSERT_NE(card, nullptr);
+        EXPECT_FLOAT_EQ(card->GetComponent<Probe>()->radius, 2.f) << "other fields are set";
+    }
+    EXPECT_EQ(log.Messages(engine::LogLevel::Error), std::vector<std::string>{});
+
+    GameObject* card = loader.BuildTemplate(scene, "Card", nullptr);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(log.Contains("The content reference \"@/Storage\" from \"Card\" finds no object"));
+    EXPECT_EQ(card->GetComponent<Probe>()->target, nullptr);
+    EXPECT_TRUE(card->GetComponent<Probe>()->created);
 }
 
 TEST_F(ContentBuildTest, ScenesAndTemplatesComeFromEveryFile) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Joystick.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/combat/BodiesStorage.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Installer.h"
 #include "game/frame/PromoPanelController.h"
@@ -17,6 +20,7 @@
 #include "game/scene/ContentLoader.h"
 #include "game/scene/GameAssets.h"
 #include "game/ui/GamePanelController.h"
+#include "game/ui/SlotCard.h"
 #include "support/SessionFixture.h"
 
 namespace scenetest {
@@ -117,6 +121,24 @@ TEST_F(GameContentTest, TheGameSceneIsBuiltFromContent) {
     EXPECT_LE(minX, -20.f);
     EXPECT_GE(maxZ, 20.f);
     EXPECT_LE(minZ, -20.f);
+}
+
+TEST_F(GameContentTest, ThePanelsReachTheStoragesLaterInTheScene) {
+    engine::LogCapture log;
+    Begin();
+    if (HasFatalFailure())
+        return;
+    session->Start();
+    RunUntil(6.2);  // the hub is up; the mutant panel has not been opened
+
+    GameObject* storages = Root("CombatStorages");
+    ASSERT_NE(storages, nullptr);
+    auto* card = session->World().FindObjectOfType<SlotCard>(true);
+    ASSERT_NE(card, nullptr);
+    EXPECT_NE(card->bodiesStorageSO, nullptr);
+    EXPECT_EQ(card->bodiesStorageSO, storages->GetComponent<BodiesStorage>());
+    for (const std::string& message : log.Messages(engine::LogLevel::Error))
+        EXPECT_EQ(message.find("The content reference"), std::string::npos) << message;
 }
 
 }  // namespace
