@@ -23,6 +23,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Joystick.h"
 #include "engine/platform/Vibrator.h"
+#include "game/scene/GameAssets.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ bool DesktopRunner::Open(std::string& reason) {
         reason = "the OpenGL renderer did not start (" + error + ")";
         return false;
     }
+    w->ui.SetPreviewTexture(w->world.PreviewTexture());
     SDL_GL_SetSwapInterval(options.frames ? 0 : 1);
     // Controllers and sound are welcome, not needed.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
@@ -234,6 +236,9 @@ int DesktopRunner::Run() {
         const bool dragging = w.input.PointerDragging() && lists.Joystick();
         w.ui.PlaceJoystick(dragging, w.input.PointerOrigin(), w.input.PointerHandle());
         w.ui.DrawScene(lists, view);
+        // The card's picture of the preview stage, drawn before the interface shows it.
+        if (w.ui.PreviewPixels().x > 0.f)
+            w.world.DrawPreview(lists, w.ui.PreviewPixels(), width, height);
         w.input.SetRingRadius(w.ui.JoystickRadius());
         // The content's joystick is the one drawn; a ring only stands in for a missing picture.
         if (dragging && w.ui.JoystickRadius() <= 0.f) {

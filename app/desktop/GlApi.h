@@ -12,6 +12,7 @@
     X(AttachShader)            \
     X(BindBuffer)              \
     X(BindFramebuffer)         \
+    X(BindRenderbuffer)        \
     X(BindTexture)             \
     X(BindVertexArray)         \
     X(BlendFunc)               \
@@ -27,6 +28,7 @@
     X(DeleteBuffers)           \
     X(DeleteFramebuffers)      \
     X(DeleteProgram)           \
+    X(DeleteRenderbuffers)     \
     X(DeleteShader)            \
     X(DeleteTextures)          \
     X(DeleteVertexArrays)      \
@@ -39,10 +41,12 @@
     X(DrawElementsInstanced)   \
     X(Enable)                  \
     X(EnableVertexAttribArray) \
+    X(FramebufferRenderbuffer) \
     X(FramebufferTexture2D)    \
     X(FrontFace)               \
     X(GenBuffers)              \
     X(GenFramebuffers)         \
+    X(GenRenderbuffers)        \
     X(GenTextures)             \
     X(GenVertexArrays)         \
     X(GetError)                \
@@ -58,6 +62,8 @@
     X(PolygonOffset)           \
     X(ReadBuffer)              \
     X(ReadPixels)              \
+    X(RenderbufferStorage)     \
+    X(Scissor)                 \
     X(ShaderSource)            \
     X(TexImage2D)              \
     X(TexParameteri)           \

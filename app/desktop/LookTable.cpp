@@ -39,8 +39,9 @@ struct NamedSprite {
 constexpr std::array kSprites = {
     NamedSprite{"icon_money", {LookTable::Shape::Round, {1.f, 0.8f, 0.2f, 1.f}}},
     NamedSprite{"icon_dna", {LookTable::Shape::Round, {0.75f, 0.4f, 1.f, 1.f}}},
-    // The zone rings' backs: dark, so that they show on the light lab floor.
-    NamedSprite{"ring_back", {LookTable::Shape::Ring, {0.12f, 0.14f, 0.2f, 1.f}}},
+    // The zone rings' backs: dark, so that they show on the light lab floor; a ring given a
+    // colour (the hero's attack circle) shows that colour.
+    NamedSprite{"ring_back", {LookTable::Shape::Ring, {0.12f, 0.14f, 0.2f, 1.f}, true}},
     // The worlds of the level strip.
     NamedSprite{"world_01", {LookTable::Shape::Round, {0.3f, 0.75f, 0.55f, 1.f}}},
     NamedSprite{"world_02", {LookTable::Shape::Round, {0.95f, 0.55f, 0.2f, 1.f}}},
@@ -103,4 +104,12 @@ LookTable::Sprite LookTable::SpriteLook(std::string_view name) {
     else if (Has(name, "circle") || Has(name, "round") || Has(name, "joystick"))
         look.shape = Shape::Round;
     return look;
+}
+
+Color LookTable::ImageColor(std::string_view sprite, Color color) {
+    const Sprite look = SpriteLook(sprite);
+    if (look.tintsWhiteOnly && !(color.r == 1.f && color.g == 1.f && color.b == 1.f))
+        return color;
+    const Color& t = look.tint;
+    return Color{color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a};
 }

@@ -17,6 +17,8 @@ struct LookTable {
     struct Sprite {
         Shape shape = Shape::Rect;
         engine::Color tint;  // multiplies the image's colour
+        // The tint only stands in for an image left white: a coloured one keeps its colour.
+        bool tintsWhiteOnly = false;
     };
 
     // The look of a material name on a shape of colour `base`. Besides the table: "Red" paints
@@ -26,4 +28,6 @@ struct LookTable {
     // The look of a sprite name (icons are round and tinted; names holding "circle", "round" or
     // "joystick" are round, "ring" a ring; anything else a rectangle).
     static Sprite SpriteLook(std::string_view name);
+    // The colour an image of that sprite and colour is painted in.
+    static engine::Color ImageColor(std::string_view sprite, engine::Color color);
 };

@@ -92,9 +92,11 @@ struct Builder {
 
 }  // namespace
 
-PrimitiveMesh PrimitiveMesh::Build(engine::PrimitiveShape shape) {
+PrimitiveMesh PrimitiveMesh::Build(engine::PrimitiveShape shape, Detail detail) {
     using engine::PrimitiveShape;
-    constexpr int kSegments = 24;
+    const bool coarse = detail == Detail::Coarse;
+    const int kSegments = coarse ? 10 : 24;
+    const int sphereSteps = coarse ? 3 : 8, capsuleSteps = coarse ? 2 : 6;
     Builder b;
     switch (shape) {
         case PrimitiveShape::Box:
@@ -102,16 +104,16 @@ PrimitiveMesh PrimitiveMesh::Build(engine::PrimitiveShape shape) {
             break;
         case PrimitiveShape::Sphere: {
             std::vector<Builder::Ring> rings;
-            b.Hemisphere(rings, 0.f, 0.5f, false, 8);
+            b.Hemisphere(rings, 0.f, 0.5f, false, sphereSteps);
             rings.pop_back();
-            b.Hemisphere(rings, 0.f, 0.5f, true, 8);
+            b.Hemisphere(rings, 0.f, 0.5f, true, sphereSteps);
             b.Revolve(rings, kSegments);
             break;
         }
         case PrimitiveShape::Capsule: {
             std::vector<Builder::Ring> rings;
-            b.Hemisphere(rings, -0.5f, 0.5f, false, 6);
-            b.Hemisphere(rings, 0.5f, 0.5f, true, 6);
+            b.Hemisphere(rings, -0.5f, 0.5f, false, capsuleSteps);
+            b.Hemisphere(rings, 0.5f, 0.5f, true, capsuleSteps);
             b.Revolve(rings, kSegments);
             break;
         }

@@ -22,5 +22,8 @@ struct PrimitiveMesh {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
 
-    static PrimitiveMesh Build(engine::PrimitiveShape shape);
+    // Coarse: the round shapes with far fewer facets (shadow casting, where the outline is all
+    // that shows and each vertex costs a software renderer as much as in the main view).
+    enum class Detail { Full, Coarse };
+    static PrimitiveMesh Build(engine::PrimitiveShape shape, Detail detail = Detail::Full);
 };

@@ -10,6 +10,7 @@
 #include "game/combat/OffScreenIndicator.h"
 #include "game/hero/PlayerController.h"
 #include "game/presentation/CineCameraController.h"
+#include "game/ui/ObjectRenderer.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void SceneLists::Refresh(engine::Scene& s) {
     cameraController = s.FindObjectOfType<CineCameraController>(true);
     indicator = s.FindObjectOfType<OffScreenIndicator>(true);
     hero = s.FindObjectOfType<PlayerController>(true);
+    previewStage = s.FindObjectOfType<ObjectRenderer>(true);
 }
 
 engine::Joystick* SceneLists::Joystick() const {

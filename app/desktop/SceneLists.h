@@ -15,6 +15,7 @@ class Canvas;
 class Joystick;
 }  // namespace engine
 class CineCameraController;
+class ObjectRenderer;
 class OffScreenIndicator;
 class PlayerController;
 
@@ -46,6 +47,9 @@ public:
     OffScreenIndicator* Indicator() const { return indicator.Get(); }
     // The hero, or none.
     PlayerController* Hero() const { return hero.Get(); }
+    // The preview stage of the mutant panel (its objects are drawn only into the card's
+    // picture), or none.
+    ObjectRenderer* PreviewStage() const { return previewStage.Get(); }
 
     // How many times the lists were searched again (for tests).
     int Refreshes() const { return refreshes; }
@@ -66,4 +70,5 @@ private:
     engine::Ref<CineCameraController> cameraController;
     engine::Ref<OffScreenIndicator> indicator;
     engine::Ref<PlayerController> hero;
+    engine::Ref<ObjectRenderer> previewStage;
 };

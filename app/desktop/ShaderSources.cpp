@@ -86,14 +86,23 @@ void main() {
 }
 )";
 
-// Particles pass corners in -1..1 and get a soft round sprite; lines pass zero.
+// Particles pass corners in -1..1 and get a soft round sprite; plain lines pass zero. A
+// patterned line passes x along it in texture units and y in 2..4 across it: chevrons that
+// point the way x grows, one per unit.
 constexpr const char* kColorFragment = R"(
 in vec4 vColor;
 in vec2 vCorner;
 out vec4 fragColor;
 void main() {
-    float r = length(vCorner);
-    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    float a;
+    if (vCorner.y > 1.5) {
+        float across = abs(vCorner.y - 3.0);
+        float s = fract(vCorner.x + 0.5 * across);
+        a = vColor.a * (s < 0.55 ? 1.0 : 0.22);
+    } else {
+        float r = length(vCorner);
+        a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    }
     if (a <= 0.004) discard;
     fragColor = vec4(vColor.rgb, a);
 }

@@ -24,6 +24,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/combat/OffScreenIndicator.h"
 #include "game/combat/Target.h"
@@ -39,6 +40,10 @@ using engine::Vec4;
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kAtlasFontSize = 48.f;
 constexpr float kPi = 3.14159265f;
+// A slider's fill; the slider's own image is its background.
+constexpr Color kSliderFill{0.36f, 0.85f, 0.42f, 1.f};
+// The fill sits this share of the bar's height inside the background.
+constexpr float kSliderInset = 0.12f;
 
 ImU32 ToImColor(const Color& c, float alpha) {
     auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
@@ -134,6 +139,7 @@ void UiRenderer::BeginFrame(int w, int h, float deltaSeconds) {
     // Fills are built from many small triangles; soft edges would show their seams.
     list->Flags &= ~ImDrawListFlags_AntiAliasedFill;
     hits.clear();
+    previewPixels = Vec2(0.f);
 }
 
 void UiRenderer::EndFrame() {
@@ -266,6 +272,8 @@ void UiRenderer::Visit(engine::GameObject& object, const UiLayout::Frame& parent
             DrawImage(*image, frame, alpha, here);
         } else if (auto* text = dynamic_cast<engine::Text*>(c)) {
             DrawText(*text, frame, alpha, here);
+        } else if (auto* slider = dynamic_cast<engine::Slider*>(c)) {
+            DrawSliderFill(*slider, frame, alpha, here);
         } else if (auto* button = dynamic_cast<engine::Button*>(c); button && blocks) {
             ImVec2 corners[4];
             const Vec2 lo = frame.min, hi = frame.max;
@@ -291,9 +299,7 @@ void UiRenderer::DrawImage(const engine::Image& image, const UiLayout::Frame& fr
     if (!UiLayout::Paints(image))
         return;
     const LookTable::Sprite look = LookTable::SpriteLook(image.sprite);
-    const Color& c = image.color;
-    ImU32 col = ToImColor(
-        Color{c.r * look.tint.r, c.g * look.tint.g, c.b * look.tint.b, c.a * look.tint.a}, alpha);
+    ImU32 col = ToImColor(LookTable::ImageColor(image.sprite, image.color), alpha);
     if ((col >> IM_COL32_A_SHIFT) == 0)
         return;
     Vec2 lo = frame.min, hi = frame.max;
@@ -318,6 +324,8 @@ void UiRenderer::DrawImage(const engine::Image& image, const UiLayout::Frame& fr
             map.Map({lo.x, hi.y}, d)) {
             list->AddQuadFilled(a, b, c, d, col);
         }
+        if (image.sprite == kPreviewSprite)
+            DrawPreview(frame, alpha, map);
         return;
     }
     // An ellipse in the rectangle, swept from the top by the fill (a ring sprite keeps its
@@ -349,6 +357,48 @@ void UiRenderer::DrawImage(const engine::Image& image, const UiLayout::Frame& fr
             list->AddTriangleFilled(mc, o0, o1, col);
         }
     }
+}
+
+void UiRenderer::DrawSliderFill(const engine::Slider& slider, const UiLayout::Frame& frame,
+                                float alpha, const Mapper& map) {
+    const float value = slider.normalizedValue();
+    if (!(value > 0.f))
+        return;
+    Vec2 lo = frame.min, hi = frame.max;
+    const float inset = (hi.y - lo.y) * kSliderInset;
+    lo += Vec2(inset);
+    hi -= Vec2(inset);
+    if (hi.x <= lo.x || hi.y <= lo.y)
+        return;
+    hi.x = lo.x + (hi.x - lo.x) * std::min(value, 1.f);
+    ImVec2 a, b, c, d;
+    if (map.Map(lo, a) && map.Map({hi.x, lo.y}, b) && map.Map(hi, c) && map.Map({lo.x, hi.y}, d))
+        list->AddQuadFilled(a, b, c, d, ToImColor(kSliderFill, alpha));
+}
+
+void UiRenderer::DrawPreview(const UiLayout::Frame& frame, float alpha, const Mapper& map) {
+    ImVec2 corner[4];
+    const Vec2 lo = frame.min, hi = frame.max;
+    if (!map.Map(lo, corner[0]) || !map.Map({hi.x, lo.y}, corner[1]) || !map.Map(hi, corner[2]) ||
+        !map.Map({lo.x, hi.y}, corner[3])) {
+        return;
+    }
+    Vec2 min(FLT_MAX), max(-FLT_MAX);
+    for (const ImVec2& p : corner) {
+        min = glm::min(min, Vec2(p.x, p.y));
+        max = glm::max(max, Vec2(p.x, p.y));
+    }
+    previewPixels = max - min;
+    const Vec2 area = WorldRenderer::PreviewArea(previewPixels);
+    if (!previewTexture || area.x < 1.f)
+        return;
+    // The texture's rows run bottom up; the element's corners go bottom left, bottom right,
+    // top right, top left.
+    const Vec2 uv = area / static_cast<float>(WorldRenderer::kPreviewSize);
+    const ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(previewTexture));
+    list->AddImageQuad(id, corner[0], corner[1], corner[2], corner[3], ImVec2(0.f, 0.f),
+                       ImVec2(uv.x, 0.f), ImVec2(uv.x, uv.y), ImVec2(0.f, uv.y),
+                       ToImColor(Color{1.f, 1.f, 1.f, 1.f}, alpha));
 }
 
 const std::vector<engine::TextRun>& UiRenderer::RunsOf(const engine::Text& text) {

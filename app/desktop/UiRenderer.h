@@ -18,6 +18,7 @@ class Canvas;
 class GameObject;
 class Image;
 class Scene;
+class Slider;
 class Text;
 }  // namespace engine
 
@@ -52,6 +53,15 @@ public:
     // The topmost button drawn under a point (pixels from the top left), or none.
     engine::Button* ButtonAt(engine::Vec2 pixel) const;
 
+    // The picture of the 3D preview stage: an image of sprite kPreviewSprite shows the GL
+    // texture `texture` (0: none; WorldRenderer::DrawPreview fills it for the size drawn) over
+    // the image's own colour.
+    static constexpr const char* kPreviewSprite = "render/mutant_preview";
+    void SetPreviewTexture(unsigned texture) { previewTexture = texture; }
+    // The window pixels the preview image took this frame (top-left origin); zero when none
+    // was drawn. Known after DrawScene, before EndFrame draws it.
+    engine::Vec2 PreviewPixels() const { return previewPixels; }
+
 private:
     struct Mapper;
     struct Hit {
@@ -75,6 +85,10 @@ private:
                    const Mapper& map);
     void DrawText(const engine::Text& text, const UiLayout::Frame& frame, float alpha,
                   const Mapper& map);
+    // The slider's fill over its background: the value's share of the rectangle from the left.
+    void DrawSliderFill(const engine::Slider& slider, const UiLayout::Frame& frame, float alpha,
+                        const Mapper& map);
+    void DrawPreview(const UiLayout::Frame& frame, float alpha, const Mapper& map);
     const std::vector<engine::TextRun>& RunsOf(const engine::Text& text);
 
     ImDrawList* list = nullptr;
@@ -91,5 +105,7 @@ private:
     bool drag = false;
     engine::Vec2 dragOrigin{0.f}, dragHandle{0.f};
     float joystickRadius = 0.f;
+    unsigned previewTexture = 0;
+    engine::Vec2 previewPixels{0.f};
     std::unordered_map<const engine::Text*, CachedRuns> runCache;
 };

@@ -20,6 +20,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/presentation/CineCameraController.h"
+#include "game/tutorial/TutorialArrowPath.h"
+#include "game/ui/ObjectRenderer.h"
 
 namespace {
 
@@ -29,6 +31,9 @@ using engine::Vec3;
 
 constexpr int kShadowSize = 1024;
 constexpr int kMaxParticlesPerSystem = 256;
+constexpr float kPreviewFieldOfView = 40.f;
+// Line corners: y in [2, 4] marks a patterned line (x along it in texture units, y - 3 across).
+constexpr float kLineAcross = 3.f;
 const Vec3 kTowardsLight = glm::normalize(Vec3(-0.45f, 1.f, -0.6f));
 
 uint32_t Hash(uint32_t x) {
@@ -51,6 +56,7 @@ struct WorldRenderer::Item {
     LookTable::Material look;
     int shape;
     bool castShadows;
+    bool coarse;  // small on screen: the coarse mesh will do
     float depth;  // distance from the eye
 };
 
@@ -59,13 +65,15 @@ WorldRenderer::WorldRenderer() = default;
 WorldRenderer::~WorldRenderer() {
     if (!gl::DeleteBuffers)
         return;
-    for (Mesh& m : meshes) {
-        if (m.vao)
-            gl::DeleteVertexArrays(1, &m.vao);
-        if (m.vbo)
-            gl::DeleteBuffers(1, &m.vbo);
-        if (m.ibo)
-            gl::DeleteBuffers(1, &m.ibo);
+    for (MeshSet* set : {&meshes, &coarseMeshes}) {
+        for (Mesh& m : *set) {
+            if (m.vao)
+                gl::DeleteVertexArrays(1, &m.vao);
+            if (m.vbo)
+                gl::DeleteBuffers(1, &m.vbo);
+            if (m.ibo)
+                gl::DeleteBuffers(1, &m.ibo);
+        }
     }
     if (instanceVbo)
         gl::DeleteBuffers(1, &instanceVbo);
@@ -77,6 +85,12 @@ WorldRenderer::~WorldRenderer() {
         gl::DeleteFramebuffers(1, &shadowFbo);
     if (shadowTexture)
         gl::DeleteTextures(1, &shadowTexture);
+    if (previewFbo)
+        gl::DeleteFramebuffers(1, &previewFbo);
+    if (previewTexture)
+        gl::DeleteTextures(1, &previewTexture);
+    if (previewDepth)
+        gl::DeleteRenderbuffers(1, &previewDepth);
 }
 
 bool WorldRenderer::Init(std::string& error) {
@@ -94,32 +108,38 @@ bool WorldRenderer::Init(std::string& error) {
     colorViewProj = color.Uniform("uViewProj");
 
     gl::GenBuffers(1, &instanceVbo);
-    for (int s = 0; s < static_cast<int>(meshes.size()); ++s) {
-        PrimitiveMesh data = PrimitiveMesh::Build(static_cast<engine::PrimitiveShape>(s));
-        Mesh& m = meshes[static_cast<size_t>(s)];
-        gl::GenVertexArrays(1, &m.vao);
-        gl::BindVertexArray(m.vao);
-        gl::GenBuffers(1, &m.vbo);
-        gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        gl::BufferData(
-            GL_ARRAY_BUFFER,
-            static_cast<GLsizeiptr>(data.vertices.size() * sizeof(PrimitiveMesh::Vertex)),
-            data.vertices.data(), GL_STATIC_DRAW);
-        gl::GenBuffers(1, &m.ibo);
-        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                       static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                       data.indices.data(), GL_STATIC_DRAW);
-        gl::EnableVertexAttribArray(0);
-        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex), nullptr);
-        gl::EnableVertexAttribArray(1);
-        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex),
-                                reinterpret_cast<void*>(sizeof(Vec3)));
-        m.indexCount = static_cast<int>(data.indices.size());
-        // The instance attributes; DrawBatch points them at its instances.
-        for (GLuint loc = 4; loc <= 12; ++loc) {
-            gl::EnableVertexAttribArray(loc);
-            gl::VertexAttribDivisor(loc, 1);
+    for (MeshSet* set : {&meshes, &coarseMeshes}) {
+        const auto detail =
+            set == &meshes ? PrimitiveMesh::Detail::Full : PrimitiveMesh::Detail::Coarse;
+        for (int s = 0; s < static_cast<int>(set->size()); ++s) {
+            PrimitiveMesh data =
+                PrimitiveMesh::Build(static_cast<engine::PrimitiveShape>(s), detail);
+            Mesh& m = (*set)[static_cast<size_t>(s)];
+            gl::GenVertexArrays(1, &m.vao);
+            gl::BindVertexArray(m.vao);
+            gl::GenBuffers(1, &m.vbo);
+            gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+            gl::BufferData(
+                GL_ARRAY_BUFFER,
+                static_cast<GLsizeiptr>(data.vertices.size() * sizeof(PrimitiveMesh::Vertex)),
+                data.vertices.data(), GL_STATIC_DRAW);
+            gl::GenBuffers(1, &m.ibo);
+            gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+            gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                           static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                           data.indices.data(), GL_STATIC_DRAW);
+            gl::EnableVertexAttribArray(0);
+            gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex),
+                                    nullptr);
+            gl::EnableVertexAttribArray(1);
+            gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex),
+                                    reinterpret_cast<void*>(sizeof(Vec3)));
+            m.indexCount = static_cast<int>(data.indices.size());
+            // The instance attributes; DrawBatch points them at its instances.
+            for (GLuint loc = 4; loc <= 12; ++loc) {
+                gl::EnableVertexAttribArray(loc);
+                gl::VertexAttribDivisor(loc, 1);
+            }
         }
     }
 
@@ -159,7 +179,33 @@ bool WorldRenderer::Init(std::string& error) {
         error = "the shadow map framebuffer is incomplete";
         return false;
     }
+    // The preview stage's picture: colour with alpha (the card shows through where nothing
+    // is), and depth.
+    gl::GenTextures(1, &previewTexture);
+    gl::BindTexture(GL_TEXTURE_2D, previewTexture);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPreviewSize, kPreviewSize, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::GenRenderbuffers(1, &previewDepth);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, previewDepth);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kPreviewSize, kPreviewSize);
+    gl::GenFramebuffers(1, &previewFbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, previewFbo);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, previewTexture,
+                             0);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, previewDepth);
+    complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        error = "the preview framebuffer is incomplete";
+        return false;
+    }
     items.reserve(1024);
+    previewItems.reserve(64);
+    previewBatches.reserve(8);
     instances.reserve(2048);
     mainBatches.reserve(64);
     shadowBatches.reserve(16);
@@ -195,9 +241,12 @@ ViewSetup WorldRenderer::SetupView(const SceneLists& lists, int width, int heigh
     return v;
 }
 
-void WorldRenderer::Collect(const SceneLists& lists, const Vec3& eye) {
+void WorldRenderer::Collect(const SceneLists& lists, const Vec3& eye, float focal) {
     items.clear();
     seeThrough.clear();
+    previewItems.clear();
+    const ObjectRenderer* stage = lists.PreviewStage();
+    const engine::Transform* stageRoot = stage ? &stage->transform() : nullptr;
     for (const auto& ref : lists.MeshRenderers()) {
         engine::MeshRenderer* r = ref.Get();
         if (!r || !r->enabled() || r->color.a <= 0.f || !r->gameObject().activeInHierarchy())
@@ -208,9 +257,18 @@ void WorldRenderer::Collect(const SceneLists& lists, const Vec3& eye) {
         LookTable::Material look = LookTable::MaterialLook(r->material, r->color);
         if (look.color.a <= 0.f)
             continue;
-        Item item{model, look, static_cast<int>(r->shape), r->castShadows,
-                  glm::length(Vec3(model[3]) - eye)};
-        if (look.color.a < 1.f) {
+        const float depth = glm::length(Vec3(model[3]) - eye);
+        // The shape's largest extent (capsules and cylinders are two units tall).
+        const float extent =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])) * 2.f,
+                      glm::length(Vec3(model[2]))});
+        const bool coarse = extent * focal < kCoarseBelowPixels * std::max(depth, 0.01f);
+        // The ground takes shadows; what it would cast falls below it.
+        const bool casts = r->castShadows && r->gameObject().tag != "Ground";
+        Item item{model, look, static_cast<int>(r->shape), casts, coarse, depth};
+        if (stageRoot && r->transform().IsChildOf(stageRoot)) {
+            previewItems.push_back(item);
+        } else if (look.color.a < 1.f) {
             seeThrough.push_back(item);
         } else {
             items.push_back(item);
@@ -220,7 +278,9 @@ void WorldRenderer::Collect(const SceneLists& lists, const Vec3& eye) {
     // renderers gain most); then the see-through ones far to near.
     // Grouped by shape, each shape's instances drawn with one call.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return a.shape != b.shape ? a.shape < b.shape : a.depth < b.depth;
+        if (a.shape != b.shape)
+            return a.shape < b.shape;
+        return a.coarse != b.coarse ? a.coarse < b.coarse : a.depth < b.depth;
     });
     std::sort(seeThrough.begin(), seeThrough.end(),
               [](const Item& a, const Item& b) { return a.depth > b.depth; });
@@ -248,7 +308,8 @@ void WorldRenderer::BuildInstances() {
     instances.clear();
     mainBatches.clear();
     shadowBatches.clear();
-    auto add = [this](const Item& item, std::vector<Batch>& batches, bool blend) {
+    previewBatches.clear();
+    auto add = [this](const Item& item, std::vector<Batch>& batches, bool blend, bool coarse) {
         Instance in;
         const float* m = glm::value_ptr(item.model);
         std::copy(m, m + 16, in.model);
@@ -261,21 +322,24 @@ void WorldRenderer::BuildInstances() {
         const int index = static_cast<int>(instances.size());
         instances.push_back(in);
         if (!batches.empty() && batches.back().shape == item.shape &&
-            batches.back().blend == blend && batches.back().first + batches.back().count == index) {
+            batches.back().blend == blend && batches.back().coarse == coarse &&
+            batches.back().first + batches.back().count == index) {
             ++batches.back().count;
         } else {
-            batches.push_back({item.shape, index, 1, blend});
+            batches.push_back({item.shape, index, 1, blend, coarse});
         }
     };
     for (const Item& item : items)
-        add(item, mainBatches, item.look.color.a < 1.f);
+        add(item, mainBatches, item.look.color.a < 1.f, item.coarse);
     // The casters again, grouped by shape (the see-through ones sit out of order at the end).
     for (int shape = 0; shape < static_cast<int>(meshes.size()); ++shape) {
         for (const Item& item : items) {
             if (item.shape == shape && item.castShadows && item.look.color.a >= 0.5f)
-                add(item, shadowBatches, false);
+                add(item, shadowBatches, false, true);
         }
     }
+    for (const Item& item : previewItems)
+        add(item, previewBatches, item.look.color.a < 1.f, false);
     if (instances.empty())
         return;
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -289,7 +353,8 @@ void WorldRenderer::BuildInstances() {
 }
 
 void WorldRenderer::DrawBatch(const Batch& batch) {
-    const Mesh& m = meshes[static_cast<size_t>(batch.shape)];
+    const MeshSet& set = batch.coarse ? coarseMeshes : meshes;
+    const Mesh& m = set[static_cast<size_t>(batch.shape)];
     gl::BindVertexArray(m.vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const GLsizei stride = sizeof(Instance);
@@ -324,16 +389,19 @@ void WorldRenderer::ShadowPass(const Mat4& lightViewProj) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void WorldRenderer::MainPass(const ViewSetup& view, const Mat4& lightViewProj) {
-    Mat4 viewProj = view.projection * view.view;
+void WorldRenderer::UseLit(const Mat4& viewProj, const Vec3& eye, const Mat4& lightViewProj) {
     lit.Use();
     gl::UniformMatrix4fv(litViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     gl::UniformMatrix4fv(litLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     gl::Uniform3fv(litLightDir, 1, glm::value_ptr(kTowardsLight));
-    gl::Uniform3fv(litEye, 1, glm::value_ptr(view.eye));
+    gl::Uniform3fv(litEye, 1, glm::value_ptr(eye));
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, shadowTexture);
     gl::Uniform1i(litShadowMap, 0);
+}
+
+void WorldRenderer::MainPass(const ViewSetup& view, const Mat4& lightViewProj) {
+    UseLit(view.projection * view.view, view.eye, lightViewProj);
     // The world is left-handed: outward faces appear clockwise on screen.
     gl::Enable(GL_CULL_FACE);
     gl::CullFace(GL_BACK);
@@ -409,18 +477,37 @@ void WorldRenderer::AddParticles(const engine::ParticleSystem& ps, const Vec3& r
 void WorldRenderer::AddLine(const engine::LineRenderer& line, const Vec3& eye) {
     const auto& points = line.Positions();
     const Color& c = line.color;
+    // The tutorial's path carries its texture's scale and offset: chevrons along the line,
+    // the scale's repeats over its whole length. Other lines are plain.
+    const auto* path = line.gameObject().GetComponent<TutorialArrowPath>();
+    float total = 0.f;
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        total += glm::distance(points[i], points[i + 1]);
+    const bool patterned = path && total > 1e-4f && path->textureScale.x != 0.f;
+    const float perMetre = patterned ? path->textureScale.x / total : 0.f;
+    const float offset = patterned ? path->textureOffset.x : 0.f;
+    float travelled = 0.f;
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         Vec3 a = points[i], b = points[i + 1];
         Vec3 along = b - a;
+        const float length = glm::length(along);
         Vec3 side = glm::cross(along, eye - (a + b) * 0.5f);
         float len = glm::length(side);
-        if (len < 1e-6f)
+        if (len < 1e-6f) {
+            travelled += length;
             continue;
+        }
         side *= 0.5f * line.width / len;
         Vec3 q[4] = {a - side, b - side, b + side, a + side};
+        const float u0 = offset + travelled * perMetre,
+                    u1 = offset + (travelled + length) * perMetre;
+        const float u[4] = {u0, u1, u1, u0};
+        const float v[4] = {-1.f, -1.f, 1.f, 1.f};
         for (int k : {0, 1, 2, 0, 2, 3}) {
-            colorVertices.push_back({q[k].x, q[k].y, q[k].z, c.r, c.g, c.b, c.a, 0.f, 0.f});
+            colorVertices.push_back({q[k].x, q[k].y, q[k].z, c.r, c.g, c.b, c.a,
+                                     patterned ? u[k] : 0.f, patterned ? kLineAcross + v[k] : 0.f});
         }
+        travelled += length;
     }
 }
 
@@ -451,7 +538,7 @@ void WorldRenderer::DrawColorVertices(const ViewSetup& view) {
 
 void WorldRenderer::Draw(const SceneLists& lists, const ViewSetup& view, int width, int height) {
     drawCalls = 0;
-    Collect(lists, view.eye);
+    Collect(lists, view.eye, view.projection[1][1] * 0.5f * static_cast<float>(height));
     BuildInstances();
     Mat4 lightViewProj = LightViewProjection(view);
     gl::Enable(GL_DEPTH_TEST);
@@ -481,4 +568,63 @@ void WorldRenderer::Draw(const SceneLists& lists, const ViewSetup& view, int wid
     }
     DrawColorVertices(view);
     gl::Disable(GL_DEPTH_TEST);
+}
+
+engine::Vec2 WorldRenderer::PreviewArea(engine::Vec2 pixels) {
+    if (!(pixels.x >= 1.f && pixels.y >= 1.f))
+        return engine::Vec2(0.f);
+    const float side = static_cast<float>(kPreviewSize);
+    const float k = std::min(1.f, side / std::max(pixels.x, pixels.y));
+    return glm::clamp(glm::floor(pixels * k), engine::Vec2(1.f), engine::Vec2(side));
+}
+
+bool WorldRenderer::DrawPreview(const SceneLists& lists, engine::Vec2 pixels, int windowWidth,
+                                int windowHeight) {
+    const ObjectRenderer* stage = lists.PreviewStage();
+    const engine::Vec2 area = PreviewArea(pixels);
+    if (!stage || area.x < 1.f)
+        return false;
+    // The stage films from its camera; without one, from a little behind and above its origin.
+    Vec3 eye = stage->transform().position() + Vec3(0.f, 1.5f, -2.5f);
+    Vec3 forward(0.f, 0.f, 1.f), up = engine::kVecUp;
+    if (const engine::Transform* camera = stage->cameraTransform) {
+        eye = camera->position();
+        forward = camera->forward();
+        up = camera->up();
+    }
+    const int w = static_cast<int>(area.x), h = static_cast<int>(area.y);
+    const Mat4 view = glm::lookAtLH(eye, eye + forward, up);
+    const Mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(kPreviewFieldOfView),
+                              static_cast<float>(w) / static_cast<float>(h), 0.1f, 50.f);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, previewFbo);
+    gl::Viewport(0, 0, w, h);
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(0, 0, w, h);
+    gl::ClearColor(0.f, 0.f, 0.f, 0.f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_TRUE);
+    // No shadows on the stage: a light matrix that puts every point outside the shadow map.
+    Mat4 outside(0.f);
+    outside[3] = engine::Vec4(2.f, 2.f, 0.f, 1.f);
+    UseLit(projection * view, eye, outside);
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    gl::FrontFace(GL_CW);
+    for (const Batch& batch : previewBatches) {
+        if (batch.blend) {
+            gl::Enable(GL_BLEND);
+            gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        DrawBatch(batch);
+    }
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, windowWidth, windowHeight);
+    return true;
 }

@@ -43,11 +43,23 @@ public:
 
     int DrawCalls() const { return drawCalls; }
 
+    // The preview stage's objects are left out of Draw; this draws them, seen from the stage's
+    // camera, into the preview texture's bottom-left PreviewArea(pixels) for a picture of
+    // `pixels` on screen (at most kPreviewSize a side, the aspect kept). Returns false
+    // when there is no stage. Leaves the window's framebuffer bound with its viewport.
+    static constexpr int kPreviewSize = 512;
+    bool DrawPreview(const SceneLists& lists, engine::Vec2 pixels, int windowWidth,
+                     int windowHeight);
+    // The texture pixels (from the bottom left) a preview of `pixels` on screen fills.
+    static engine::Vec2 PreviewArea(engine::Vec2 pixels);
+    unsigned PreviewTexture() const { return previewTexture; }
+
 private:
     struct Mesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
     };
+    using MeshSet = std::array<Mesh, 6>;
     struct ColorVertex {
         float x, y, z;
         float r, g, b, a;
@@ -66,12 +78,19 @@ private:
         int shape;
         int first, count;
         bool blend;
+        bool coarse;
     };
 
-    void Collect(const SceneLists& lists, const engine::Vec3& eye);
+    // `focal` is the view's pixels per unit at unit distance: shapes that come out smaller
+    // than kCoarseBelowPixels on screen are drawn with the coarse meshes.
+    static constexpr float kCoarseBelowPixels = 40.f;
+    void Collect(const SceneLists& lists, const engine::Vec3& eye, float focal);
     // Fills the instance buffer and the batches of both passes from the items.
     void BuildInstances();
     void DrawBatch(const Batch& batch);
+    // Sets the lit shader's uniforms for a view; the light's shadow map covers `lightViewProj`.
+    void UseLit(const engine::Mat4& viewProj, const engine::Vec3& eye,
+                const engine::Mat4& lightViewProj);
     void ShadowPass(const engine::Mat4& lightViewProj);
     void MainPass(const ViewSetup& view, const engine::Mat4& lightViewProj);
     void AddParticles(const engine::ParticleSystem& system, const engine::Vec3& right,
@@ -81,13 +100,15 @@ private:
     engine::Mat4 LightViewProjection(const ViewSetup& view) const;
 
     ShaderProgram lit, shadow, color;
-    std::array<Mesh, 6> meshes{};
+    // Full detail for the views, coarse for the shadow map.
+    MeshSet meshes{}, coarseMeshes{};
     unsigned shadowFbo = 0, shadowTexture = 0;
     unsigned colorVao = 0, colorVbo = 0;
     size_t colorCapacity = 0;
-    std::vector<Item> items, seeThrough;
+    std::vector<Item> items, seeThrough, previewItems;
     std::vector<Instance> instances;
-    std::vector<Batch> mainBatches, shadowBatches;
+    std::vector<Batch> mainBatches, shadowBatches, previewBatches;
+    unsigned previewFbo = 0, previewTexture = 0, previewDepth = 0;
     unsigned instanceVbo = 0;
     size_t instanceCapacity = 0;
     std::vector<ColorVertex> colorVertices;

@@ -44,6 +44,7 @@ std::string CommandLine::Usage() {
            "  --realtime         pace the fixed steps to the wall clock and print events\n"
            "  --bot              let the autoplay player drive the inputs\n"
            "  --report FILE      with --bot, write a balance report of the play\n"
+           "  --unlock-all       (development) open every room and part and hire the minions\n"
            "window only:\n"
            "  --screenshot T PATH  write a PNG of the window at game time T (repeatable)\n"
            "  --frames N         draw N frames as fast as possible, one fixed step each, then\n"
@@ -83,6 +84,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
             out.realtime = true;
         } else if (arg == "--bot") {
             out.bot = true;
+        } else if (arg == "--unlock-all") {
+            out.unlockAll = true;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--version") {

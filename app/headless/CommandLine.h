@@ -16,6 +16,7 @@ struct CommandLine {
     bool headless = false;
     bool realtime = false;
     bool bot = false;
+    bool unlockAll = false;  // development: every room and part open, the minions hired
     bool help = false;
     bool version = false;
     std::optional<double> seconds;  // game seconds since launch; none: run until closed

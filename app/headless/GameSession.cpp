@@ -3,6 +3,7 @@
 #include "app/bot/AutoPlayer.h"
 #include "app/bot/PlayReport.h"
 #include "app/bot/RunCensus.h"
+#include "app/headless/UnlockAll.h"
 
 #include <atomic>
 #include <cmath>
@@ -157,6 +158,8 @@ void GameSession::Start() {
     GameScenes::Register(*assets);
     engine::SceneManager::LoadNow(*world, GameScenes::Boot);
     trace.Write("launch", "\"seed\":" + std::to_string(seed));
+    if (options.unlockAll)
+        UnlockAll::Install(assets->playerStorage, *world);
     if (options.bot) {
         bot = std::make_unique<AutoPlayer>(*world, assets->playerStorage, seed);
         if (trace.Active())

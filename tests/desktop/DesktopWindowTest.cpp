@@ -177,6 +177,16 @@ TEST(DesktopWindowTest, ScreenshotsShowLoadingScreenHubAndBattleUnderXvfb) {
         }
     }
     EXPECT_GT(red, 100) << "no red marker or call-out in the battle";
+    // The hero's experience bar (a slider at half) shows its fill.
+    int fill = 0;
+    for (int y = 0; y < fight.height; ++y) {
+        for (int x = 0; x < fight.width; ++x) {
+            const unsigned char* c = fight.At(x, y);
+            fill +=
+                std::abs(c[0] - 92) < 24 && std::abs(c[1] - 217) < 24 && std::abs(c[2] - 107) < 24;
+        }
+    }
+    EXPECT_GT(fill, 400) << "no slider fill on the experience bar";
 #endif
 }
 
@@ -229,5 +239,53 @@ TEST(DesktopWindowTest, FloorStaysVisibleAfterPickUpsUnderXvfb) {
             << "the floor changed colour, channel " << c;
     }
     EXPECT_GT(b.LuminanceDeviation(), 8.0);
+#endif
+}
+
+// The mutant panel's card shows the body standing on the preview stage, out of the main
+// camera's sight, drawn into the card's picture. With the hub opened up, the hero walks from its
+// spawn point onto the mutant terminal.
+TEST(DesktopWindowTest, MutantCardShowsThePreviewStageUnderXvfb) {
+    if (!HaveCommand("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+#ifndef HELIX_HAVE_STB_IMAGE
+    GTEST_SKIP() << "stb_image.h (libstb-dev) is not installed to read the screenshots";
+#else
+    testutil::ScratchDir dir;
+    auto card = dir / "card.png", walk = dir / "walk.jsonl";
+    {
+        std::FILE* f = std::fopen(walk.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        // Spawn (0,0,-6) to the terminal at (-6,0,-8).
+        std::fputs(
+            "{\"t\":7.0,\"stick\":[-0.949,-0.316]}\n"
+            "{\"t\":8.05,\"release\":true}\n",
+            f);
+        std::fclose(f);
+    }
+    std::string command =
+        "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" +
+        std::string(HELIXLAB_BIN) + "' --unlock-all --seconds 10.6 --seed 7 --width 1280" +
+        " --height 720 --data-dir '" + (dir / "data").string() + "' --input '" + walk.string() +
+        "' --screenshot 10.5 '" + card.string() + "' >'" + (dir / "out.txt").string() + "' 2>'" +
+        (dir / "err.txt").string() + "' </dev/null";
+    int status = std::system(command.c_str());
+    std::string err = testutil::ReadAll(dir / "err.txt");
+    if (err.find("this build has no window") != std::string::npos)
+        GTEST_SKIP() << "helixlab was built without SDL2";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+    Picture p;
+    ASSERT_TRUE(p.Load(card)) << err;
+    // The card's middle is its dark picture frame; the lit body stands out of it.
+    int bright = 0, all = 0;
+    for (int y = static_cast<int>(0.2 * p.height); y < static_cast<int>(0.65 * p.height); ++y) {
+        for (int x = static_cast<int>(0.34 * p.width); x < static_cast<int>(0.66 * p.width); ++x) {
+            const unsigned char* c = p.At(x, y);
+            bright += 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2] > 80.0;
+            ++all;
+        }
+    }
+    EXPECT_GT(bright, all / 12) << "no body in the card's picture";
+    EXPECT_LT(bright, all * 9 / 10) << "the card is not open";
 #endif
 }
