@@ -34,6 +34,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Clock.h"
+#include "engine/tween/TweenManager.h"
 #include "game/combat/Bot.h"
 #include "game/combat/EnemiesDetector.h"
 #include "game/combat/Gun.h"
@@ -81,6 +82,7 @@ struct Result {
     double fightingShare = 0;  // of the bots, with a living enemy detected
     int physicsColliders = 0;
     size_t triggerPairs = 0;
+    int objects = 0, routines = 0, tweens = 0, tweenPool = 0;
 };
 
 struct Battle {
@@ -258,6 +260,10 @@ Result Run(const std::filesystem::path& dataDir, const std::string& content, int
             ? 0.0
             : static_cast<double>(fighting) / (static_cast<double>(samples) * battle.bots.size());
     result.physicsColliders = physics ? physics->ColliderCount() : 0;
+    result.objects = scene.ObjectCount();
+    result.routines = scene.Routines().Count();
+    result.tweens = engine::TweenManager::ActiveCount();
+    result.tweenPool = engine::TweenManager::PoolSize();
     if (physics) {
         std::vector<std::pair<engine::Collider*, engine::Collider*>> pairs;
         physics->TriggerPairs(pairs);
@@ -313,11 +319,13 @@ int main(int argc, char** argv) {
             "  frame          median %8.1f us   p99 %8.1f us   max %8.1f us\n"
             "  physics step   median %8.1f us   p99 %8.1f us\n"
             "  shots %.0f/s, damage %.0f/s, fighters with a target %.0f%%\n"
-            "  heap allocations during the measured frames: %lld (%.3f per frame)\n",
+            "  heap allocations during the measured frames: %lld (%.3f per frame)\n"
+            "  at the end: %d objects, %d routines, %d tweens running (%d pooled)\n",
             r.combatants, r.soldiers, r.mutants[0], r.mutants[1], r.physicsColliders,
             r.triggerPairs, measuredFrames, kWarmUpSeconds, r.median, r.p99, r.max, r.physicsMedian,
             r.physicsP99, r.shotsPerSecond, r.damagePerSecond, 100.0 * r.fightingShare,
-            r.allocations, static_cast<double>(r.allocations) / measuredFrames);
+            r.allocations, static_cast<double>(r.allocations) / measuredFrames, r.objects,
+            r.routines, r.tweens, r.tweenPool);
         std::fflush(stdout);
     }
     const Result& first = results.front();

@@ -45,8 +45,9 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The empty defaults tell the scene that the class has none, so it stops calling them.
+    virtual void Update() { noUpdate = true; }
+    virtual void LateUpdate() { noLateUpdate = true; }
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
     virtual void OnTriggerStay(Collider& other) { (void)other; }
     virtual void OnTriggerExit(Collider& other) { (void)other; }
@@ -63,6 +64,8 @@ private:
     bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
     bool started = false;        // Start ran
     bool queuedForStart = false;
+    bool noUpdate = false;      // the class has no Update of its own
+    bool noLateUpdate = false;  // nor LateUpdate
     uint64_t order = 0;     // creation order in the scene
     size_t sceneIndex = 0;  // place in the scene's component list
 };

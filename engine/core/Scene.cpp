@@ -23,6 +23,8 @@ Scene::~Scene() {
     routines.Clear();
     objects.clear();
     allComponents.clear();
+    updateList.clear();
+    lateUpdateList.clear();
     if (current == this)
         current = nullptr;
 }
@@ -98,6 +100,8 @@ void Scene::Register(Component* component) {
     component->order = nextOrder++;
     component->sceneIndex = allComponents.size();
     allComponents.push_back(component);
+    updateList.push_back(component);
+    lateUpdateList.push_back(component);
     if (batchDepth > 0) {
         batchCreated.push_back(component);
     } else {
@@ -137,9 +141,15 @@ void Scene::SyncSubtree(GameObject& root) {
         if (!active)
             routines.StopAllOf(c);
     }
-    std::vector<Transform*> children = root.transformComponent->children;
-    for (Transform* child : children)
-        SyncSubtree(child->gameObject());
+    // The hooks may change the children, so the list is walked from a copy (kept on a shared
+    // stack: no allocation once it has grown).
+    const std::vector<Transform*>& children = root.transformComponent->children;
+    const size_t base = syncScratch.size();
+    const size_t count = children.size();
+    syncScratch.insert(syncScratch.end(), children.begin(), children.end());
+    for (size_t i = 0; i < count; ++i)
+        SyncSubtree(syncScratch[base + i]->gameObject());
+    syncScratch.resize(base);
 }
 
 bool Scene::Usable(const Component* c, bool includeInactive) {
@@ -206,23 +216,43 @@ void Scene::Step(float realSeconds) {
     if (physicsStep)
         physicsStep();
     CallStarts();
-    size_t count = allComponents.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = allComponents[i];
-        if (c && c->started && c->enabledCalled && !c->destroyRequested)
-            c->Update();
-    }
+    RunHook(updateList, &Component::noUpdate, [](Component* c) { c->Update(); });
     routines.Step();
     TweenManager::Step(Clock::deltaTime, Clock::unscaledDeltaTime);
-    count = allComponents.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = allComponents[i];
-        if (c && c->started && c->enabledCalled && !c->destroyRequested)
-            c->LateUpdate();
-    }
+    RunHook(lateUpdateList, &Component::noLateUpdate, [](Component* c) { c->LateUpdate(); });
     FlushDestroyed();
     SceneManager::ProcessPending(*this);
     current = previous ? previous : this;
+}
+
+template <typename Hook>
+void Scene::RunHook(std::vector<Component*>& list, bool Component::*none, Hook hook) {
+    // Components added during the pass wait for the next frame.
+    const size_t count = list.size();
+    bool dropped = false;
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || c->destroyRequested)
+            continue;
+        if (c->started && c->enabledCalled) {
+            hook(c);
+            dropped = dropped || c->*none;
+        }
+    }
+    if (dropped) {
+        std::erase_if(list, [none](Component* c) { return c && !c->destroyRequested && c->*none; });
+    }
+}
+
+void Scene::RebuildHookLists() {
+    updateList.clear();
+    lateUpdateList.clear();
+    for (Component* c : allComponents) {
+        if (!c->noUpdate)
+            updateList.push_back(c);
+        if (!c->noLateUpdate)
+            lateUpdateList.push_back(c);
+    }
 }
 
 void Scene::SendApplicationPause(bool paused) {
@@ -337,6 +367,7 @@ void Scene::FlushDestroyed() {
         std::erase(allComponents, nullptr);
         for (size_t i = 0; i < allComponents.size(); ++i)
             allComponents[i]->sceneIndex = i;
+        RebuildHookLists();  // they may point at components freed above
         componentsRemoved = false;
     }
 }

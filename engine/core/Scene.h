@@ -106,12 +106,21 @@ private:
     void FlushDestroyed();
     void DestroyNow(GameObject* object);
     void CollectSubtree(GameObject* object, std::vector<GameObject*>& out);
+    // Calls one per-frame hook on the components of `list` that have it; drops the others.
+    template <typename Hook>
+    void RunHook(std::vector<Component*>& list, bool Component::*none, Hook hook);
+    void RebuildHookLists();
 
     static Scene* current;
     std::string sceneName;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> allComponents;
     std::vector<Component*> pendingStart;
+    // The components that may have an Update / LateUpdate, in creation order: a component
+    // whose class keeps the empty default is dropped after its first call.
+    std::vector<Component*> updateList;
+    std::vector<Component*> lateUpdateList;
+    std::vector<Transform*> syncScratch;  // the children lists SyncSubtree walks
     std::vector<Component*> batchCreated;
     std::vector<Object*> destroyQueue;
     std::map<std::string, TemplateBuilder, std::less<>> templates;

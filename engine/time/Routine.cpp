@@ -52,6 +52,8 @@ void RoutineScheduler::Clear() {
             e.handle.destroy();
     }
     entries.clear();
+    liveByOwner.Clear();
+    stoppedCount = 0;
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
@@ -65,40 +67,66 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     }
     uint64_t id = ++nextId;
     entries.push_back(Entry{h, owner, owner ? owner->GetLifetime() : nullptr, id, false});
+    if (owner)
+        liveByOwner.Set(owner, liveByOwner.Get(owner) + 1);
     return RoutineHandle{id};
 }
 
-void RoutineScheduler::Stop(RoutineHandle handle) {
-    for (auto& e : entries) {
-        if (e.id == handle.id)
-            e.stopped = true;
+void RoutineScheduler::MarkStopped(Entry& e) {
+    if (e.stopped)
+        return;
+    e.stopped = true;
+    ++stoppedCount;
+    if (e.owner) {
+        const uint32_t live = liveByOwner.Get(e.owner);
+        if (live <= 1)
+            liveByOwner.Erase(e.owner);
+        else
+            liveByOwner.Set(e.owner, live - 1);
     }
-    if (depth == 0)
-        Compact();
+    // Outside a step no routine is running, so the frame can go now (its locals end with the
+    // stop, as they would with an immediate removal).
+    if (depth == 0 && e.handle) {
+        e.handle.destroy();
+        e.handle = {};
+    }
+}
+
+RoutineScheduler::Entry* RoutineScheduler::FindEntry(uint64_t id) {
+    auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                               [](const Entry& e, uint64_t v) { return e.id < v; });
+    return it != entries.end() && it->id == id ? &*it : nullptr;
+}
+
+const RoutineScheduler::Entry* RoutineScheduler::FindEntry(uint64_t id) const {
+    auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                               [](const Entry& e, uint64_t v) { return e.id < v; });
+    return it != entries.end() && it->id == id ? &*it : nullptr;
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    if (!handle)
+        return;
+    if (Entry* e = FindEntry(handle.id))
+        MarkStopped(*e);
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
+    if (!owner || liveByOwner.Get(owner) == 0)
+        return;
     for (auto& e : entries) {
         if (e.owner == owner)
-            e.stopped = true;
+            MarkStopped(e);
     }
-    if (depth == 0)
-        Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    for (const auto& e : entries) {
-        if (e.id == handle.id && !e.stopped)
-            return true;
-    }
-    return false;
+    const Entry* e = handle ? FindEntry(handle.id) : nullptr;
+    return e && !e->stopped;
 }
 
 int RoutineScheduler::Count() const {
-    int n = 0;
-    for (const auto& e : entries)
-        n += e.stopped ? 0 : 1;
-    return n;
+    return static_cast<int>(entries.size() - stoppedCount);
 }
 
 bool RoutineScheduler::OwnerGone(const Entry& e) const {
@@ -135,7 +163,7 @@ void RoutineScheduler::Step() {
         if (e.stopped)
             continue;
         if (OwnerGone(e) || e.handle.promise().wait.cancel.IsCancellationRequested()) {
-            e.stopped = true;
+            MarkStopped(e);
             continue;
         }
         if (!Ready(e))
@@ -144,14 +172,14 @@ void RoutineScheduler::Step() {
         h.promise().wait = RoutineWait{};
         h.resume();  // may start or stop routines; `entries` may grow, so re-index below
         if (h.done())
-            entries[i].stopped = true;
+            MarkStopped(entries[i]);
     }
     depth--;
     Compact();
 }
 
 void RoutineScheduler::Compact() {
-    if (depth != 0)
+    if (depth != 0 || stoppedCount == 0)
         return;
     for (auto& e : entries) {
         if (e.stopped && e.handle) {
@@ -160,6 +188,59 @@ void RoutineScheduler::Compact() {
         }
     }
     std::erase_if(entries, [](const Entry& e) { return !e.handle; });
+    stoppedCount = 0;
+}
+
+// --- routine frames -----------------------------------------------------------------------------
+
+namespace {
+
+// Free blocks by size class (multiples of 64 bytes up to 4 KiB; larger frames use the heap).
+class FramePool {
+public:
+    static constexpr std::size_t kGranule = 64;
+    static constexpr std::size_t kClasses = 64;
+
+    static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+    void* Take(std::size_t size) {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses)
+            return ::operator new(size);
+        std::vector<void*>& list = free[c];
+        if (list.empty())
+            return ::operator new(c * kGranule);
+        void* block = list.back();
+        list.pop_back();
+        return block;
+    }
+    void Give(void* block, std::size_t size) {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses) {
+            ::operator delete(block);
+            return;
+        }
+        free[c].push_back(block);
+    }
+
+private:
+    std::vector<void*> free[kClasses];
+};
+
+// The game runs its scenes on one thread. The pool is never destroyed, so a routine frame freed
+// by a static scene at exit still finds it.
+FramePool& Frames() {
+    static FramePool* pool = new FramePool;
+    return *pool;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return Frames().Take(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    Frames().Give(frame, size);
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/time/PointerTable.h"
+
 namespace engine {
 
 struct Lifetime;
@@ -61,6 +63,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        // Frames come from a pool of recycled blocks: starting routines in steady play does
+        // not reach the heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -164,8 +170,18 @@ private:
     };
     bool Ready(const Entry& e) const;
     bool OwnerGone(const Entry& e) const;
+    // Marks the entry stopped; outside a step its frame is destroyed at once.
+    void MarkStopped(Entry& e);
+    Entry* FindEntry(uint64_t id);
+    const Entry* FindEntry(uint64_t id) const;
     void Compact();
+    // In the order they were started (ids ascending); stopped entries leave at the next
+    // Compact.
     std::vector<Entry> entries;
+    // Routines not stopped, per owner: deactivating an object whose components run none
+    // costs nothing.
+    PointerTable liveByOwner;
+    size_t stoppedCount = 0;
     uint64_t nextId = 0;
     int depth = 0;
 };

@@ -75,7 +75,7 @@ Tween& Tween::SetUpdate(bool unscaled) {
 
 Tween& Tween::SetTarget(const Object* target) {
     if (TweenRecord* r = TweenManager::Find(*this)) {
-        r->target = target;
+        TweenManager::Retarget(*this, target);
         // A tween that writes a component keeps that component's lifetime; otherwise the
         // target's lifetime ends the tween.
         if (!r->object)
@@ -86,7 +86,7 @@ Tween& Tween::SetTarget(const Object* target) {
 
 Tween& Tween::SetTarget(const void* target) {
     if (TweenRecord* r = TweenManager::Find(*this)) {
-        r->target = target;
+        TweenManager::Retarget(*this, target);
         if (!r->object)
             r->life.reset();
     }

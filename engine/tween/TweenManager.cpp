@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/Easing.h"
+#include "engine/time/PointerTable.h"
 #include "engine/tween/TweenRecord.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -37,6 +38,15 @@ struct Pool {
     std::vector<Entry> pending;     // made since the last step; stepped from the next one
     std::vector<uint64_t> serials;  // creation order, per record
     uint64_t nextSerial = 1;
+    // Records by target: the first record of each target (index + 1), and per record the
+    // neighbours in its target's list (index + 1, 0 for none). Kill by target and IsTweening
+    // visit only the target's records.
+    PointerTable targetHeads;
+    std::vector<uint32_t> nextOfTarget;
+    std::vector<uint32_t> prevOfTarget;
+    // KillTarget's lists, one per nesting level (a kill's callbacks may kill again).
+    std::vector<std::vector<uint32_t>> killScratch;
+    size_t killDepth = 0;
 };
 
 Pool& P() {
@@ -64,7 +74,39 @@ bool TargetGone(const TweenRecord& r) {
     return r.life && !r.life->alive;
 }
 
-void ResetRecord(TweenRecord& r) {
+void LinkTarget(uint32_t i, const void* target) {
+    if (!target)
+        return;
+    Pool& p = P();
+    const uint32_t head = p.targetHeads.Get(target);
+    p.nextOfTarget[i] = head;
+    p.prevOfTarget[i] = 0;
+    if (head)
+        p.prevOfTarget[head - 1] = i + 1;
+    p.targetHeads.Set(target, i + 1);
+}
+
+void UnlinkTarget(uint32_t i, const void* target) {
+    if (!target)
+        return;
+    Pool& p = P();
+    const uint32_t prev = p.prevOfTarget[i];
+    const uint32_t next = p.nextOfTarget[i];
+    if (prev) {
+        p.nextOfTarget[prev - 1] = next;
+    } else if (next) {
+        p.targetHeads.Set(target, next);
+    } else {
+        p.targetHeads.Erase(target);
+    }
+    if (next)
+        p.prevOfTarget[next - 1] = prev;
+    p.nextOfTarget[i] = p.prevOfTarget[i] = 0;
+}
+
+void ResetRecord(uint32_t i) {
+    TweenRecord& r = R(i);
+    UnlinkTarget(i, r.target);
     uint32_t generation = r.generation;
     std::vector<Vec3> path = std::move(r.path);
     std::vector<SequenceItem> items = std::move(r.items);
@@ -77,7 +119,7 @@ void ResetRecord(TweenRecord& r) {
 }
 
 void FinishRelease(uint32_t i) {
-    ResetRecord(R(i));
+    ResetRecord(i);
     P().freeList.push_back(i);
 }
 
@@ -629,6 +671,8 @@ Tween TweenManager::Create(TweenMode mode, TweenProperty property) {
     } else {
         p.records.push_back(std::make_unique<TweenRecord>());
         p.serials.push_back(0);
+        p.nextOfTarget.push_back(0);
+        p.prevOfTarget.push_back(0);
         i = static_cast<uint32_t>(p.records.size() - 1);
     }
     TweenRecord& r = R(i);
@@ -708,7 +752,7 @@ void TweenManager::Clear() {
         if (r.busy > 0) {
             r.releasePending = true;  // returned to the pool when its callback ends
         } else {
-            ResetRecord(r);
+            ResetRecord(static_cast<uint32_t>(k));
             p.freeList.push_back(static_cast<uint32_t>(k));
         }
     }
@@ -720,27 +764,51 @@ void TweenManager::Kill(const Tween& tween, bool complete) {
     KillRecord(tween.index, complete);
 }
 
+void TweenManager::Retarget(const Tween& tween, const void* target) {
+    TweenRecord* r = Find(tween);
+    if (!r || r->target == target)
+        return;
+    UnlinkTarget(tween.index, r->target);
+    r->target = target;
+    LinkTarget(tween.index, target);
+}
+
 int TweenManager::KillTarget(const void* target, bool complete) {
     if (!target)
         return 0;
     Pool& p = P();
     const uint64_t before = p.nextSerial;  // tweens made by the callbacks below are spared
+    if (p.killScratch.size() <= p.killDepth)
+        p.killScratch.emplace_back();
+    // Killed in the order of their records, as a walk over the pool would meet them.
+    std::vector<uint32_t>& found = p.killScratch[p.killDepth];
+    found.clear();
+    for (uint32_t k = p.targetHeads.Get(target); k; k = p.nextOfTarget[k - 1])
+        found.push_back(k - 1);
+    if (found.empty())
+        return 0;
+    std::sort(found.begin(), found.end());
+    ++p.killDepth;
     int killed = 0;
-    for (uint32_t i = 0; i < p.records.size(); ++i) {
+    for (size_t n = 0; n < p.killScratch[p.killDepth - 1].size(); ++n) {
+        const uint32_t i = p.killScratch[p.killDepth - 1][n];
         TweenRecord& r = R(i);
         if (r.state != TweenState::Active || r.target != target || p.serials[i] >= before)
             continue;
         KillRecord(i, complete);
         ++killed;
     }
+    --p.killDepth;
     return killed;
 }
 
 bool TweenManager::IsTweening(const void* target) {
     if (!target)
         return false;
-    for (const auto& r : P().records) {
-        if (r->state == TweenState::Active && r->target == target && !TargetGone(*r))
+    Pool& p = P();
+    for (uint32_t k = p.targetHeads.Get(target); k; k = p.nextOfTarget[k - 1]) {
+        const TweenRecord& r = R(k - 1);
+        if (r.state == TweenState::Active && !TargetGone(r))
             return true;
     }
     return false;

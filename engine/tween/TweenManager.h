@@ -38,6 +38,8 @@ public:
     static Sequence CreateSequence();
     static TweenRecord* Find(const Tween& tween);
     static void Kill(const Tween& tween, bool complete);
+    // Sets the record's target (kept indexed for KillTarget and IsTweening).
+    static void Retarget(const Tween& tween, const void* target);
     static int KillTarget(const void* target, bool complete);
     static bool IsTweening(const void* target);
     static int KillAll(bool complete);

@@ -32,7 +32,7 @@ TweenRecord& Make(Tween& out, TweenMode mode, TweenProperty property, Object* ob
     if (object) {
         r.object = object;
         r.life = object->GetLifetime();
-        r.target = static_cast<const void*>(object);
+        TweenManager::Retarget(out, static_cast<const void*>(object));
     }
     return r;
 }

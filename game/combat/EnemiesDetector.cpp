@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/time/Clock.h"
 #include "game/combat/HeroStats.h"
 #include "game/combat/IPerson.h"
 #include "game/combat/Persons.h"
@@ -22,18 +23,39 @@ bool EnemiesDetector::Alive(const engine::Ref<engine::Component>& life) {
     return life.Get() != nullptr;
 }
 
-void EnemiesDetector::ListenForEntersOnly() {
-    // Persons are registered with their solid body colliders, so the overlaps with other
-    // triggers (the other fighters' detectors, bullets, zones) could never add anyone, and only
-    // enters matter (leaving is by distance): the physics skips the rest.
+void EnemiesDetector::LeaveThePhysics() {
+    // The sphere only gives the shape; as a trigger it would pair with every body in reach.
     if (sphereCollider) {
         sphereCollider->ignoreTriggers = true;
         sphereCollider->reportStay = false;
+        sphereCollider->SetEnabled(false);
     }
 }
 
+void EnemiesDetector::Look() const {
+    if (lookedFrame == engine::Clock::frameCount)
+        return;
+    lookedFrame = engine::Clock::frameCount;
+    Persons* persons = personsController ? personsController : Installer::Get<Persons>();
+    if (!persons || !sphereCollider || !isActiveAndEnabled()) {
+        touching.clear();
+        return;
+    }
+    found.clear();
+    persons->Overlapping(sphereCollider->WorldShape(), &sphereCollider->gameObject(), found);
+    std::sort(found.begin(), found.end(),
+              [](const Persons::Body* a, const Persons::Body* b) { return a->serial < b->serial; });
+    touchingScratch.clear();
+    for (const Persons::Body* b : found) {
+        touchingScratch.push_back(b->serial);
+        if (!std::binary_search(touching.begin(), touching.end(), b->serial))
+            Collect(*b->collider);
+    }
+    touching.swap(touchingScratch);
+}
+
 void EnemiesDetector::Init(IPerson* person) {
-    ListenForEntersOnly();
+    LeaveThePhysics();
     personsController = Installer::Get<Persons>();
     parentPerson = person;
     if (!started) {
@@ -46,7 +68,7 @@ void EnemiesDetector::Init(IPerson* person) {
 }
 
 void EnemiesDetector::OnEnable() {
-    ListenForEntersOnly();
+    LeaveThePhysics();
     // A detector that was switched off and on again keeps sweeping.
     if (started && !running) {
         running = true;
@@ -57,6 +79,9 @@ void EnemiesDetector::OnEnable() {
 void EnemiesDetector::OnDisable() {
     StopAllRoutines();
     running = false;
+    // Whoever touches the sphere when it is back counts as arriving then.
+    touching.clear();
+    lookedFrame = -1;
 }
 
 TeamType EnemiesDetector::targetTeam() const {
@@ -66,6 +91,7 @@ TeamType EnemiesDetector::targetTeam() const {
 }
 
 bool EnemiesDetector::Avialable() const {
+    Look();
     const TeamType target = targetTeam();
     for (size_t i = 0; i < detectedPersons.size(); ++i) {
         if (!Alive(detectedLives[i]))
@@ -79,6 +105,7 @@ bool EnemiesDetector::Avialable() const {
 }
 
 IPerson* EnemiesDetector::GetNearPerson(engine::Vec3 origin) {
+    Look();
     nearDistance = std::numeric_limits<float>::max();
     const TeamType target = targetTeam();
     for (size_t i = 0; i < detectedPersons.size(); ++i) {
@@ -106,12 +133,11 @@ float EnemiesDetector::LeaveDistance() const {
     return sphereCollider->radius * scale * LeaveFactor;
 }
 
-void EnemiesDetector::OnTriggerEnter(engine::Collider& other) {
-    if (!personsController)
-        personsController = Installer::Get<Persons>();
-    if (!personsController)
+void EnemiesDetector::Collect(const engine::Collider& other) const {
+    Persons* persons = personsController ? personsController : Installer::Get<Persons>();
+    if (!persons)
         return;
-    IPerson* person = personsController->Get(&other);
+    IPerson* person = persons->Get(&other);
     detected = person;
     if (!person)
         return;
@@ -125,6 +151,7 @@ void EnemiesDetector::OnTriggerEnter(engine::Collider& other) {
 }
 
 void EnemiesDetector::SweepOnce() {
+    Look();
     const engine::Vec3 here = transform().position();
     const float leave = LeaveDistance();
     size_t kept = 0;

@@ -6,18 +6,20 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vec.h"
 #include "engine/time/Routine.h"
+#include "game/combat/Persons.h"
 #include "game/frame/TeamType.h"
 
 namespace engine {
 class SphereCollider;
 }
 class IPerson;
-class Persons;
 
 // The sphere around a fighter that collects the persons who come near. Persons enter at the
-// sphere's radius and leave when they die or move beyond 1.5 x the radius. Persons are found by
-// the solid colliders they are registered with in Persons; the sphere ignores other triggers
-// and reports no stays.
+// sphere's radius (when the solid collider they are registered with in Persons begins to touch
+// the sphere) and leave when they die or move beyond 1.5 x the radius. The sphere takes no part
+// in the physics: the detector looks up the registered colliders touching it once per frame, at
+// the first read of the frame (or its sweep), and takes the ones that were not touching at the
+// previous look in the order they joined the physics world.
 class EnemiesDetector : public engine::Component {
 public:
     static constexpr float LeaveFactor = 1.5f;
@@ -32,7 +34,10 @@ public:
     IPerson* ParentPerson() const { return parentPerson; }
     Persons* PersonsController() const { return personsController; }
     // In order of first contact, without duplicates; both teams.
-    const std::vector<IPerson*>& DetectedPersons() const { return detectedPersons; }
+    const std::vector<IPerson*>& DetectedPersons() const {
+        Look();
+        return detectedPersons;
+    }
     // The other team of the owner.
     TeamType targetTeam() const;
     // A living person of the target team is collected.
@@ -44,12 +49,14 @@ public:
     // Distance beyond which a collected person is dropped.
     float LeaveDistance() const;
 
-    void OnTriggerEnter(engine::Collider& other) override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    void ListenForEntersOnly();
+    void LeaveThePhysics();
+    // Collects the persons who began to touch the sphere since the last look (once a frame).
+    void Look() const;
+    void Collect(const engine::Collider& other) const;
     engine::Routine Sweep();
     // Drops the dead and the far.
     void SweepOnce();
@@ -59,10 +66,16 @@ private:
     // Whether the entry's object still exists (a destroyed person is dropped, never used).
     static bool Alive(const engine::Ref<engine::Component>& life);
 
-    IPerson* detected = nullptr;
-    std::vector<IPerson*> detectedPersons;
+    // What a look finds is kept from the readers' side too (the reads are const).
+    mutable IPerson* detected = nullptr;
+    mutable std::vector<IPerson*> detectedPersons;
     // The components behind the entries, in the same order.
-    std::vector<engine::Ref<engine::Component>> detectedLives;
+    mutable std::vector<engine::Ref<engine::Component>> detectedLives;
+    // Serials of the registered colliders touching the sphere at the last look, ascending.
+    mutable std::vector<uint32_t> touching;
+    mutable std::vector<uint32_t> touchingScratch;
+    mutable std::vector<const Persons::Body*> found;
+    mutable long long lookedFrame = -1;
     IPerson* nearPerson = nullptr;
     engine::Ref<engine::Component> nearLife;
     float nearDistance = 0.f;

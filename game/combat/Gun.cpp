@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/combat/BattleZone.h"
@@ -12,6 +13,7 @@
 #include "game/frame/Installer.h"
 
 void Gun::OnCreate() {
+    SetCollidersEnabled(false);
     for (int i = 0; i < kPreparedBullets; ++i)
         CreateBullet();
 }
@@ -51,7 +53,15 @@ void Gun::Shot(IPerson* origin, IPerson* target) {
     Bullets -= 1;
 }
 
+void Gun::SetCollidersEnabled(bool enabled) {
+    for (const auto& c : gameObject().Components()) {
+        if (auto* collider = dynamic_cast<engine::Collider*>(c.get()))
+            collider->SetEnabled(enabled);
+    }
+}
+
 void Gun::Drop() {
+    SetCollidersEnabled(true);
     BattleZone* battleZone = Installer::Get<BattleZone>();
     ::Level* level = battleZone ? battleZone->Level() : nullptr;
     transform().SetParent(level ? &level->transform() : nullptr, true);

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class Collider;
 class ParticleSystem;
 class Rigidbody;
 class Transform;
@@ -40,7 +41,9 @@ public:
 
     // Fires one round from shotPoint along the line from origin to target.
     void Shot(IPerson* origin, IPerson* target);
-    // Falls under physics, left in the current level.
+    // Falls under physics, left in the current level. The gun's own colliders stay off while it
+    // is held (nothing reacts to a held gun, and they would overlap every sensor around its
+    // holder); dropping switches them on.
     void Drop();
 
     // The first bullet not in flight, or a new one.
@@ -50,4 +53,5 @@ public:
 
 private:
     Bullet* CreateBullet();
+    void SetCollidersEnabled(bool enabled);
 };

@@ -129,3 +129,48 @@ TEST_F(SceneTest, TransformWorldAndLocal) {
 }
 
 }  // namespace
+
+namespace {
+struct UpdateOnly : Component {
+    std::string id;
+    explicit UpdateOnly(std::string id) : id(std::move(id)) {}
+    void Update() override { journal->push_back(id + ":update"); }
+};
+struct LateOnly : Component {
+    std::string id;
+    explicit LateOnly(std::string id) : id(std::move(id)) {}
+    void LateUpdate() override { journal->push_back(id + ":late"); }
+};
+}  // namespace
+
+// The scene stops calling the hooks a class does not have; the ones it has keep running in
+// creation order through destruction of others, disabling and re-enabling, and new arrivals.
+TEST_F(SceneTest, OnlyTheHooksAClassHasRunAndInCreationOrder) {
+    Scene scene;
+    GameObject* a = scene.CreateGameObject("a");
+    a->AddComponent<UpdateOnly>("u1");
+    auto* late = a->AddComponent<LateOnly>("l1");
+    GameObject* b = scene.CreateGameObject("b");
+    b->AddComponent<UpdateOnly>("u2");
+    GameObject* c = scene.CreateGameObject("c");
+    auto* u3 = c->AddComponent<UpdateOnly>("u3");
+    for (int i = 0; i < 3; ++i)
+        scene.Step(1.f / 60);
+    log.clear();
+    scene.Step(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"u1:update", "u2:update", "u3:update", "l1:late"}));
+
+    Object::Destroy(b);
+    scene.Step(1.f / 60);  // b goes at the end of this frame
+    late->SetEnabled(false);
+    u3->SetEnabled(false);
+    c->AddComponent<LateOnly>("l2");
+    log.clear();
+    scene.Step(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"u1:update", "l2:late"}));
+    late->SetEnabled(true);
+    u3->SetEnabled(true);
+    log.clear();
+    scene.Step(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"u1:update", "u3:update", "l1:late", "l2:late"}));
+}

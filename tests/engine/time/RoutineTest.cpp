@@ -117,3 +117,58 @@ TEST_F(RoutineTest, AsyncDelayRunsOnRealTimeAndEndsOnlyThroughCancellation) {
 }
 
 }  // namespace
+
+namespace {
+struct Counted {
+    int* ended;
+    ~Counted() { ++*ended; }
+};
+struct Holder : Component {
+    int ended = 0;
+    int ticks = 0;
+    Routine Ticks() {
+        Counted guard{&ended};
+        while (true) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    }
+};
+}  // namespace
+
+// Many routines over many owners: stopping one by its handle or deactivating one owner ends
+// exactly those routines, at once (their locals are gone before the call returns).
+TEST_F(RoutineTest, StoppingEndsExactlyTheRoutinesMeantAtOnce) {
+    Scene scene;
+    std::vector<Holder*> hosts;
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < 6; ++i) {
+        hosts.push_back(scene.CreateGameObject("h")->AddComponent<Holder>());
+        for (int k = 0; k < 3; ++k)
+            handles.push_back(hosts.back()->StartRoutine(hosts.back()->Ticks()));
+    }
+    Run(scene, 2 * kStep);
+    hosts[1]->StopRoutine(handles[4]);
+    EXPECT_EQ(hosts[1]->ended, 1);
+    EXPECT_FALSE(scene.Routines().IsRunning(handles[4]));
+    EXPECT_TRUE(scene.Routines().IsRunning(handles[3]));
+    EXPECT_TRUE(scene.Routines().IsRunning(handles[5]));
+    hosts[1]->StopRoutine(handles[4]);  // again: nothing more
+    EXPECT_EQ(hosts[1]->ended, 1);
+
+    hosts[3]->gameObject().SetActive(false);
+    EXPECT_EQ(hosts[3]->ended, 3);
+    EXPECT_EQ(scene.Routines().Count(), 18 - 1 - 3);
+    hosts[3]->gameObject().SetActive(true);  // deactivation ended them for good
+    const int before = hosts[0]->ticks;
+    Run(scene, 2 * kStep);
+    EXPECT_EQ(hosts[0]->ticks, before + 3 * 2);
+    EXPECT_EQ(hosts[1]->ticks, before + 2 * 2) << "two left on that owner";
+    EXPECT_EQ(hosts[3]->ended, 3);
+    EXPECT_EQ(scene.Routines().Count(), 14);
+    for (size_t i = 0; i < hosts.size(); ++i) {
+        if (i != 1 && i != 3) {
+            EXPECT_EQ(hosts[i]->ended, 0) << i;
+        }
+    }
+}

@@ -359,3 +359,42 @@ TEST_F(TweenTest, IntegerTweenWritesWholeNumbersUpToTheEnd) {
 }
 
 }  // namespace
+
+// Kill by target finds a target's tweens through an index: it must follow retargeting and the
+// reuse of pooled records, and kill in the order of the pool's records, as a walk over the pool
+// does (tween 4 reuses the record tween 1 had).
+TEST_F(TweenTest, KillByTargetFollowsRetargetingAndReusedRecords) {
+    GameObject* a = Object("a");
+    GameObject* b = Object("b");
+    std::vector<int> killed;
+    auto make = [&](GameObject* on, int id) {
+        return Tweens::Scale(on->transform(), 2.f, 1.f).OnKill([&killed, id] {
+            killed.push_back(id);
+        });
+    };
+    make(a, 1);
+    Tween moved = make(a, 2);
+    make(b, 3);
+    moved.SetTarget(&b->transform());
+    EXPECT_EQ(Tweens::Kill(&a->transform()), 1);
+    EXPECT_EQ(killed, (std::vector<int>{1}));
+    // The freed record is reused for b; b's list must hold all three.
+    make(b, 4);
+    EXPECT_TRUE(Tweens::IsTweening(&b->transform()));
+    EXPECT_FALSE(Tweens::IsTweening(&a->transform()));
+    killed.clear();
+    EXPECT_EQ(Tweens::Kill(&b->transform()), 3);
+    EXPECT_EQ(killed, (std::vector<int>{4, 2, 3}));
+    EXPECT_EQ(Tweens::Kill(&b->transform()), 0);
+
+    // A kill's callback that kills another target's tweens and makes new ones for its own.
+    make(a, 5);
+    Tweens::Scale(b->transform(), 2.f, 1.f).OnKill([&] {
+        Tweens::Kill(&a->transform());
+        make(b, 6);
+    });
+    killed.clear();
+    EXPECT_EQ(Tweens::Kill(&b->transform()), 1);
+    EXPECT_EQ(killed, (std::vector<int>{5}));
+    EXPECT_TRUE(Tweens::IsTweening(&b->transform())) << "made by the callback: spared";
+}

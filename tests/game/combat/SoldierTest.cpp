@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -264,6 +265,27 @@ TEST_F(SoldierTest, DeathOfAnEnemySoldierDropsTheGunAndEndsInTheDeadLook) {
     EXPECT_EQ(soldier->StateMachine()->CurrentState,
               static_cast<StateMachineAI::State*>(soldier->BaseState()));
     EXPECT_EQ(gear->material, "Dead");
+}
+
+// A held gun's collider stays out of the physics (it would overlap every sensor around its
+// holder and nothing reacts to it); once dropped it is a falling solid again.
+TEST_F(SoldierTest, AHeldGunsColliderIsOffUntilTheGunIsDropped) {
+    scene->BeginBatch();
+    GameObject* go = scene->CreateGameObject("LooseRifle");
+    auto* body = go->AddComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    auto* box = go->AddComponent<engine::BoxCollider>(Vec3(0.1f, 0.1f, 0.8f));
+    auto* gun = go->AddComponent<Gun>();
+    gun->bulletPrefab = "TestBullet";
+    gun->mainRigidbody = body;
+    scene->EndBatch();
+    Step(2);
+    EXPECT_FALSE(box->enabled());
+    EXPECT_FALSE(box->InWorld());
+    gun->Drop();
+    Step();
+    EXPECT_TRUE(box->InWorld());
+    EXPECT_FALSE(body->isKinematic);
 }
 
 }  // namespace
