@@ -66,8 +66,8 @@ private:
     bool queuedForStart = false;
     bool noUpdate = false;      // the class has no Update of its own
     bool noLateUpdate = false;  // nor LateUpdate
-    uint64_t order = 0;     // creation order in the scene
-    size_t sceneIndex = 0;  // place in the scene's component list
+    uint64_t order = 0;         // creation order in the scene
+    size_t sceneIndex = 0;      // place in the scene's component list
 };
 
 }  // namespace engine

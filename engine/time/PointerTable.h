@@ -58,7 +58,8 @@ public:
         size_t hole = i;
         for (size_t j = (hole + 1) & Mask(); slots[j].key; j = (j + 1) & Mask()) {
             const size_t home = Home(slots[j].key);
-            const bool movable = hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
+            const bool movable =
+                hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
             if (movable) {
                 slots[hole] = slots[j];
                 hole = j;

@@ -208,7 +208,7 @@ public:
             return ::operator new(size);
         std::vector<void*>& list = free[c];
         if (list.empty())
-            return ::operator new(c * kGranule);
+            return ::operator new(c* kGranule);
         void* block = list.back();
         list.pop_back();
         return block;

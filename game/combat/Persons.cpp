@@ -66,8 +66,8 @@ void Persons::Gather() {
     cellStart.assign(static_cast<size_t>(gridWidth * gridDepth) + 1, 0u);
     reach = 0.f;
     for (const Body& b : bodies) {
-        reach = std::max({reach, 0.5f * (b.box.max.x - b.box.min.x),
-                          0.5f * (b.box.max.z - b.box.min.z)});
+        reach = std::max(
+            {reach, 0.5f * (b.box.max.x - b.box.min.x), 0.5f * (b.box.max.z - b.box.min.z)});
     }
     cellOf.resize(bodies.size());
     for (size_t i = 0; i < bodies.size(); ++i) {
