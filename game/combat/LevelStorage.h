@@ -6,7 +6,7 @@
 #include "game/frame/WorldType.h"
 
 class PlayerStorage;
-struct PlayerData;
+class PlayerData;
 
 // The levels of one world, in playing order, by template name.
 struct WorldPair {
