@@ -19,7 +19,8 @@ void Persons::Add(IPerson* person, const engine::Collider* collider) {
     if (!person || !collider)
         return;
     auto* component = dynamic_cast<engine::Component*>(person);
-    Entry entry{person, engine::Ref<engine::Component>(component), component != nullptr};
+    Entry entry{person, engine::Ref<engine::Component>(component), component != nullptr,
+                engine::Ref<engine::Component>(const_cast<engine::Collider*>(collider))};
     auto [it, added] = persons.try_emplace(collider, std::move(entry));
     if (!added && !Living(it->second))
         it->second = std::move(entry);  // try_emplace left it alone
@@ -27,6 +28,8 @@ void Persons::Add(IPerson* person, const engine::Collider* collider) {
 }
 
 bool Persons::Living(const Entry& entry) {
+    if (entry.colliderLife.Get() == nullptr)
+        return false;
     return !entry.isComponent || entry.life.Get() != nullptr;
 }
 
@@ -41,7 +44,7 @@ void Persons::Gather() {
     bodies.clear();
     engine::Vec3 lo(0.f), hi(0.f);
     for (const auto& [collider, entry] : persons) {
-        if (!collider->InWorld() || collider->isTrigger || !Living(entry))
+        if (!Living(entry) || !collider->InWorld() || collider->isTrigger)
             continue;
         Body b;
         b.collider = collider;

@@ -23,6 +23,9 @@ public:
         // The owner's component: an entry whose owner was destroyed hands out nobody.
         engine::Ref<engine::Component> life;
         bool isComponent = false;
+        // The collider itself: the key is only a pointer, and a destroyed collider's address can
+        // be freed before its owner goes.
+        engine::Ref<engine::Component> colliderLife;
     };
     std::unordered_map<const engine::Collider*, Entry> persons;
 

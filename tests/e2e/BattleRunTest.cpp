@@ -114,6 +114,10 @@ TEST_F(BattleRunTest, PlayWinsTheFirstLevelWithThrownPropsAndTheSaveKeepsTheProg
     ASSERT_EQ(level->enemies.size(), 1u);
     Bot* soldier = level->enemies[0];
     const int soldierHealth = soldier->HeroStats()->MaxHealth;
+    // The level and its soldier are gone once the hero is back in the hub: keep his rewards.
+    const int moneyKill = soldier->HeroStats()->MoneyKill;
+    const int xpDamage = soldier->HeroStats()->XpDamage;
+    const int xpKill = soldier->HeroStats()->XpKill;
 
     // Let go next to the soldier: the fight has started and the crates were collected.
     RunUntil(14.1);
@@ -145,15 +149,14 @@ TEST_F(BattleRunTest, PlayWinsTheFirstLevelWithThrownPropsAndTheSaveKeepsTheProg
 
     // Base reward 25 money and 50 XP; the kill's money; XpDamage for each of the hits that took
     // the soldier's health and his XpKill.
-    const HeroStats* s = soldier->HeroStats();
     const int force = attacker->getDamageForce();
     const int hits = (soldierHealth + force - 1) / force;
     nlohmann::json record = Saved();
     EXPECT_EQ(record["<BattleZone>k__BackingField"]["<Level>k__BackingField"], 2);
     EXPECT_EQ(record["<BattleZone>k__BackingField"]["<TotalLevel>k__BackingField"], 2);
-    EXPECT_EQ(Money(record), moneyAtStart + 25 + s->MoneyKill);
+    EXPECT_EQ(Money(record), moneyAtStart + 25 + moneyKill);
     EXPECT_EQ(record["<HeroData>k__BackingField"]["<XP>k__BackingField"],
-              xpAtStart + 50 + hits * s->XpDamage + s->XpKill);
+              xpAtStart + 50 + hits * xpDamage + xpKill);
     EXPECT_EQ(record["<HeroData>k__BackingField"]["<Level>k__BackingField"], 1);
 }
 
