@@ -238,7 +238,9 @@ TEST(SettingsStoreTest, KilledSavesLeaveTheOldOrTheNewFile) {
     int lastIndex = -1;
     int changes = 0;
     int cutShort = 0;
-    for (int round = 0; round < 40; ++round) {
+    // At least 40 rounds, and more (up to 200) until the kills have hit saves in progress as well
+    // as finished ones: on a loaded machine the strikes land less often inside a write.
+    for (int round = 0; round < 200 && (round < 40 || changes <= 5 || cutShort <= 5); ++round) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
