@@ -11,16 +11,8 @@
 #include "game/combat/Persons.h"
 #include "game/frame/Installer.h"
 
-namespace {
-
-engine::Ref<engine::Component> LifeOf(IPerson* person) {
-    return engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(person));
-}
-
-}  // namespace
-
-bool EnemiesDetector::Alive(const engine::Ref<engine::Component>& life) {
-    return life.Get() != nullptr;
+Persons* EnemiesDetector::Registry() const {
+    return personsController ? personsController : Installer::Get<Persons>();
 }
 
 void EnemiesDetector::LeaveThePhysics() {
@@ -32,26 +24,99 @@ void EnemiesDetector::LeaveThePhysics() {
     }
 }
 
+void EnemiesDetector::SetBit(std::vector<uint64_t>& bits, uint32_t slot, bool on) {
+    const size_t word = slot >> 6;
+    if (word >= bits.size()) {
+        if (!on)
+            return;
+        bits.resize(word + 1, 0u);
+    }
+    const uint64_t bit = uint64_t{1} << (slot & 63);
+    bits[word] = on ? bits[word] | bit : bits[word] & ~bit;
+}
+
 void EnemiesDetector::Look() const {
     if (lookedFrame == engine::Clock::frameCount)
         return;
     lookedFrame = engine::Clock::frameCount;
-    Persons* persons = personsController ? personsController : Installer::Get<Persons>();
+    Persons* persons = Registry();
     if (!persons || !sphereCollider || !isActiveAndEnabled()) {
         touching.clear();
+        neighbourhoodValid = false;
         return;
     }
+    const engine::Shape sphere = sphereCollider->WorldShape();
+    lookSphere = sphere;
+    persons->Picture();
+    const double moved = (persons->MoveTotal() - neighbourhoodMove) +
+                         static_cast<double>(glm::distance(sphere.center, neighbourhoodCentre)) +
+                         static_cast<double>(std::abs(sphere.radius - neighbourhoodRadius));
+    if (!neighbourhoodValid || sphere.type != engine::ShapeType::Sphere ||
+        neighbourhoodEpoch != persons->Epoch() || neighbourhoodBodies != persons->BodyVersion() ||
+        moved >= static_cast<double>(kMargin) * 0.99) {
+        LookAround(*persons, sphere);
+        return;
+    }
+    // Only the neighbours can touch the sphere now; those already held need no test.
+    arrivals.clear();
+    const engine::GameObject* own = &sphereCollider->gameObject();
+    for (uint32_t slot : neighbours) {
+        if (Bit(held, slot))
+            continue;
+        const uint32_t body = persons->BodyOfSlot(slot);
+        const bool now = body != Persons::kNoBody && persons->BodyAt(body).object != own &&
+                         persons->Touches(sphere, body);
+        if (now && !Bit(touching, slot))
+            arrivals.push_back(body);
+        SetBit(touching, slot, now);
+    }
+    // Arrivals are taken in the order their colliders joined the physics world.
+    if (arrivals.size() > 1) {
+        std::sort(arrivals.begin(), arrivals.end(), [persons](uint32_t a, uint32_t b) {
+            return persons->BodyAt(a).serial < persons->BodyAt(b).serial;
+        });
+    }
+    for (uint32_t index : arrivals)
+        Collect(persons->BodyAt(index));
+}
+
+void EnemiesDetector::LookAround(Persons& persons, const engine::Shape& sphere) const {
     found.clear();
-    persons->Overlapping(sphereCollider->WorldShape(), &sphereCollider->gameObject(), found);
-    std::sort(found.begin(), found.end(),
-              [](const Persons::Body* a, const Persons::Body* b) { return a->serial < b->serial; });
-    touchingScratch.clear();
-    for (const Persons::Body* b : found) {
-        touchingScratch.push_back(b->serial);
-        if (!std::binary_search(touching.begin(), touching.end(), b->serial))
-            Collect(*b->collider);
+    close.clear();
+    persons.Around(sphere, &sphereCollider->gameObject(), kMargin, found, &close);
+    const Persons::Slot* picture = persons.Picture();
+    // Who touches now, and who of them did not at the last look (or holds a slot given out
+    // since then: another person).
+    touchingScratch.assign((persons.SlotCount() + 63) / 64, 0u);
+    arrivals.clear();
+    for (uint32_t index : found) {
+        const uint32_t slot = persons.BodyAt(index).slot;
+        SetBit(touchingScratch, slot, true);
+        const bool before = Bit(touching, slot) && picture[slot].addedEpoch <= touchingEpoch;
+        if (!before)
+            arrivals.push_back(index);
     }
     touching.swap(touchingScratch);
+    touchingEpoch = persons.Epoch();
+    neighbours.clear();
+    for (uint32_t index : found)
+        neighbours.push_back(persons.BodyAt(index).slot);
+    for (uint32_t index : close)
+        neighbours.push_back(persons.BodyAt(index).slot);
+    neighbourhoodValid = sphere.type == engine::ShapeType::Sphere;
+    neighbourhoodEpoch = persons.Epoch();
+    neighbourhoodBodies = persons.BodyVersion();
+    neighbourhoodMove = persons.MoveTotal();
+    neighbourhoodCentre = sphere.center;
+    neighbourhoodRadius = sphere.radius;
+    // Arrivals are taken in the order their colliders joined the physics world.
+    if (arrivals.size() > 1) {
+        std::sort(arrivals.begin(), arrivals.end(), [&persons](uint32_t a, uint32_t b) {
+            return persons.BodyAt(a).serial < persons.BodyAt(b).serial;
+        });
+    }
+    for (uint32_t index : arrivals)
+        Collect(persons.BodyAt(index));
 }
 
 void EnemiesDetector::Init(IPerson* person) {
@@ -81,6 +146,7 @@ void EnemiesDetector::OnDisable() {
     running = false;
     // Whoever touches the sphere when it is back counts as arriving then.
     touching.clear();
+    neighbourhoodValid = false;
     lookedFrame = -1;
 }
 
@@ -92,13 +158,15 @@ TeamType EnemiesDetector::targetTeam() const {
 
 bool EnemiesDetector::Avialable() const {
     Look();
+    Persons* persons = Registry();
+    if (!persons)
+        return false;
     const TeamType target = targetTeam();
+    const Persons::Slot* picture = persons->Picture();
     for (size_t i = 0; i < detectedPersons.size(); ++i) {
-        if (!Alive(detectedLives[i]))
-            continue;
-        IPerson* p = detectedPersons[i];
-        const HeroStats* stats = p->HeroStats();
-        if (stats && !stats->IsDead && p->Team() == target)
+        const Persons::Slot& s = picture[detectedSlots[i].slot];
+        if (Persons::Holds(s, detectedSlots[i].generation) && s.team == target && s.stats &&
+            !s.stats->IsDead)
             return true;
     }
     return false;
@@ -107,20 +175,28 @@ bool EnemiesDetector::Avialable() const {
 IPerson* EnemiesDetector::GetNearPerson(engine::Vec3 origin) {
     Look();
     nearDistance = std::numeric_limits<float>::max();
+    Persons* persons = Registry();
+    if (!persons) {
+        nearPerson = nullptr;
+        return nullptr;
+    }
     const TeamType target = targetTeam();
+    const Persons::Slot* picture = persons->Picture();
     for (size_t i = 0; i < detectedPersons.size(); ++i) {
         IPerson* p = detectedPersons[i];
-        if (!p || !Alive(detectedLives[i]) || p->Team() != target || !p->Transform())
+        const Held h = detectedSlots[i];
+        const Persons::Slot& s = picture[h.slot];
+        if (!p || !Persons::Holds(s, h.generation) || s.team != target || !s.placed)
             continue;
-        const float d = glm::distance(origin, p->Transform()->position());
+        const float d = glm::distance(origin, s.position);
         if (d < nearDistance) {
             nearDistance = d;
             nearPerson = p;
-            nearLife = detectedLives[i];
+            nearHeld = h;
         }
     }
-    // The stale result of an earlier search is only handed out while its object exists.
-    if (nearPerson && !Alive(nearLife))
+    // The stale result of an earlier search is only handed out while its person exists.
+    if (nearPerson && !Persons::Holds(picture[nearHeld.slot], nearHeld.generation))
         nearPerson = nullptr;
     return nearPerson;
 }
@@ -133,46 +209,77 @@ float EnemiesDetector::LeaveDistance() const {
     return sphereCollider->radius * scale * LeaveFactor;
 }
 
-void EnemiesDetector::Collect(const engine::Collider& other) const {
-    Persons* persons = personsController ? personsController : Installer::Get<Persons>();
+void EnemiesDetector::Collect(const Persons::Body& other) const {
+    Persons* persons = Registry();
     if (!persons)
         return;
-    IPerson* person = persons->Get(&other);
+    const Persons::Slot& slot = persons->SlotAt(other.slot);
+    IPerson* person = slot.living ? slot.person : nullptr;
     detected = person;
     if (!person)
         return;
     if (std::find(detectedPersons.begin(), detectedPersons.end(), person) != detectedPersons.end())
         return;
-    engine::Ref<engine::Component> life = LifeOf(person);
-    if (!Alive(life))
-        return;
     detectedPersons.push_back(person);
-    detectedLives.push_back(std::move(life));
+    detectedSlots.push_back(Held{other.slot, slot.generation});
+    SetBit(held, other.slot, true);
 }
 
 void EnemiesDetector::SweepOnce() {
     Look();
+    Persons* persons = Registry();
+    const Persons::Slot* picture = persons ? persons->Picture() : nullptr;
     const engine::Vec3 here = transform().position();
     const float leave = LeaveDistance();
+    const float leaveSquared = leave * leave;
     size_t kept = 0;
+    bool dropped = false;
     for (size_t i = 0; i < detectedPersons.size(); ++i) {
-        IPerson* p = detectedPersons[i];
-        bool drop = !Alive(detectedLives[i]);
+        const Held h = detectedSlots[i];
+        bool drop = !picture || !Persons::Holds(picture[h.slot], h.generation);
         if (!drop) {
-            const HeroStats* stats = p->HeroStats();
-            drop = (stats && stats->IsDead) || !p->Transform() ||
-                   glm::distance(here, p->Transform()->position()) > leave;
+            const Persons::Slot& s = picture[h.slot];
+            drop = (s.stats && s.stats->IsDead) || !s.placed;
+            if (!drop) {
+                // Squared distances settle the clear cases; near the edge the exact distance.
+                const engine::Vec3 d = here - s.position;
+                const float d2 = glm::dot(d, d);
+                if (d2 > leaveSquared * 1.001f)
+                    drop = true;
+                else if (d2 >= leaveSquared * 0.999f)
+                    drop = glm::distance(here, s.position) > leave;
+            }
         }
-        if (drop)
+        if (drop) {
+            dropped = true;
+            if (persons)
+                ForgetHeld(*persons, h.slot);
             continue;
+        }
         if (kept != i) {
-            detectedPersons[kept] = p;
-            detectedLives[kept] = std::move(detectedLives[i]);
+            detectedPersons[kept] = detectedPersons[i];
+            detectedSlots[kept] = h;
         }
         ++kept;
     }
     detectedPersons.resize(kept);
-    detectedLives.resize(kept);
+    detectedSlots.resize(kept);
+    // A slot can be held twice over for a moment (its old and new owner): the kept keep it.
+    if (dropped) {
+        for (const Held& h : detectedSlots)
+            SetBit(held, h.slot, true);
+    }
+}
+
+void EnemiesDetector::ForgetHeld(Persons& persons, uint32_t slot) {
+    SetBit(held, slot, false);
+    // Once not held, its touching bit counts again: make it true to this frame's look.
+    const uint32_t body = persons.BodyOfSlot(slot);
+    const bool now = body != Persons::kNoBody && sphereCollider &&
+                     persons.BodyAt(body).object != &sphereCollider->gameObject() &&
+                     lookSphere.type == engine::ShapeType::Sphere && lookSphere.radius > 0.f &&
+                     persons.Touches(lookSphere, body);
+    SetBit(touching, slot, now);
 }
 
 engine::Routine EnemiesDetector::Sweep() {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/math/Vec.h"
+#include "engine/physics/Shape.h"
 #include "engine/time/Routine.h"
 #include "game/combat/Persons.h"
 #include "game/frame/TeamType.h"
@@ -56,28 +56,61 @@ private:
     void LeaveThePhysics();
     // Collects the persons who began to touch the sphere since the last look (once a frame).
     void Look() const;
-    void Collect(const engine::Collider& other) const;
+    void Collect(const Persons::Body& other) const;
+    // Looks through the grid for the bodies touching the sphere and keeps the neighbourhood.
+    void LookAround(Persons& persons, const engine::Shape& sphere) const;
+    static bool Bit(const std::vector<uint64_t>& bits, uint32_t slot) {
+        return (slot >> 6) < bits.size() && (bits[slot >> 6] >> (slot & 63) & 1u) != 0;
+    }
+    static void SetBit(std::vector<uint64_t>& bits, uint32_t slot, bool on);
+    // A held slot let go by the sweep.
+    void ForgetHeld(Persons& persons, uint32_t slot);
     engine::Routine Sweep();
     // Drops the dead and the far.
     void SweepOnce();
 
     IPerson* parentPerson = nullptr;
     Persons* personsController = nullptr;
-    // Whether the entry's object still exists (a destroyed person is dropped, never used).
-    static bool Alive(const engine::Ref<engine::Component>& life);
+    Persons* Registry() const;
 
     // What a look finds is kept from the readers' side too (the reads are const).
     mutable IPerson* detected = nullptr;
     mutable std::vector<IPerson*> detectedPersons;
-    // The components behind the entries, in the same order.
-    mutable std::vector<engine::Ref<engine::Component>> detectedLives;
-    // Serials of the registered colliders touching the sphere at the last look, ascending.
-    mutable std::vector<uint32_t> touching;
-    mutable std::vector<uint32_t> touchingScratch;
-    mutable std::vector<const Persons::Body*> found;
+    // The registry slots behind the entries, in the same order: an entry whose slot changed
+    // hands is a person who is gone.
+    struct Held {
+        uint32_t slot = 0;
+        uint32_t generation = 0;
+    };
+    mutable std::vector<Held> detectedSlots;
+    // The registry slots whose bodies touched the sphere at the last look (a bit each), and the
+    // registry's epoch then: a slot given out since is new whatever its bit says. The bits of
+    // slots held in `detectedSlots` may be stale: whether those touch changes nothing.
+    mutable std::vector<uint64_t> touching;
+    mutable std::vector<uint64_t> touchingScratch;
+    mutable uint64_t touchingEpoch = 0;
+    // The slots held in `detectedSlots` (a bit each).
+    mutable std::vector<uint64_t> held;
+    // The neighbourhood: the slots whose bodies touched the sphere or were within kMargin of it
+    // at the last full look. Until the sphere and the bodies together have moved kMargin, or a
+    // body joins or leaves, no other body can touch the sphere, so a look tests only these
+    // (and of them only the ones not held).
+    static constexpr float kMargin = 2.f;
+    mutable std::vector<uint32_t> neighbours;
+    mutable bool neighbourhoodValid = false;
+    mutable uint64_t neighbourhoodEpoch = 0;
+    mutable uint64_t neighbourhoodBodies = 0;
+    mutable double neighbourhoodMove = 0.0;
+    mutable engine::Vec3 neighbourhoodCentre{0.f};
+    mutable float neighbourhoodRadius = 0.f;
+    // The sphere of the last look.
+    mutable engine::Shape lookSphere;
+    mutable std::vector<uint32_t> found;
+    mutable std::vector<uint32_t> close;
+    mutable std::vector<uint32_t> arrivals;
     mutable long long lookedFrame = -1;
     IPerson* nearPerson = nullptr;
-    engine::Ref<engine::Component> nearLife;
+    Held nearHeld;
     float nearDistance = 0.f;
     bool started = false;
     bool running = false;

@@ -6,16 +6,27 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vec.h"
 #include "engine/physics/Shape.h"
+#include "engine/time/Clock.h"
+#include "game/frame/TeamType.h"
 
 namespace engine {
 class Collider;
 class GameObject;
 }  // namespace engine
+class HeroStats;
 class IPerson;
 
 // The scene's registry that maps a body collider to the person who owns it, so that a contact
 // with a collider becomes a contact with a person.
+//
+// Each registered collider holds a numbered slot while it is registered. Once per frame, at the
+// first question asked, the registry takes a picture of its persons: for every slot whether its
+// owner lives, where the owner stands and its stats; and for the solid colliders in a physics
+// world their shapes, in a grid over the ground. The detectors read that picture instead of
+// walking every person's objects themselves (hundreds of detectors, each with dozens of persons
+// around it, in a big fight).
 class Persons : public engine::Component {
 public:
     struct Entry {
@@ -26,6 +37,7 @@ public:
         // The collider itself: the key is only a pointer, and a destroyed collider's address can
         // be freed before its owner goes.
         engine::Ref<engine::Component> colliderLife;
+        uint32_t slot = 0;
     };
     std::unordered_map<const engine::Collider*, Entry> persons;
 
@@ -39,27 +51,111 @@ public:
     IPerson* Get(const engine::Collider* collider) const;
     int Count() const { return static_cast<int>(persons.size()); }
 
+    // A registered collider's slot as this frame's picture shows it. `generation` changes each
+    // time the slot is given to another registration, so a holder of (slot, generation) can tell
+    // that its person is gone.
+    struct Slot {
+        IPerson* person = nullptr;
+        const HeroStats* stats = nullptr;
+        engine::Vec3 position{0.f};  // of the person's transform, when the picture was taken
+        uint32_t generation = 0;
+        // The registry's count of registrations when the slot was given out.
+        uint64_t addedEpoch = 0;
+        TeamType team = TeamType::Union;
+        bool used = false;    // registered
+        bool living = false;  // registered, and the owner and its collider exist
+        bool placed = false;  // the owner has a transform (`position` is valid)
+    };
+    // This frame's picture of the slots (taken now if it is not yet), indexed by slot. Valid
+    // until the next registration change.
+    const Slot* Picture() {
+        EnsurePicture();
+        return slots.data();
+    }
+    const Slot& SlotAt(uint32_t slot) { return Picture()[slot]; }
+    // Whether the (slot, generation) pair names a living registration in the picture.
+    static bool Holds(const Slot& s, uint32_t generation) {
+        return s.living && s.generation == generation;
+    }
+    uint32_t SlotCount() const { return static_cast<uint32_t>(slots.size()); }
+    // Registrations so far; a slot given out after a reader's look has addedEpoch above it.
+    uint64_t Epoch() const { return epoch; }
+
     // A registered collider that is in its physics world (enabled, on an active object), as it
     // stands in this frame.
     struct Body {
         const engine::Collider* collider = nullptr;
+        const engine::GameObject* object = nullptr;
         uint32_t serial = 0;
+        uint32_t slot = 0;
         engine::Shape shape;
         engine::Aabb box;
     };
     // The registered solid colliders in a physics world whose shapes overlap `shape`, other
-    // than those on `exclude`'s object (sensors look for the others), appended to `out`. The
-    // bodies are gathered once per frame, at the first query, into a grid over the ground.
+    // than those on `exclude`'s object (sensors look for the others): their indexes for BodyAt,
+    // appended to `out` in no particular order.
     void Overlapping(const engine::Shape& shape, const engine::GameObject* exclude,
-                     std::vector<const Body*>& out);
+                     std::vector<uint32_t>& out);
+    // The same with the bodies within `margin` of the sphere (outside it) in `close`, for a
+    // reader that keeps a neighbourhood between looks.
+    void Around(const engine::Shape& sphere, const engine::GameObject* exclude, float margin,
+                std::vector<uint32_t>& touching, std::vector<uint32_t>* close);
+    // Whether the body overlaps the shape (the test above, for one body).
+    bool Touches(const engine::Shape& shape, uint32_t body) const;
+    const Body& BodyAt(uint32_t index) const { return bodies[index]; }
+    // The slot's body in this picture, or kNoBody (after Picture()).
+    static constexpr uint32_t kNoBody = 0xffffffffu;
+    uint32_t BodyOfSlot(uint32_t slot) const {
+        return slot < bodyOfSlot.size() ? bodyOfSlot[slot] : kNoBody;
+    }
+    // Changes whenever a body joins or leaves the pictures (or a box body moves).
+    uint64_t BodyVersion() const { return bodyVersion; }
+    // The sum over the pictures of the farthest any body moved since the picture before: no
+    // body moved farther between two pictures than the difference of their sums.
+    double MoveTotal() const { return moveTotal; }
 
 private:
     static bool Living(const Entry& entry);
+    uint32_t TakeSlot();
+    void EnsurePicture() {
+        if (changed || gatheredFrame != engine::Clock::frameCount)
+            Gather();
+    }
     void Gather();
+
+    std::vector<Slot> slots;
+    std::vector<uint32_t> bodyOfSlot;
+    // Each slot's body as the last picture showed it, to measure how far bodies move.
+    struct Track {
+        uint64_t picture = 0;
+        uint32_t serial = 0;
+        engine::ShapeType type = engine::ShapeType::Sphere;
+        float radius = 0.f;
+        engine::Vec3 a{0.f}, b{0.f};
+        engine::Aabb box;
+    };
+    std::vector<Track> tracks;
+    uint64_t pictureCount = 0;
+    size_t lastBodyCount = 0;
+    uint64_t bodyVersion = 0;
+    double moveTotal = 0.0;
+    std::vector<uint32_t> freeSlots;
+    uint64_t epoch = 0;
 
     std::vector<Body> bodies;
     std::vector<uint32_t> cellStart;  // per cell, its range in `cellBodies` (one past: the end)
     std::vector<uint32_t> cellBodies;
+    // The bodies in cell order as segments with a radius (a sphere is a segment of no length;
+    // a box has a negative radius and takes the exact test), for the queries' inner loop.
+    struct Packed {
+        engine::Vec3 a;
+        float radius;
+        engine::Vec3 ab;       // b - a
+        float inverseLength2;  // 1 / |ab|^2, 0 for a sphere
+        float reachXZ;         // radius + the length of ab over x and z
+        uint32_t body;
+    };
+    std::vector<Packed> packed;
     std::vector<uint32_t> cellOf;  // per body
     std::vector<uint32_t> cellFill;
     float reach = 0.f;  // the widest half extent of a body over x and z

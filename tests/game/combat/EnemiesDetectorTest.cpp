@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+
 #include "tests/game/combat/CombatFixture.h"
 
 namespace combat_test {
@@ -109,6 +116,162 @@ TEST_F(EnemiesDetectorTest, SweepStartsOnceAndResumesAfterTheObjectReturns) {
     enemy->transform().SetPosition(Vec3(20.f, 0.f, 0.f));
     Step(2);
     EXPECT_EQ(Collected(enemy), 0);
+}
+
+// The detector keeps what it saw between frames (who is near, whom it holds) and skips what
+// cannot have changed. Whatever the crowd does, it must collect exactly what looking at every
+// body in every frame collects: the arrivals (touching now, not at the last look) in the order
+// their colliders joined the world, without duplicates; the dead, the destroyed and those beyond
+// 1.5 x the radius dropped. A small sphere drops persons who still touch it (1.5 x its radius is
+// less than its radius plus a body's), and they come back only by touching it anew.
+TEST_F(EnemiesDetectorTest, CollectsWhatLookingAtEveryBodyInEveryFrameCollects) {
+    for (const float radius : {4.f, 0.8f}) {
+        SCOPED_TRACE(radius);
+        std::mt19937 rng(11);
+        auto uniform = [&rng](float lo, float hi) {
+            return std::uniform_real_distribution<float>(lo, hi)(rng);
+        };
+        auto chance = [&](float p) { return uniform(0.f, 1.f) < p; };
+        // The crowd fills a box around the watcher, a little wider than the leave distance; a
+        // third of it runs straight across at the fastest walk, the rest wanders.
+        const Vec3 centre(40.f * radius, 0.f, 0.f);
+        const float extent = 2.2f * radius;
+        const float stride = 0.04f * radius;
+        auto anywhere = [&] {
+            return centre + Vec3(uniform(-extent, extent), uniform(-0.3f, 0.3f) * radius,
+                                 uniform(-extent, extent));
+        };
+        Bot* watcher = MakeFighter<Bot>("Watcher", TeamType::Union, centre, radius);
+        watcher->InitPerson();
+        EnemiesDetector* eyes = watcher->EnemiesDetector;
+        struct Other {
+            Bot* bot;
+            Vec3 velocity;
+            bool destroyed;
+        };
+        std::vector<Other> others;
+        auto spawn = [&] {
+            Bot* bot = MakeFighter<Bot>("Other", chance(0.5f) ? TeamType::Enemy : TeamType::Union,
+                                        anywhere(), 0.1f);
+            bot->InitPerson();
+            const float angle = uniform(0.f, 6.283f);
+            const Vec3 run = others.size() % 3 == 0
+                                 ? Vec3(std::cos(angle), 0.f, std::sin(angle)) * stride
+                                 : Vec3(0.f);
+            others.push_back({bot, run, false});
+        };
+        for (int i = 0; i < 30; ++i)
+            spawn();
+        Step();
+
+        // The reference: a look at every body, in every frame.
+        std::vector<IPerson*> expected;
+        std::vector<std::pair<uint32_t, const engine::Collider*>> before;  // (serial, collider)
+        std::vector<Bot*> gone;  // destroyed at the end of the last frame: dropped by this sweep
+        auto look = [&] {
+            std::vector<std::pair<uint32_t, const engine::Collider*>> now;
+            const engine::Shape sphere = eyes->sphereCollider->WorldShape();
+            auto consider = [&](Bot* bot) {
+                const engine::Collider* body = bot->mainCollider;
+                if (body->InWorld() && body->WorldShape().Overlaps(sphere))
+                    now.emplace_back(body->Serial(), body);
+            };
+            consider(owner);
+            consider(watcher);
+            for (const Other& o : others) {
+                if (!o.destroyed)
+                    consider(o.bot);
+            }
+            std::sort(now.begin(), now.end());
+            for (const auto& touch : now) {
+                if (std::find(before.begin(), before.end(), touch) != before.end())
+                    continue;
+                IPerson* person = persons->Get(touch.second);
+                if (std::find(expected.begin(), expected.end(), person) == expected.end())
+                    expected.push_back(person);
+            }
+            before = now;
+        };
+        auto sweep = [&] {
+            const Vec3 here = eyes->transform().position();
+            const float leave = eyes->LeaveDistance();
+            std::erase_if(expected, [&](IPerson* p) {
+                if (std::find(gone.begin(), gone.end(), p) != gone.end())
+                    return true;
+                return p->HeroStats()->IsDead ||
+                       glm::distance(here, p->Transform()->position()) > leave;
+            });
+        };
+
+        int collected = 0, dropped = 0;
+        for (int frame = 0; frame < 900; ++frame) {
+            // Walking, running, a jump now and then; dying, coming back, leaving, arriving.
+            for (Other& o : others) {
+                if (o.destroyed)
+                    continue;
+                engine::Transform& t = o.bot->transform();
+                if (chance(0.002f)) {
+                    t.SetPosition(anywhere());
+                } else {
+                    const Vec3 walk = o.velocity != Vec3(0.f) ? o.velocity
+                                                              : Vec3(uniform(-stride, stride), 0.f,
+                                                                     uniform(-stride, stride));
+                    Vec3 next = t.position() + walk;
+                    if (std::abs(next.x - centre.x) > extent ||
+                        std::abs(next.z - centre.z) > extent) {
+                        o.velocity = -o.velocity;
+                        next = t.position();
+                    }
+                    t.SetPosition(next);
+                }
+                if (o.bot->HeroStats()->IsDead) {
+                    if (chance(0.02f))
+                        o.bot->InitPerson();  // back on its feet, its body back in the world
+                } else if (chance(0.002f)) {
+                    o.bot->HeroStats()->Damage(nullptr, 1000);
+                }
+            }
+            if (chance(0.2f)) {
+                engine::Transform& t = watcher->transform();
+                t.SetPosition(t.position() +
+                              Vec3(uniform(-stride, stride), 0.f, uniform(-stride, stride)));
+            }
+            // Destroyed now, its object lasts until the end of this frame.
+            std::vector<Bot*> destroying;
+            if (chance(0.01f)) {
+                Other& o = others[static_cast<size_t>(uniform(0.f, 0.999f) * others.size())];
+                if (!o.destroyed) {
+                    engine::Object::Destroy(&o.bot->gameObject());
+                    destroying.push_back(o.bot);
+                }
+            }
+            if (chance(0.01f))
+                spawn();
+
+            // This frame's sweep looks first, then drops.
+            const size_t had = expected.size();
+            look();
+            collected += static_cast<int>(expected.size() - had);
+            const size_t afterLook = expected.size();
+            sweep();
+            dropped += static_cast<int>(afterLook - expected.size());
+            Step();
+            ASSERT_EQ(eyes->DetectedPersons(), expected) << "frame " << frame;
+            for (Other& o : others) {
+                if (std::find(destroying.begin(), destroying.end(), o.bot) != destroying.end())
+                    o.destroyed = true;
+            }
+            gone = destroying;
+        }
+        EXPECT_GT(collected, 50);
+        EXPECT_GT(dropped, 50);
+        for (Other& o : others) {
+            if (!o.destroyed)
+                engine::Object::Destroy(&o.bot->gameObject());
+        }
+        engine::Object::Destroy(&watcher->gameObject());
+        Step();
+    }
 }
 
 }  // namespace
