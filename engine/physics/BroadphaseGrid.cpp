@@ -22,7 +22,10 @@ constexpr float kCellLimit = static_cast<float>(1 << 18);
 }  // namespace
 
 void BroadphaseGrid::Reset(float cellSize) {
-    inverseCell = cellSize > 0.f ? 1.f / cellSize : 0.25f;
+    const float inverseCell = cellSize > 0.f ? 1.f / cellSize : 0.25f;
+    for (int level = 0; level < kLevels; ++level)
+        levelInverse[level] = std::ldexp(inverseCell, -level);
+    usedLevels = 0;
     if (++stamp == 0) {
         for (Bucket& b : buckets)
             b.stamp = 0;
@@ -38,7 +41,7 @@ void BroadphaseGrid::Reset(float cellSize) {
 }
 
 bool BroadphaseGrid::CellRange(const Aabb& box, int level, int lo[3], int hi[3]) const {
-    const float inverse = std::ldexp(inverseCell, -level);
+    const float inverse = levelInverse[level];
     for (int i = 0; i < 3; ++i) {
         float a = box.min[i] * inverse;
         float b = box.max[i] * inverse;
@@ -68,6 +71,7 @@ void BroadphaseGrid::Insert(int item, const Aabb& box) {
             break;
     }
     levelItems[static_cast<size_t>(level)].push_back(item);
+    usedLevels |= 1u << level;
     for (int x = lo[0]; x <= hi[0]; ++x) {
         for (int y = lo[1]; y <= hi[1]; ++y) {
             for (int z = lo[2]; z <= hi[2]; ++z) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -34,10 +35,9 @@ public:
         }
         for (int item : large)
             VisitOnce(item, visit);
-        for (int level = 0; level < kLevels; ++level) {
+        for (uint32_t levels = usedLevels; levels != 0; levels &= levels - 1) {
+            const int level = std::countr_zero(levels);
             const std::vector<int>& items = levelItems[static_cast<size_t>(level)];
-            if (items.empty())
-                continue;
             int lo[3], hi[3];
             if (!CellRange(box, level, lo, hi)) {
                 for (int item : items)
@@ -113,7 +113,9 @@ private:
     std::vector<int> large;
     std::vector<int> levelItems[kLevels];
     std::vector<uint32_t> marks;
-    float inverseCell = 0.25f;
+    // The inverse cell edge of each level, and the levels that hold items (a bit each).
+    float levelInverse[kLevels] = {};
+    uint32_t usedLevels = 0;
     uint32_t stamp = 1;
     uint32_t queryStamp = 0;
     size_t used = 0;

@@ -22,6 +22,14 @@ std::vector<std::pair<const Scene*, PhysicsWorld*>>& Worlds() {
     return worlds;
 }
 
+// Asks for every cache line of an object (the fields used sit past the first line).
+// A slot of the table of bodies by object.
+size_t LookupHash(const GameObject* object, size_t mask) {
+    uint64_t key = reinterpret_cast<uintptr_t>(object);
+    key = (key ^ (key >> 29)) * 0x9e3779b97f4a7c15ull;
+    return static_cast<size_t>(key >> 32) & mask;
+}
+
 uint64_t PairKey(uint32_t a, uint32_t b) {
     return (static_cast<uint64_t>(a) << 32) | b;
 }
@@ -110,6 +118,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     Record& r = records[static_cast<size_t>(slot)];
     r = Record{};
     r.collider = &collider;
+    r.object = &collider.gameObject();
+    r.transform = &collider.transform();
+    r.serial = collider.serial;
     r.mover = dynamic_cast<CharacterMover*>(&collider) != nullptr;
     r.trigger = collider.isTrigger && !r.mover;
     r.pending = true;
@@ -200,7 +211,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     if (body.worldIndex >= 0)
         return;
     body.worldIndex = static_cast<int>(bodies.size());
-    bodies.push_back({&body, 0, 0});
+    bodies.push_back({&body, &body.gameObject(), 0, 0});
     body.WakeUp();
     ownershipDirty = true;
 }
@@ -220,38 +231,58 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 void PhysicsWorld::ResolveOwner(Record& r) const {
     r.body = -1;
     r.hasBody = r.mover;
-    for (const Transform* t = &r.collider->transform(); t; t = t->parent()) {
+    // Up to the nearest body: past it nothing changes the owner any more.
+    for (const Transform* t = r.transform; t && r.body < 0; t = t->parent()) {
         const GameObject* go = &t->gameObject();
-        if (r.body < 0) {
-            auto it = std::lower_bound(bodyLookup.begin(), bodyLookup.end(), go,
-                                       [](const std::pair<const GameObject*, int>& e,
-                                          const GameObject* g) { return e.first < g; });
-            if (it != bodyLookup.end() && it->first == go) {
-                r.body = it->second;
-                r.hasBody = true;
-            }
-        }
+        r.body = FindBodyOf(go);
+        if (r.body >= 0)
+            r.hasBody = true;
         if (!r.hasBody && std::binary_search(moverLookup.begin(), moverLookup.end(), go)) {
             r.hasBody = true;
         }
     }
 }
 
-void PhysicsWorld::RebuildOwnership() {
-    bodyLookup.clear();
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        bodyLookup.emplace_back(&bodies[i].rigidbody->gameObject(), static_cast<int>(i));
+int PhysicsWorld::FindBodyOf(const GameObject* object) const {
+    if (bodyLookup.empty())
+        return -1;
+    const size_t mask = bodyLookup.size() - 1;
+    for (size_t i = LookupHash(object, mask);; i = (i + 1) & mask) {
+        const BodyOf& entry = bodyLookup[i];
+        if (entry.object == object)
+            return entry.body;
+        if (!entry.object)
+            return -1;
     }
-    std::sort(bodyLookup.begin(), bodyLookup.end());
+}
+
+void PhysicsWorld::RebuildOwnership() {
+    size_t size = 16;
+    while (size < bodies.size() * 2)
+        size *= 2;
+    bodyLookup.assign(size, BodyOf{nullptr, -1});
+    for (size_t b = 0; b < bodies.size(); ++b) {
+        const size_t mask = size - 1;
+        for (size_t i = LookupHash(bodies[b].object, mask);; i = (i + 1) & mask) {
+            BodyOf& entry = bodyLookup[i];
+            if (entry.object == bodies[b].object)
+                break;  // an earlier body of the same object comes first
+            if (!entry.object) {
+                entry = {bodies[b].object, static_cast<int>(b)};
+                break;
+            }
+        }
+    }
     moverLookup.clear();
     for (const Record& r : records) {
         if (r.collider && r.mover)
-            moverLookup.push_back(&r.collider->gameObject());
+            moverLookup.push_back(r.object);
     }
     std::sort(moverLookup.begin(), moverLookup.end());
     for (BodyEntry& b : bodies)
         b.count = 0;
-    for (Record& r : records) {
+    for (size_t slot = 0; slot < records.size(); ++slot) {
+        Record& r = records[slot];
         if (!r.collider)
             continue;
         ResolveOwner(r);
@@ -286,6 +317,23 @@ const Shape& PhysicsWorld::CurrentShape(Record& r) const {
     return r.shape;
 }
 
+bool PhysicsWorld::HasBodyNow(const Record& r) const {
+    if (r.mover)
+        return true;
+    for (const Transform* t = &r.collider->transform(); t; t = t->parent()) {
+        for (const auto& c : t->gameObject().Components()) {
+            if (auto* body = dynamic_cast<const Rigidbody*>(c.get())) {
+                if (body->worldIndex >= 0)
+                    return true;
+            } else if (auto* mover = dynamic_cast<const CharacterMover*>(c.get())) {
+                if (mover->worldSlot >= 0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool PhysicsWorld::IsStaticSolid(const Record& r) const {
     return r.collider && !r.hasBody && !r.collider->isTrigger;
 }
@@ -306,6 +354,8 @@ void PhysicsWorld::Step(float deltaTime) {
         pendingSlots.clear();
         for (BroadphaseGrid& g : grids)
             g.Reset(cellSize);
+        for (std::vector<Member>& list : members)
+            list.clear();
         for (size_t slot = 0; slot < records.size(); ++slot) {
             Record& r = records[slot];
             if (!r.collider || r.hasBody)
@@ -313,8 +363,10 @@ void PhysicsWorld::Step(float deltaTime) {
             r.trigger = r.collider->isTrigger;
             r.ignoreTriggers = r.trigger && r.collider->ignoreTriggers;
             RefreshShape(r);
-            grids[r.trigger ? StaticTriggers : StaticSolids].Insert(static_cast<int>(slot), r.box);
+            AddMember(r.trigger ? StaticTriggers : StaticSolids, static_cast<int>(slot), r.box);
         }
+        for (const Member& m : members[StaticSolids])
+            grids[StaticSolids].Insert(m.slot, m.box);
         Integrate(deltaTime);
         for (size_t slot = 0; slot < records.size(); ++slot) {
             Record& r = records[slot];
@@ -323,7 +375,13 @@ void PhysicsWorld::Step(float deltaTime) {
             r.trigger = r.collider->isTrigger && !r.mover;
             r.ignoreTriggers = r.trigger && r.collider->ignoreTriggers;
             RefreshShape(r);
-            grids[r.trigger ? BodyTriggers : BodySolids].Insert(static_cast<int>(slot), r.box);
+            AddMember(r.trigger ? BodyTriggers : BodySolids, static_cast<int>(slot), r.box);
+        }
+        for (int kind : {StaticTriggers, BodyTriggers}) {
+            if (members[kind].size() > kScanLimit) {
+                for (const Member& m : members[kind])
+                    grids[kind].Insert(m.slot, m.box);
+            }
         }
         FindPairs();
         BuildEvents();
@@ -333,46 +391,67 @@ void PhysicsWorld::Step(float deltaTime) {
 }
 
 void PhysicsWorld::AddPairIfOverlapping(const Record& ra, const Record& rb) {
-    if (!rb.collider || &ra.collider->gameObject() == &rb.collider->gameObject())
+    if (!rb.collider || !ra.box.Overlaps(rb.box) || ra.object == rb.object)
         return;
-    if (!ra.box.Overlaps(rb.box) || !ra.shape.Overlaps(rb.shape))
+    if (!ra.shape.Overlaps(rb.shape))
         return;
-    Collider* a = ra.collider;
-    Collider* b = rb.collider;
-    if (b->serial < a->serial)
-        std::swap(a, b);
-    newPairs.push_back({PairKey(a->serial, b->serial), a, b});
+    const bool aFirst = ra.serial < rb.serial;
+    Collider* a = aFirst ? ra.collider : rb.collider;
+    Collider* b = aFirst ? rb.collider : ra.collider;
+    newPairs.push_back(
+        {aFirst ? PairKey(ra.serial, rb.serial) : PairKey(rb.serial, ra.serial), a, b});
+}
+
+void PhysicsWorld::AddMember(int kind, int slot, const Aabb& box) {
+    std::vector<Member>& list = members[kind];
+    memberSpan[kind] = list.empty() ? box : memberSpan[kind].Union(box);
+    list.push_back({box, slot});
+}
+
+template <typename Visit>
+void PhysicsWorld::ForEachNear(int kind, const Aabb& box, Visit&& visit) {
+    const std::vector<Member>& list = members[kind];
+    if (list.empty() || !memberSpan[kind].Overlaps(box))
+        return;
+    if (list.size() > kScanLimit) {
+        grids[kind].Query(box, visit);
+        return;
+    }
+    for (const Member& m : list) {
+        if (m.box.Overlaps(box))
+            visit(m.slot);
+    }
 }
 
 void PhysicsWorld::FindPairs() {
     // Every reportable pair is found from exactly one side: a body's solid finds the triggers
     // (static or of bodies); a body's trigger finds the static solids and, unless one of the
     // two ignores triggers, the static triggers and the triggers of bodies with a higher serial.
+    // The order of discovery does not matter: the pairs are sorted by key.
     newPairs.clear();
-    for (size_t slot = 0; slot < records.size(); ++slot) {
-        const Record& ra = records[slot];
-        if (!ra.collider || !ra.hasBody)
-            continue;
+    for (const Member& m : members[BodySolids]) {
+        const Record& ra = records[static_cast<size_t>(m.slot)];
         auto partner = [&](int other) {
             AddPairIfOverlapping(ra, records[static_cast<size_t>(other)]);
         };
-        if (!ra.trigger) {
-            grids[StaticTriggers].Query(ra.box, partner);
-            grids[BodyTriggers].Query(ra.box, partner);
-            continue;
-        }
-        grids[StaticSolids].Query(ra.box, partner);
+        ForEachNear(StaticTriggers, ra.box, partner);
+        ForEachNear(BodyTriggers, ra.box, partner);
+    }
+    for (const Member& m : members[BodyTriggers]) {
+        const Record& ra = records[static_cast<size_t>(m.slot)];
+        ForEachNear(StaticSolids, ra.box, [&](int other) {
+            AddPairIfOverlapping(ra, records[static_cast<size_t>(other)]);
+        });
         if (ra.ignoreTriggers)
             continue;
-        grids[StaticTriggers].Query(ra.box, [&](int other) {
+        ForEachNear(StaticTriggers, ra.box, [&](int other) {
             const Record& rb = records[static_cast<size_t>(other)];
             if (!rb.ignoreTriggers)
                 AddPairIfOverlapping(ra, rb);
         });
-        const uint32_t serial = ra.collider->serial;
-        grids[BodyTriggers].Query(ra.box, [&](int other) {
+        ForEachNear(BodyTriggers, ra.box, [&](int other) {
             const Record& rb = records[static_cast<size_t>(other)];
-            if (rb.collider && !rb.ignoreTriggers && rb.collider->serial > serial)
+            if (rb.collider && !rb.ignoreTriggers && rb.serial > ra.serial)
                 AddPairIfOverlapping(ra, rb);
         });
     }
@@ -761,20 +840,25 @@ void PhysicsWorld::ResolveContacts(Rigidbody& rb, Vec3& position, float invMass)
 // Queries
 
 const std::vector<Shape>& PhysicsWorld::CollectSolids(const Aabb& box) {
-    if (ownershipDirty)
-        RebuildOwnership();
+    // While bodies or movers came or went since the last rebuild of the ownership, the few
+    // colliders met here are checked through their parents instead of rebuilding it for all.
+    auto staticSolid = [this](const Record& r) {
+        if (!r.collider || r.collider->isTrigger)
+            return false;
+        return ownershipDirty ? !HasBodyNow(r) : !r.hasBody;
+    };
     solidShapes.clear();
     solidBoxes.clear();
     grids[StaticSolids].Query(box, [&](int slot) {
         Record& r = records[static_cast<size_t>(slot)];
-        if (!r.pending && IsStaticSolid(r) && r.box.Overlaps(box)) {
+        if (!r.pending && r.box.Overlaps(box) && staticSolid(r)) {
             solidShapes.push_back(r.shape);
             solidBoxes.push_back(r.box);
         }
     });
     for (int slot : pendingSlots) {
         Record& r = records[static_cast<size_t>(slot)];
-        if (!IsStaticSolid(r))
+        if (!staticSolid(r))
             continue;
         RefreshShape(r);
         if (r.box.Overlaps(box)) {
@@ -797,13 +881,14 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     for (Record& r : records) {
         if (!r.collider)
             continue;
+        // The bounds first: they sit in the record, the filters need the collider's object.
+        const Shape& shape = CurrentShape(r);
+        if (!r.box.IntersectsRay(origin, dir, best))
+            continue;
         if (!includeTriggers && r.collider->isTrigger && !r.mover)
             continue;
         int layer = r.collider->gameObject().layer;
         if (layer >= 0 && layer < 32 && !((layerMask >> layer) & 1u))
-            continue;
-        const Shape& shape = CurrentShape(r);
-        if (!r.box.IntersectsRay(origin, dir, best))
             continue;
         float d;
         Vec3 n;
@@ -841,17 +926,10 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Co
         if (r.box.Overlaps(box) && probe.Overlaps(shape))
             results.push_back(r.collider);
     };
-    for (BroadphaseGrid& g : grids) {
-        g.Query(box, [&](int slot) {
-            Record& r = records[static_cast<size_t>(slot)];
-            if (!r.pending && !r.mover)
-                consider(r);
-        });
-    }
-    // Movers may have moved since the step; colliders that joined since then are not in the
-    // grid yet.
+    // Every collider that was in the world at the last step is seen where it was then; movers
+    // may have moved since, and colliders that joined since then are seen where they are now.
     for (Record& r : records) {
-        if (r.mover)
+        if (r.mover || (r.collider && !r.pending && r.box.Overlaps(box)))
             consider(r);
     }
     for (int slot : pendingSlots) {

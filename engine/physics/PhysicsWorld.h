@@ -15,6 +15,7 @@ class Collider;
 class Rigidbody;
 class CharacterMover;
 class GameObject;
+class Transform;
 struct RaycastHit;
 
 // The physics of one scene. Created on first use by the scene's first enabled collider or
@@ -39,10 +40,12 @@ struct RaycastHit;
 // (Collider::ignoreTriggers); a pair reports no stays when either collider says so
 // (Collider::reportStay).
 //
-// The broadphase keeps four grids (static solids, static triggers, solids of bodies, triggers
-// of bodies) and every body looks only into the grids that can hold a partner: a solid body
-// never visits other solids, and a trigger that ignores triggers visits the static solids
-// only. So the cost grows with the pairs there are, not with the colliders around.
+// The broadphase sorts the colliders of a step into four kinds (static solids, static triggers,
+// solids of bodies, triggers of bodies), each kept as a contiguous list of bounds, and every
+// body looks only into the kinds that can hold a partner: a solid body never visits other
+// solids, and a trigger that ignores triggers visits the static solids only. A short list is
+// scanned; a long one is looked up through a uniform grid. So the cost grows with the pairs
+// there are, not with the colliders around.
 //
 // Static colliders are non-trigger colliders without a body; rigid bodies and character
 // movers collide with them only (not with each other).
@@ -87,6 +90,11 @@ private:
 
     struct Record {
         Collider* collider = nullptr;
+        // The collider's object, transform and serial (fixed while it is in the world), kept
+        // here so that the broadphase and the ownership walk need not reach the collider.
+        const GameObject* object = nullptr;
+        const Transform* transform = nullptr;
+        uint32_t serial = 0;
         Shape shape;
         Aabb box;
         int body = -1;         // index in `bodies` of the attached Rigidbody
@@ -98,7 +106,8 @@ private:
     };
     struct BodyEntry {
         Rigidbody* rigidbody = nullptr;
-        int first = 0;  // range in `bodyColliders`
+        const GameObject* object = nullptr;  // the body's (kept for the ownership lookup)
+        int first = 0;                       // range in `bodyColliders`
         int count = 0;
     };
     struct Pair {
@@ -143,6 +152,9 @@ private:
 
     void RebuildOwnership();
     void ResolveOwner(Record& record) const;
+    // Whether a collider belongs to a body right now, found through its parents (for the
+    // queries between two steps, while the ownership waits for the next step's rebuild).
+    bool HasBodyNow(const Record& record) const;
     void RefreshShape(Record& record) const;
     const Shape& CurrentShape(Record& record) const;
 
@@ -152,6 +164,17 @@ private:
     void GatherBodyShapes(const BodyEntry& entry);
     void GatherContacts(float margin);
     void ResolveContacts(Rigidbody& body, Vec3& position, float invMass);
+
+    // The colliders of one kind at this step.
+    struct Member {
+        Aabb box;
+        int slot;
+    };
+    // Calls visit(slot) for every collider of the kind whose bounds may meet the box (a
+    // superset, in no particular order).
+    template <typename Visit>
+    void ForEachNear(int kind, const Aabb& box, Visit&& visit);
+    void AddMember(int kind, int slot, const Aabb& box);
 
     void FindPairs();
     void SortByKey(std::vector<Pair>& list);
@@ -177,11 +200,25 @@ private:
 
     std::vector<BodyEntry> bodies;
     std::vector<int> bodyColliders;
-    std::vector<std::pair<const GameObject*, int>> bodyLookup;  // sorted by object
-    std::vector<const GameObject*> moverLookup;                 // sorted
+    // The objects that hold a body, each with its first body (the lowest index): an open
+    // addressed table at least twice as large as there are bodies, rebuilt with the ownership.
+    struct BodyOf {
+        const GameObject* object;
+        int body;
+    };
+    std::vector<BodyOf> bodyLookup;
+    int FindBodyOf(const GameObject* object) const;
+    std::vector<const GameObject*> moverLookup;  // sorted
     bool ownershipDirty = false;
 
     enum GridKind : uint8_t { StaticSolids, StaticTriggers, BodySolids, BodyTriggers, kGridKinds };
+    // Up to this many colliders a kind is scanned rather than looked up in its grid.
+    static constexpr size_t kScanLimit = 32;
+    std::vector<Member> members[kGridKinds];
+    Aabb memberSpan[kGridKinds];  // the union of each kind's bounds
+    // The static solids are always in their grid (the character mover and the contacts of
+    // rigid bodies take them in the grid's order); the other kinds only while their list is
+    // longer than kScanLimit.
     BroadphaseGrid grids[kGridKinds];
     std::vector<Pair> pairs;  // a dropped pair keeps its key with a = b = null
     std::vector<Pair> newPairs;

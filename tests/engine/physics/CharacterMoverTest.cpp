@@ -181,5 +181,30 @@ TEST_F(CharacterMoverTest, TriggersAndBodiesDoNotBlock) {
     EXPECT_NEAR(mover->transform().position().x, 3.f, 0.06f);
 }
 
+// The mover meets the walls as they are at the move: a wall that gets a body between two steps
+// stops blocking at once (the world's ownership is rebuilt only at the next step), and one
+// whose body goes blocks again from the next step.
+TEST_F(CharacterMoverTest, AWallThatGetsOrLosesABodyBetweenStepsCounts) {
+    Floor();
+    GameObject* wall = StaticBox("wall", Vec3(2.f, 1.f, 0.f), Vec3(1.f, 2.f, 6.f));  // face x=1.5
+    CharacterMover* mover = Hero(Vec3(0.f));
+    Walk(mover, Vec3(0.f), 3);
+    mover->Move(Vec3(1.5f, 0.f, 0.f));
+    EXPECT_NEAR(mover->transform().position().x, 1.f, 0.03f);  // held at the wall
+
+    mover->transform().SetPosition(Vec3(0.f));
+    auto* body = wall->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    mover->Move(Vec3(1.5f, 0.f, 0.f));
+    EXPECT_NEAR(mover->transform().position().x, 1.5f, 1e-4f);  // a body's: walked through
+
+    mover->transform().SetPosition(Vec3(0.f));
+    Step();
+    body->SetEnabled(false);
+    Step();
+    mover->Move(Vec3(1.5f, 0.f, 0.f));
+    EXPECT_NEAR(mover->transform().position().x, 1.f, 0.03f);  // static again
+}
+
 }  // namespace
 }  // namespace physics_test
