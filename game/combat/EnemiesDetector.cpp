@@ -166,7 +166,7 @@ bool EnemiesDetector::Avialable() const {
     for (size_t i = 0; i < detectedPersons.size(); ++i) {
         const Persons::Slot& s = picture[detectedSlots[i].slot];
         if (Persons::Holds(s, detectedSlots[i].generation) && s.team == target && s.stats &&
-            !s.stats->IsDead)
+            !persons->IsDead(s))
             return true;
     }
     return false;
@@ -239,7 +239,7 @@ void EnemiesDetector::SweepOnce() {
         bool drop = !picture || !Persons::Holds(picture[h.slot], h.generation);
         if (!drop) {
             const Persons::Slot& s = picture[h.slot];
-            drop = (s.stats && s.stats->IsDead) || !s.placed;
+            drop = persons->IsDead(s) || !s.placed;
             if (!drop) {
                 // Squared distances settle the clear cases; near the edge the exact distance.
                 const engine::Vec3 d = here - s.position;

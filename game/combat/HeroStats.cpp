@@ -34,13 +34,19 @@ void HeroStats::OnEnable() {
 
 void HeroStats::Dead(HeroStats* damager) {
     Health = 0;
-    IsDead = true;
+    SetDead(true);
     ShowHealthBar(false);
     OnDeathAction.Invoke(damager);
 }
 
+void HeroStats::SetDead(bool dead) {
+    if (IsDead != dead)
+        ++lifeChanges.Get();
+    IsDead = dead;
+}
+
 void HeroStats::Config(TeamType team) {
-    IsDead = false;
+    SetDead(false);
     SetHealth(MaxHealth);
     if (healthBar)
         healthBar->SetHealthBarColor(team);
@@ -56,7 +62,7 @@ void HeroStats::AddHealth(int32_t count) {
 void HeroStats::SetHealth(int32_t health) {
     if (health > MaxHealth)
         MaxHealth = health;
-    IsDead = health <= 0;
+    SetDead(health <= 0);
     Health = health;
     UpdateBar();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Statics.h"
 #include "engine/math/Vec.h"
 #include "engine/time/Routine.h"
 #include "game/frame/TeamType.h"
@@ -29,6 +30,10 @@ public:
     ::HealthBar* healthBar = nullptr;
     // Sprite name shown beside the damage number.
     std::string heartSprite;
+
+    // Counts the times IsDead changed through the methods below (death, Config, SetHealth), so
+    // that a reader keeping copies of IsDead knows when to read it again.
+    static uint64_t LifeChanges() { return lifeChanges; }
 
     // Idle bars hide this long (real time) after the last change of a full or dead person.
     static constexpr float HideDelay = 3.f;
@@ -62,4 +67,6 @@ private:
     engine::Routine HideRoutine();
     void UpdateBar();
     engine::RoutineHandle hideRoutine;
+    void SetDead(bool dead);
+    inline static engine::StaticValue<uint64_t> lifeChanges{0};
 };

@@ -79,6 +79,7 @@ void Persons::Gather() {
     changed = false;
     bodies.clear();
     ++pictureCount;
+    pictureLifeChanges = HeroStats::LifeChanges();
     if (tracks.size() < slots.size())
         tracks.resize(slots.size());
     bodyOfSlot.assign(slots.size(), kNoBody);
@@ -92,6 +93,7 @@ void Persons::Gather() {
         slot.stats = slot.living ? entry.person->HeroStats() : nullptr;
         if (slot.living)
             slot.team = entry.person->Team();
+        slot.dead = slot.stats && slot.stats->IsDead;
         const engine::Transform* where = slot.living ? entry.person->Transform() : nullptr;
         slot.placed = where != nullptr;
         if (where)

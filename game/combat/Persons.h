@@ -9,13 +9,13 @@
 #include "engine/math/Vec.h"
 #include "engine/physics/Shape.h"
 #include "engine/time/Clock.h"
+#include "game/combat/HeroStats.h"
 #include "game/frame/TeamType.h"
 
 namespace engine {
 class Collider;
 class GameObject;
 }  // namespace engine
-class HeroStats;
 class IPerson;
 
 // The scene's registry that maps a body collider to the person who owns it, so that a contact
@@ -62,6 +62,7 @@ public:
         // The registry's count of registrations when the slot was given out.
         uint64_t addedEpoch = 0;
         TeamType team = TeamType::Union;
+        bool dead = false;    // the stats' IsDead when the picture was taken (see IsDead)
         bool used = false;    // registered
         bool living = false;  // registered, and the owner and its collider exist
         bool placed = false;  // the owner has a transform (`position` is valid)
@@ -76,6 +77,13 @@ public:
     // Whether the (slot, generation) pair names a living registration in the picture.
     static bool Holds(const Slot& s, uint32_t generation) {
         return s.living && s.generation == generation;
+    }
+    // Whether the slot's person is dead now: the picture's copy while no life changed since it
+    // was taken, the stats themselves otherwise.
+    bool IsDead(const Slot& s) const {
+        if (HeroStats::LifeChanges() == pictureLifeChanges)
+            return s.dead;
+        return s.stats && s.stats->IsDead;
     }
     uint32_t SlotCount() const { return static_cast<uint32_t>(slots.size()); }
     // Registrations so far; a slot given out after a reader's look has addedEpoch above it.
@@ -136,6 +144,7 @@ private:
     };
     std::vector<Track> tracks;
     uint64_t pictureCount = 0;
+    uint64_t pictureLifeChanges = 0;
     size_t lastBodyCount = 0;
     uint64_t bodyVersion = 0;
     double moveTotal = 0.0;
