@@ -5,10 +5,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const {
-    return owner->transform();
-}
-
 Scene& Component::scene() const {
     return owner->scene();
 }

@@ -23,7 +23,7 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner; }
-    Transform& transform() const;
+    Transform& transform() const { return *ownerTransform; }
     Scene& scene() const;
 
     bool enabled() const { return enabledSelf; }
@@ -59,6 +59,8 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner = nullptr;
+    // The owner's transform, kept here so that reaching it does not go through the owner.
+    Transform* ownerTransform = nullptr;
     bool enabledSelf = true;
     bool created = false;        // OnCreate ran
     bool enabledCalled = false;  // OnEnable ran without a matching OnDisable

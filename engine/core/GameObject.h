@@ -23,7 +23,8 @@ public:
     Transform& transform() const { return *transformComponent; }
 
     bool activeSelf() const { return active; }
-    bool activeInHierarchy() const;
+    // Active, and every parent too.
+    bool activeInHierarchy() const { return activeInTree; }
     void SetActive(bool value);
     bool CompareTag(std::string_view other) const { return tag == other; }
 
@@ -102,6 +103,9 @@ private:
     GameObject(Scene& scene, std::string name);
     void Attach(std::unique_ptr<Component> component);
     void OnParentChanged();
+    // Recomputes activeInTree here and below, stopping where it does not change (the subtree
+    // below such an object is already right). Runs no hook, so the tree holds still meanwhile.
+    void RefreshActiveInTree();
     // Runs OnEnable / OnDisable for components whose effective state changed.
     void RefreshActiveState(bool wasActive);
 
@@ -109,6 +113,9 @@ private:
     Transform* transformComponent = nullptr;
     std::vector<std::unique_ptr<Component>> components;
     bool active = true;
+    // activeInHierarchy, kept up to date whenever an active flag or a parent changes, so that
+    // the per-frame checks do not walk the parents.
+    bool activeInTree = true;
     bool persistent = false;
 };
 

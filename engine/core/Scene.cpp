@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -23,8 +24,8 @@ Scene::~Scene() {
     routines.Clear();
     objects.clear();
     allComponents.clear();
-    updateList.clear();
-    lateUpdateList.clear();
+    updateDue.clear();
+    lateUpdateDue.clear();
     if (current == this)
         current = nullptr;
 }
@@ -36,10 +37,12 @@ GameObject* Scene::CreateGameObject(std::string objectName, Transform* parent) {
     auto transform = std::make_unique<Transform>();
     go->transformComponent = transform.get();
     transform->owner = go;
+    transform->ownerTransform = transform.get();
     go->components.push_back(std::move(transform));
     if (parent) {
         go->transformComponent->parentTransform = parent;
         parent->children.push_back(go->transformComponent);
+        go->activeInTree = parent->gameObject().activeInTree;
     }
     Register(go->transformComponent);
     return go;
@@ -100,8 +103,11 @@ void Scene::Register(Component* component) {
     component->order = nextOrder++;
     component->sceneIndex = allComponents.size();
     allComponents.push_back(component);
-    updateList.push_back(component);
-    lateUpdateList.push_back(component);
+    const size_t words = (allComponents.size() + 63) / 64;
+    if (updateDue.size() < words) {
+        updateDue.resize(words, 0);
+        lateUpdateDue.resize(words, 0);
+    }
     if (batchDepth > 0) {
         batchCreated.push_back(component);
     } else {
@@ -126,9 +132,11 @@ void Scene::SyncEnabled(Component* c) {
             c->queuedForStart = true;
             pendingStart.push_back(c);
         }
+        RefreshHooks(c);
         c->OnEnable();
     } else if (!desired && c->enabledCalled) {
         c->enabledCalled = false;
+        RefreshHooks(c);
         c->OnDisable();
     }
 }
@@ -189,24 +197,30 @@ int Scene::ObjectCount() const {
 }
 
 void Scene::CallStarts() {
-    size_t count = pendingStart.size();
-    size_t keep = 0;
+    // Entries added while starting (components created or enabled in a Start) stay for the
+    // next frame.
+    const size_t count = pendingStart.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = pendingStart[i];
-        if (!c || c->destroyRequested || c->started)
-            continue;
-        if (c->enabledCalled) {
-            c->started = true;
-            c->queuedForStart = false;
-            c->Start();
-        } else {
-            pendingStart[keep++] = c;  // disabled: starts when it is enabled again
-        }
+        if (!c)
+            continue;  // destroyed
+        c->queuedForStart = false;
+        if (c->destroyRequested || c->started || !c->enabledCalled)
+            continue;  // a disabled one is queued again when it is next enabled
+        c->started = true;
+        RefreshHooks(c);
+        c->Start();
     }
-    // Entries added while starting (components created in Start) stay for the next frame.
-    for (size_t i = count; i < pendingStart.size(); ++i)
-        pendingStart[keep++] = pendingStart[i];
-    pendingStart.resize(keep);
+    pendingStart.erase(pendingStart.begin(), pendingStart.begin() + static_cast<ptrdiff_t>(count));
+}
+
+void Scene::Unqueue(Component* c) {
+    if (c->queuedForStart) {
+        std::replace(pendingStart.begin(), pendingStart.end(), c, static_cast<Component*>(nullptr));
+        c->queuedForStart = false;
+    }
+    if (!batchCreated.empty())
+        std::erase(batchCreated, c);
 }
 
 void Scene::Step(float realSeconds) {
@@ -216,43 +230,71 @@ void Scene::Step(float realSeconds) {
     if (physicsStep)
         physicsStep();
     CallStarts();
-    RunHook(updateList, &Component::noUpdate, [](Component* c) { c->Update(); });
+    RunHook(updateDue, &Component::noUpdate, [](Component* c) { c->Update(); });
     routines.Step();
     TweenManager::Step(Clock::deltaTime, Clock::unscaledDeltaTime);
-    RunHook(lateUpdateList, &Component::noLateUpdate, [](Component* c) { c->LateUpdate(); });
+    RunHook(lateUpdateDue, &Component::noLateUpdate, [](Component* c) { c->LateUpdate(); });
     FlushDestroyed();
     SceneManager::ProcessPending(*this);
     current = previous ? previous : this;
 }
 
-template <typename Hook>
-void Scene::RunHook(std::vector<Component*>& list, bool Component::*none, Hook hook) {
-    // Components added during the pass wait for the next frame.
-    const size_t count = list.size();
-    bool dropped = false;
-    for (size_t i = 0; i < count && i < list.size(); ++i) {
-        Component* c = list[i];
-        if (!c || c->destroyRequested)
-            continue;
-        if (c->started && c->enabledCalled) {
-            hook(c);
-            dropped = dropped || c->*none;
-        }
-    }
-    if (dropped) {
-        std::erase_if(list, [none](Component* c) { return c && !c->destroyRequested && c->*none; });
-    }
+namespace {
+
+void SetBit(std::vector<uint64_t>& bits, size_t i, bool value) {
+    const uint64_t mask = uint64_t{1} << (i & 63);
+    if (value)
+        bits[i >> 6] |= mask;
+    else
+        bits[i >> 6] &= ~mask;
 }
 
-void Scene::RebuildHookLists() {
-    updateList.clear();
-    lateUpdateList.clear();
-    for (Component* c : allComponents) {
-        if (!c->noUpdate)
-            updateList.push_back(c);
-        if (!c->noLateUpdate)
-            lateUpdateList.push_back(c);
+// The first set bit at `from` or after it, below `end`; `end` if there is none. Reads the words
+// as they are now, so a bit set or cleared by a hook further on counts in the same pass.
+size_t NextSetBit(const std::vector<uint64_t>& bits, size_t from, size_t end) {
+    if (from >= end)
+        return end;
+    size_t w = from >> 6;
+    uint64_t word = bits[w] & (~uint64_t{0} << (from & 63));
+    const size_t lastWord = (end - 1) >> 6;
+    while (word == 0) {
+        if (++w > lastWord)
+            return end;
+        word = bits[w];
     }
+    const size_t i = (w << 6) + static_cast<size_t>(std::countr_zero(word));
+    return i < end ? i : end;
+}
+
+}  // namespace
+
+template <typename Hook>
+void Scene::RunHook(std::vector<uint64_t>& due, bool Component::*none, Hook hook) {
+    // Components added during the pass wait for the next frame (they have not started yet
+    // anyway); their places come after `count`.
+    const size_t count = allComponents.size();
+    ++hookPasses;
+    for (size_t i = NextSetBit(due, 0, count); i < count; i = NextSetBit(due, i + 1, count)) {
+        Component* c = allComponents[i];
+        hook(c);
+        if (c->*none)
+            SetBit(due, i, false);  // the class keeps the empty default: never called again
+    }
+    --hookPasses;
+}
+
+void Scene::RefreshHooks(Component* c) {
+    const bool live = c->started && c->enabledCalled && !c->destroyRequested;
+    SetBit(updateDue, c->sceneIndex, live && !c->noUpdate);
+    SetBit(lateUpdateDue, c->sceneIndex, live && !c->noLateUpdate);
+}
+
+void Scene::RebuildHookBits() {
+    const size_t words = (allComponents.size() + 63) / 64;
+    updateDue.assign(words, 0);
+    lateUpdateDue.assign(words, 0);
+    for (Component* c : allComponents)
+        RefreshHooks(c);
 }
 
 void Scene::SendApplicationPause(bool paused) {
@@ -285,6 +327,8 @@ void Scene::Destroy(Object* object) {
         }
     }
     object->destroyRequested = true;
+    if (auto* c = dynamic_cast<Component*>(object))
+        RefreshHooks(c);  // no more Update or LateUpdate
     destroyQueue.push_back(object);
 }
 
@@ -300,8 +344,10 @@ void Scene::DestroyNow(GameObject* object) {
     CollectSubtree(object, subtree);
     for (GameObject* go : subtree) {
         go->destroyRequested = true;
-        for (auto& c : go->components)
+        for (auto& c : go->components) {
             c->destroyRequested = true;
+            RefreshHooks(c.get());
+        }
     }
     for (GameObject* go : subtree) {
         for (size_t i = 0; i < go->components.size(); ++i) {
@@ -319,14 +365,14 @@ void Scene::DestroyNow(GameObject* object) {
                 c->OnDestroy();
             routines.StopAllOf(c);
             allComponents[c->sceneIndex] = nullptr;
-            std::erase(pendingStart, c);
-            std::erase(batchCreated, c);
+            Unqueue(c);
         }
     }
     componentsRemoved = true;
     if (Transform* parent = object->transformComponent->parentTransform) {
         std::erase(parent->children, object->transformComponent);
         object->transformComponent->parentTransform = nullptr;
+        object->RefreshActiveInTree();
     }
 }
 
@@ -350,7 +396,7 @@ void Scene::FlushDestroyed() {
                     c->OnDestroy();
                 routines.StopAllOf(c);
                 allComponents[c->sceneIndex] = nullptr;
-                std::erase(pendingStart, c);
+                Unqueue(c);
                 componentsRemoved = true;
                 auto& list = c->owner->components;
                 std::erase_if(list,
@@ -358,16 +404,23 @@ void Scene::FlushDestroyed() {
             }
         }
         if (anyObject) {
-            std::erase_if(objects, [](const std::unique_ptr<GameObject>& go) {
-                return go->destroyRequested;
+            std::erase_if(objects, [this](const std::unique_ptr<GameObject>& go) {
+                if (!go->destroyRequested)
+                    return false;
+                // An OnDestroy further on may have started a routine on a component that was
+                // already through its stop: none outlives its owner.
+                for (const auto& c : go->components)
+                    routines.StopAllOf(c.get());
+                return true;
             });
         }
     }
-    if (componentsRemoved) {
+    // The places move only between hook passes (a pass walks them by index).
+    if (componentsRemoved && hookPasses == 0) {
         std::erase(allComponents, nullptr);
         for (size_t i = 0; i < allComponents.size(); ++i)
             allComponents[i]->sceneIndex = i;
-        RebuildHookLists();  // they may point at components freed above
+        RebuildHookBits();
         componentsRemoved = false;
     }
 }

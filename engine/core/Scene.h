@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -106,20 +107,34 @@ private:
     void FlushDestroyed();
     void DestroyNow(GameObject* object);
     void CollectSubtree(GameObject* object, std::vector<GameObject*>& out);
-    // Calls one per-frame hook on the components of `list` that have it; drops the others.
+    // Takes a component out of the start queue (it is being destroyed).
+    void Unqueue(Component* component);
+    // Calls one per-frame hook, in creation order, on the components whose bit in `due` is set;
+    // those whose class turns out to have none leave the set.
     template <typename Hook>
-    void RunHook(std::vector<Component*>& list, bool Component::*none, Hook hook);
-    void RebuildHookLists();
+    void RunHook(std::vector<uint64_t>& due, bool Component::*none, Hook hook);
+    // Sets the component's bits in updateDue / lateUpdateDue from its state; called whenever
+    // one of the flags they depend on changes.
+    void RefreshHooks(Component* component);
+    // After the component list was compacted: the bits again, for the new places.
+    void RebuildHookBits();
 
     static Scene* current;
     std::string sceneName;
     std::vector<std::unique_ptr<GameObject>> objects;
+    // In creation order; a component's place is its sceneIndex. Destroyed components leave a
+    // null until the list is compacted at the end of the frame.
     std::vector<Component*> allComponents;
+    // Enabled (or once enabled) components waiting for their Start; null where one was
+    // destroyed. A component disabled before its Start leaves the queue and joins it again
+    // when it is next enabled.
     std::vector<Component*> pendingStart;
-    // The components that may have an Update / LateUpdate, in creation order: a component
-    // whose class keeps the empty default is dropped after its first call.
-    std::vector<Component*> updateList;
-    std::vector<Component*> lateUpdateList;
+    // One bit per place of allComponents: the component is due for Update / LateUpdate (it has
+    // started, is enabled on an active object, is not being destroyed, and its class has not
+    // shown that it keeps the empty default). The frame walks the set bits only, so pooled
+    // and disabled components cost nothing per frame.
+    std::vector<uint64_t> updateDue;
+    std::vector<uint64_t> lateUpdateDue;
     std::vector<Transform*> syncScratch;  // the children lists SyncSubtree walks
     std::vector<Component*> batchCreated;
     std::vector<Object*> destroyQueue;
@@ -128,6 +143,8 @@ private:
     RoutineScheduler routines;
     uint64_t nextOrder = 0;
     int batchDepth = 0;
+    // Hook passes running: the component list keeps its places until they end.
+    int hookPasses = 0;
     bool componentsRemoved = false;
 };
 

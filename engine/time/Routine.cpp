@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 #include "engine/time/Clock.h"
 
 namespace engine {
@@ -66,7 +64,12 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
         return {};
     }
     uint64_t id = ++nextId;
-    entries.push_back(Entry{h, owner, owner ? owner->GetLifetime() : nullptr, id, false});
+    Entry& e = entries.emplace_back();
+    e.handle = h;
+    e.owner = owner;
+    e.id = id;
+    e.stopped = false;
+    NoteWait(e);
     if (owner)
         liveByOwner.Set(owner, liveByOwner.Get(owner) + 1);
     return RoutineHandle{id};
@@ -129,27 +132,28 @@ int RoutineScheduler::Count() const {
     return static_cast<int>(entries.size() - stoppedCount);
 }
 
-bool RoutineScheduler::OwnerGone(const Entry& e) const {
-    if (!e.owner)
-        return false;
-    if (!e.ownerLife || !e.ownerLife->alive)
-        return true;
-    return !e.owner->gameObject().activeInHierarchy();
+void RoutineScheduler::NoteWait(Entry& e) {
+    const RoutineWait& w = e.handle.promise().wait;
+    e.waitKind = w.kind;
+    e.cancellable = w.cancel.CanBeCancelled();
+    e.until = w.until;
+    e.frame = w.frame;
 }
 
 bool RoutineScheduler::Ready(const Entry& e) const {
-    const RoutineWait& w = e.handle.promise().wait;
-    switch (w.kind) {
+    switch (e.waitKind) {
         case RoutineWait::Kind::None:
             return true;
         case RoutineWait::Kind::NextFrame:
-            return Clock::frameCount > w.frame;
+            return Clock::frameCount > e.frame;
         case RoutineWait::Kind::Scaled:
-            return Clock::time + kTimeEpsilon >= w.until;
+            return Clock::time + kTimeEpsilon >= e.until;
         case RoutineWait::Kind::Unscaled:
-            return Clock::unscaledTime + kTimeEpsilon >= w.until;
-        case RoutineWait::Kind::Until:
+            return Clock::unscaledTime + kTimeEpsilon >= e.until;
+        case RoutineWait::Kind::Until: {
+            const RoutineWait& w = e.handle.promise().wait;
             return w.predicate(w.predicateState) == w.expectTrue;
+        }
     }
     return true;
 }
@@ -162,10 +166,13 @@ void RoutineScheduler::Step() {
         Entry& e = entries[i];
         if (e.stopped)
             continue;
-        if (OwnerGone(e) || e.handle.promise().wait.cancel.IsCancellationRequested()) {
+        if (e.cancellable && e.handle.promise().wait.cancel.IsCancellationRequested()) {
             MarkStopped(e);
             continue;
         }
+        // No owner check here: deactivating the owner's object stops its routines at once
+        // (Scene::SyncSubtree), so does destroying it (Scene::DestroyNow, and again as it is
+        // freed), and StartRoutine refuses an inactive owner.
         if (!Ready(e))
             continue;
         Routine::Handle h = e.handle;
@@ -173,6 +180,8 @@ void RoutineScheduler::Step() {
         h.resume();  // may start or stop routines; `entries` may grow, so re-index below
         if (h.done())
             MarkStopped(entries[i]);
+        else
+            NoteWait(entries[i]);
     }
     depth--;
     Compact();

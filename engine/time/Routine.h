@@ -12,7 +12,6 @@
 
 namespace engine {
 
-struct Lifetime;
 class Component;
 
 // Cancels async delays. The source owns the flag; tokens read it.
@@ -20,6 +19,8 @@ class CancellationToken {
 public:
     CancellationToken() = default;
     bool IsCancellationRequested() const { return flag && *flag; }
+    // Made by a source (a default token is never cancelled).
+    bool CanBeCancelled() const { return static_cast<bool>(flag); }
 
 private:
     friend class CancellationTokenSource;
@@ -164,12 +165,19 @@ private:
     struct Entry {
         Routine::Handle handle;
         const Component* owner;
-        std::shared_ptr<Lifetime> ownerLife;
         uint64_t id;
+        // What the routine waits for, copied from its frame each time it suspends, so that
+        // telling whether it is ready does not visit the frame (only a WaitUntil / WaitWhile
+        // predicate and a Delay's token are read from there).
+        RoutineWait::Kind waitKind;
+        bool cancellable;  // waits with a Delay's token
         bool stopped;
+        double until;     // Scaled / Unscaled
+        long long frame;  // NextFrame
     };
+    // Copies the routine's wait into its entry (after it ran).
+    static void NoteWait(Entry& e);
     bool Ready(const Entry& e) const;
-    bool OwnerGone(const Entry& e) const;
     // Marks the entry stopped; outside a step its frame is destroyed at once.
     void MarkStopped(Entry& e);
     Entry* FindEntry(uint64_t id);

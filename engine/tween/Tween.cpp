@@ -38,7 +38,7 @@ int Tween::CompletedLoops() const {
 
 const void* Tween::Target() const {
     TweenRecord* r = TweenManager::Find(*this);
-    return r ? r->target : nullptr;
+    return r ? r->extras->target : nullptr;
 }
 
 Tween& Tween::SetEase(Ease ease) {
@@ -79,7 +79,7 @@ Tween& Tween::SetTarget(const Object* target) {
         // A tween that writes a component keeps that component's lifetime; otherwise the
         // target's lifetime ends the tween.
         if (!r->object)
-            r->life = target ? target->GetLifetime() : nullptr;
+            SetLifetime(*r, target ? target->GetLifetime() : nullptr);
     }
     return *this;
 }
@@ -88,7 +88,7 @@ Tween& Tween::SetTarget(const void* target) {
     if (TweenRecord* r = TweenManager::Find(*this)) {
         TweenManager::Retarget(*this, target);
         if (!r->object)
-            r->life.reset();
+            SetLifetime(*r, nullptr);
     }
     return *this;
 }
@@ -105,25 +105,25 @@ Tween& Tween::SetSnapping(bool snapping) {
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
     if (TweenRecord* r = TweenManager::Find(*this))
-        r->onComplete = std::move(callback);
+        SetCallback(*r, &TweenExtras::onComplete, kOnComplete, std::move(callback));
     return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
     if (TweenRecord* r = TweenManager::Find(*this))
-        r->onUpdate = std::move(callback);
+        SetCallback(*r, &TweenExtras::onUpdate, kOnUpdate, std::move(callback));
     return *this;
 }
 
 Tween& Tween::OnKill(std::function<void()> callback) {
     if (TweenRecord* r = TweenManager::Find(*this))
-        r->onKill = std::move(callback);
+        SetCallback(*r, &TweenExtras::onKill, kOnKill, std::move(callback));
     return *this;
 }
 
 Tween& Tween::OnStepComplete(std::function<void()> callback) {
     if (TweenRecord* r = TweenManager::Find(*this))
-        r->onStepComplete = std::move(callback);
+        SetCallback(*r, &TweenExtras::onStepComplete, kOnStepComplete, std::move(callback));
     return *this;
 }
 

@@ -25,6 +25,21 @@ namespace {
 // Float sums of frame times land a hair below the exact moment; this much counts as reached.
 constexpr double kSlack = 1e-5;
 
+// Records come in blocks that never move: a record keeps its address while the pool grows (the
+// library holds a record across the making of other tweens), and the records a step walks lie
+// next to each other instead of one allocation each.
+constexpr uint32_t kChunkBits = 8;
+constexpr uint32_t kChunkSize = 1u << kChunkBits;
+
+struct Chunk {
+    Chunk() {
+        for (uint32_t k = 0; k < kChunkSize; ++k)
+            records[k].extras = &extras[k];
+    }
+    TweenRecord records[kChunkSize];
+    TweenExtras extras[kChunkSize];
+};
+
 struct Entry {
     uint32_t index;
     uint32_t generation;
@@ -32,32 +47,43 @@ struct Entry {
 };
 
 struct Pool {
-    std::vector<std::unique_ptr<TweenRecord>> records;
+    std::vector<std::unique_ptr<Chunk>> chunks;
+    uint32_t size = 0;  // records made so far, free or in use
     std::vector<uint32_t> freeList;
-    std::vector<Entry> active;      // stepped every frame
-    std::vector<Entry> pending;     // made since the last step; stepped from the next one
-    std::vector<uint64_t> serials;  // creation order, per record
-    uint64_t nextSerial = 1;
-    // Records by target: the first record of each target (index + 1), and per record the
-    // neighbours in its target's list (index + 1, 0 for none). Kill by target and IsTweening
-    // visit only the target's records.
+    std::vector<Entry> active;   // stepped every frame, in the order they were made
+    std::vector<Entry> pending;  // made since the last step; stepped from the next one
+    // Counts steps and clears: a step whose callbacks cleared the pool (or stepped it again)
+    // stops walking lists that are no longer its own.
+    uint64_t epoch = 0;
+    uint64_t nextSerial = 1;  // of the next record made (TweenExtras::serial)
+    // Records by target: the first record of each target (index + 1); each record's extras link
+    // it to the next and previous records of its target. Kill by target and IsTweening visit
+    // only the target's records.
     PointerTable targetHeads;
-    std::vector<uint32_t> nextOfTarget;
-    std::vector<uint32_t> prevOfTarget;
     // KillTarget's lists, one per nesting level (a kill's callbacks may kill again).
     std::vector<std::vector<uint32_t>> killScratch;
     size_t killDepth = 0;
+
+    TweenRecord& Record(uint32_t i) {
+        return chunks[i >> kChunkBits]->records[i & (kChunkSize - 1)];
+    }
 };
 
+constinit Pool pool;
+
 Pool& P() {
-    static Pool pool;
     static const int registered = Statics::Register([] { TweenManager::Clear(); });
     (void)registered;
     return pool;
 }
 
+// Records exist only once Create (through P) has registered the pool's reset.
 TweenRecord& R(uint32_t i) {
-    return *P().records[i];
+    return pool.Record(i);
+}
+
+TweenExtras& X(uint32_t i) {
+    return *pool.Record(i).extras;
 }
 
 bool Alive(uint32_t i, uint32_t generation) {
@@ -70,19 +96,15 @@ bool Running(uint32_t i, uint32_t generation) {
     return r.generation == generation && r.state == TweenState::Active;
 }
 
-bool TargetGone(const TweenRecord& r) {
-    return r.life && !r.life->alive;
-}
-
 void LinkTarget(uint32_t i, const void* target) {
     if (!target)
         return;
     Pool& p = P();
     const uint32_t head = p.targetHeads.Get(target);
-    p.nextOfTarget[i] = head;
-    p.prevOfTarget[i] = 0;
+    X(i).nextOfTarget = head;
+    X(i).prevOfTarget = 0;
     if (head)
-        p.prevOfTarget[head - 1] = i + 1;
+        X(head - 1).prevOfTarget = i + 1;
     p.targetHeads.Set(target, i + 1);
 }
 
@@ -90,32 +112,65 @@ void UnlinkTarget(uint32_t i, const void* target) {
     if (!target)
         return;
     Pool& p = P();
-    const uint32_t prev = p.prevOfTarget[i];
-    const uint32_t next = p.nextOfTarget[i];
+    TweenExtras& x = X(i);
+    const uint32_t prev = x.prevOfTarget;
+    const uint32_t next = x.nextOfTarget;
     if (prev) {
-        p.nextOfTarget[prev - 1] = next;
+        X(prev - 1).nextOfTarget = next;
     } else if (next) {
         p.targetHeads.Set(target, next);
     } else {
         p.targetHeads.Erase(target);
     }
     if (next)
-        p.prevOfTarget[next - 1] = prev;
-    p.nextOfTarget[i] = p.prevOfTarget[i] = 0;
+        X(next - 1).prevOfTarget = prev;
+    x.nextOfTarget = x.prevOfTarget = 0;
 }
 
 void ResetRecord(uint32_t i) {
     TweenRecord& r = R(i);
-    UnlinkTarget(i, r.target);
-    uint32_t generation = r.generation;
-    std::vector<Vec3> path = std::move(r.path);
-    std::vector<SequenceItem> items = std::move(r.items);
-    path.clear();
-    items.clear();
+    TweenExtras& x = *r.extras;
+    if (x.target) {
+        UnlinkTarget(i, x.target);
+        x.target = nullptr;
+    }
+    if (r.lifetime)
+        x.life.reset();
+    if (r.property == TweenProperty::Custom) {
+        x.getter = nullptr;
+        x.setter = nullptr;
+    }
+    if (r.Has(kOnUpdate))
+        x.onUpdate = nullptr;
+    if (r.Has(kOnComplete))
+        x.onComplete = nullptr;
+    if (r.Has(kOnKill))
+        x.onKill = nullptr;
+    if (r.Has(kOnStepComplete))
+        x.onStepComplete = nullptr;
+    // Only the kind of tween the record was used for set the rest (the mode never changes).
+    switch (r.mode) {
+        case TweenMode::Jump:
+            x.jumpPower = 0.f;
+            x.jumps = 1;
+            break;
+        case TweenMode::Shake:
+        case TweenMode::Punch:
+            x.path.clear();  // the vectors keep their capacity for the next user
+            x.vibrato = 10;
+            x.elasticity = 1.f;
+            break;
+        case TweenMode::Sequence:
+            x.items.clear();
+            x.lastInsert = 0.0;
+            break;
+        default:
+            break;
+    }
+    const uint32_t generation = r.generation;
     r = TweenRecord{};
     r.generation = generation;
-    r.path = std::move(path);  // keeps the capacity for the next user
-    r.items = std::move(items);
+    r.extras = &x;
 }
 
 void FinishRelease(uint32_t i) {
@@ -142,11 +197,11 @@ private:
     uint32_t index;
 };
 
-void Invoke(uint32_t i, std::function<void()> TweenRecord::*member) {
-    if (!(R(i).*member))
+void Invoke(uint32_t i, std::function<void()> TweenExtras::*member, TweenCallback bit) {
+    if (!R(i).Has(bit))
         return;
     BusyScope busy(i);
-    (R(i).*member)();
+    (X(i).*member)();
 }
 
 // Returns the record to the pool at once, with its sequence's tweens, without callbacks.
@@ -158,7 +213,7 @@ void Dispose(uint32_t i) {
     if (++r.generation == 0)
         r.generation = 1;
     if (r.mode == TweenMode::Sequence) {
-        for (const SequenceItem& item : r.items) {
+        for (const SequenceItem& item : r.extras->items) {
             if (item.callback || item.generation == 0)
                 continue;
             if (Alive(item.index, item.generation))
@@ -178,8 +233,8 @@ void FireKill(uint32_t i) {
     uint32_t generation = r.generation;
     if (r.mode == TweenMode::Sequence) {
         BusyScope busy(i);
-        for (size_t k = 0; k < R(i).items.size(); ++k) {
-            SequenceItem& item = R(i).items[k];
+        for (size_t k = 0; k < X(i).items.size(); ++k) {
+            SequenceItem& item = X(i).items[k];
             if (item.callback || item.generation == 0)
                 continue;
             if (!Alive(item.index, item.generation))
@@ -192,7 +247,7 @@ void FireKill(uint32_t i) {
     if (R(i).killFired)
         return;
     R(i).killFired = true;
-    Invoke(i, &TweenRecord::onKill);
+    Invoke(i, &TweenExtras::onKill, kOnKill);
 }
 
 // --- values -----------------------------------------------------------------------------------
@@ -245,10 +300,10 @@ Vec4 Read(TweenRecord& r, uint32_t i) {
         case TweenProperty::None:
             return Vec4(0.f);
         case TweenProperty::Custom: {
-            if (!r.getter)
+            if (!r.extras->getter)
                 return Vec4(0.f);
             BusyScope busy(i);
-            return R(i).getter();
+            return X(i).getter();
         }
         case TweenProperty::Position:
             return FromVec3(static_cast<Transform*>(r.object)->position());
@@ -295,9 +350,9 @@ void Write(uint32_t i, Vec4 v) {
         case TweenProperty::None:
             break;
         case TweenProperty::Custom:
-            if (r.setter) {
+            if (r.extras->setter) {
                 BusyScope busy(i);
-                R(i).setter(v);
+                X(i).setter(v);
             }
             break;
         case TweenProperty::Position:
@@ -341,26 +396,27 @@ void Write(uint32_t i, Vec4 v) {
     }
 }
 
-Vec3 ShakeOffset(const TweenRecord& r, float e) {
-    const int n = static_cast<int>(r.path.size());
+Vec3 ShakeOffset(const std::vector<Vec3>& path, float e) {
+    const int n = static_cast<int>(path.size());
     if (n == 0)
         return Vec3(0.f);
     float x = e * static_cast<float>(n);
     int segment = std::clamp(static_cast<int>(std::floor(x)), 0, n - 1);
     float local = std::clamp(x - static_cast<float>(segment), 0.f, 1.f);
-    Vec3 from = segment == 0 ? Vec3(0.f) : r.path[static_cast<size_t>(segment - 1)];
-    Vec3 to = r.path[static_cast<size_t>(segment)];
+    Vec3 from = segment == 0 ? Vec3(0.f) : path[static_cast<size_t>(segment - 1)];
+    Vec3 to = path[static_cast<size_t>(segment)];
     return from * (1.f - local) + to * local;
 }
 
 Vec3 PunchOffset(const TweenRecord& r, float e) {
-    if (r.path.empty() || e >= 1.f)
+    const TweenExtras& x = *r.extras;
+    if (x.path.empty() || e >= 1.f)
         return Vec3(0.f);
-    int halfSwings = std::max(1, static_cast<int>(std::lround(r.vibrato * r.duration)));
+    int halfSwings = std::max(1, static_cast<int>(std::lround(x.vibrato * r.duration)));
     float s = std::sin(3.14159265f * static_cast<float>(halfSwings) * e);
     if (s < 0.f)
-        s *= r.elasticity;
-    return r.path[0] * ((1.f - e) * s);
+        s *= x.elasticity;
+    return x.path[0] * ((1.f - e) * s);
 }
 
 Vec4 Offset(const TweenRecord& r, const Vec3& offset) {
@@ -392,13 +448,13 @@ Vec4 Compute(uint32_t i, int loop, float e) {
             return a * (1.f - e) + b * e;
         case TweenMode::Jump: {
             Vec4 v = a * (1.f - e) + b * e;
-            float hops = e * static_cast<float>(std::max(1, r.jumps));
+            float hops = e * static_cast<float>(std::max(1, r.extras->jumps));
             float h = e >= 1.f ? 0.f : hops - std::floor(hops);
-            v.y += r.jumpPower * 4.f * h * (1.f - h);
+            v.y += r.extras->jumpPower * 4.f * h * (1.f - h);
             return v;
         }
         case TweenMode::Shake:
-            return Offset(r, ShakeOffset(r, e));
+            return Offset(r, ShakeOffset(r.extras->path, e));
         case TweenMode::Punch:
             return Offset(r, PunchOffset(r, e));
         case TweenMode::LookAt: {
@@ -430,7 +486,7 @@ void Apply(uint32_t i, uint32_t generation, int loop, double t) {
         SequenceGoto(i, generation, t * r.duration);
         return;
     }
-    if (TargetGone(r))
+    if (r.TargetGone())
         return;
     float f = static_cast<float>(t);
     if (r.loopType == LoopType::Yoyo && loop % 2 == 1)
@@ -443,7 +499,7 @@ void Startup(uint32_t i) {
     r.started = true;
     if (r.mode == TweenMode::Interval || r.mode == TweenMode::Sequence)
         return;
-    if (TargetGone(r))
+    if (r.TargetGone())
         return;
     Vec4 current = Read(r, i);
     TweenRecord& s = R(i);
@@ -470,14 +526,14 @@ void Finish(uint32_t i, uint32_t generation) {
     Apply(i, generation, finalLoop, 1.0);
     if (!Alive(i, generation))
         return;
-    Invoke(i, &TweenRecord::onUpdate);
+    Invoke(i, &TweenExtras::onUpdate, kOnUpdate);
     if (!Alive(i, generation))
         return;
     R(i).completedLoops = finalLoop + 1;
-    Invoke(i, &TweenRecord::onStepComplete);
+    Invoke(i, &TweenExtras::onStepComplete, kOnStepComplete);
     if (!Alive(i, generation))
         return;
-    Invoke(i, &TweenRecord::onComplete);
+    Invoke(i, &TweenExtras::onComplete, kOnComplete);
     if (!Alive(i, generation))
         return;
     if (R(i).InSequence()) {
@@ -491,9 +547,8 @@ void Finish(uint32_t i, uint32_t generation) {
 
 // Puts the tweens of a sequence back to their start for the next loop.
 void Rewind(uint32_t i) {
-    TweenRecord& s = R(i);
-    for (size_t k = s.items.size(); k-- > 0;) {
-        SequenceItem& item = R(i).items[k];
+    for (size_t k = X(i).items.size(); k-- > 0;) {
+        SequenceItem& item = X(i).items[k];
         if (item.callback) {
             item.fired = false;
             continue;
@@ -516,8 +571,8 @@ void Rewind(uint32_t i) {
 
 void SequenceGoto(uint32_t i, uint32_t generation, double local) {
     BusyScope busy(i);
-    for (size_t k = 0; k < R(i).items.size(); ++k) {
-        SequenceItem& item = R(i).items[k];
+    for (size_t k = 0; k < X(i).items.size(); ++k) {
+        SequenceItem& item = X(i).items[k];
         if (item.callback) {
             if (!item.fired && local + kSlack >= item.start) {
                 item.fired = true;
@@ -530,7 +585,7 @@ void SequenceGoto(uint32_t i, uint32_t generation, double local) {
         if (!Running(item.index, item.generation))
             continue;
         TweenRecord& c = R(item.index);
-        if (TargetGone(c)) {
+        if (c.TargetGone()) {
             c.killFired = true;  // its object is gone: no callbacks
             c.state = TweenState::DoneInSequence;
             continue;
@@ -559,7 +614,9 @@ void Goto(uint32_t i, uint32_t generation, double position) {
     bool finishing = d <= 0.0 || (r.loops > 0 && position + kSlack >= r.loops * d);
     int loop = 0;
     double local = 0.0;
-    if (d > 0.0) {
+    if (d > 0.0 && position + kSlack < d) {
+        local = position;  // within the first loop (the usual case)
+    } else if (d > 0.0) {
         double whole = std::floor(position / d);
         loop = whole > 2e9 ? 2000000000 : static_cast<int>(whole);
         local = position - loop * d;
@@ -578,7 +635,7 @@ void Goto(uint32_t i, uint32_t generation, double position) {
             Rewind(i);
         }
         R(i).completedLoops++;
-        Invoke(i, &TweenRecord::onStepComplete);
+        Invoke(i, &TweenExtras::onStepComplete, kOnStepComplete);
         if (!Running(i, generation))
             return;
     }
@@ -589,12 +646,12 @@ void Goto(uint32_t i, uint32_t generation, double position) {
     Apply(i, generation, loop, local / d);
     if (!Running(i, generation))
         return;
-    Invoke(i, &TweenRecord::onUpdate);
+    Invoke(i, &TweenExtras::onUpdate, kOnUpdate);
 }
 
 void StepRecord(uint32_t i, uint32_t generation, float dt) {
     TweenRecord& r = R(i);
-    if (TargetGone(r)) {
+    if (r.TargetGone()) {
         Dispose(i);  // its object is gone: ended without callbacks
         return;
     }
@@ -614,7 +671,7 @@ void KillRecord(uint32_t i, bool complete) {
     uint32_t generation = r.generation;
     if (r.state != TweenState::Active)
         return;
-    if (TargetGone(r)) {
+    if (r.TargetGone()) {
         if (r.InSequence()) {
             r.killFired = true;
             r.state = TweenState::DoneInSequence;
@@ -669,11 +726,9 @@ Tween TweenManager::Create(TweenMode mode, TweenProperty property) {
         i = p.freeList.back();
         p.freeList.pop_back();
     } else {
-        p.records.push_back(std::make_unique<TweenRecord>());
-        p.serials.push_back(0);
-        p.nextOfTarget.push_back(0);
-        p.prevOfTarget.push_back(0);
-        i = static_cast<uint32_t>(p.records.size() - 1);
+        if (p.size == p.chunks.size() * kChunkSize)
+            p.chunks.push_back(std::make_unique<Chunk>());
+        i = p.size++;
     }
     TweenRecord& r = R(i);
     r.state = TweenState::Active;
@@ -681,7 +736,7 @@ Tween TweenManager::Create(TweenMode mode, TweenProperty property) {
     r.property = property;
     r.ease = Easing::kDefault;
     r.isQuat = property == TweenProperty::Rotation || property == TweenProperty::LocalRotation;
-    p.serials[i] = p.nextSerial++;
+    r.extras->serial = p.nextSerial++;
     p.pending.push_back(Entry{i, r.generation, Clock::frameCount});
     return Tween(i, r.generation);
 }
@@ -693,7 +748,7 @@ Sequence TweenManager::CreateSequence() {
 
 TweenRecord* TweenManager::Find(const Tween& tween) {
     Pool& p = P();
-    if (tween.generation == 0 || tween.index >= p.records.size())
+    if (tween.generation == 0 || tween.index >= p.size)
         return nullptr;
     TweenRecord& r = R(tween.index);
     if (r.generation != tween.generation || r.state == TweenState::Free)
@@ -701,49 +756,119 @@ TweenRecord* TweenManager::Find(const Tween& tween) {
     return &r;
 }
 
+// The entry's tween is still stepped on its own: not ended, not put in a sequence.
+bool SteppedAlone(const Entry& e) {
+    const TweenRecord& r = R(e.index);
+    return r.generation == e.generation && r.state == TweenState::Active && !r.InSequence();
+}
+
+// The field a built-in property writes (the address only: the object may be gone).
+const void* Destination(const TweenRecord& r) {
+    switch (r.property) {
+        case TweenProperty::None:
+        case TweenProperty::Custom:
+            return nullptr;
+        case TweenProperty::Position:
+        case TweenProperty::LocalPosition:
+            return &static_cast<Transform*>(r.object)->localPosition;
+        case TweenProperty::Rotation:
+        case TweenProperty::LocalRotation:
+            return &static_cast<Transform*>(r.object)->localRotation;
+        case TweenProperty::LocalScale:
+            return &static_cast<Transform*>(r.object)->localScale;
+        case TweenProperty::AnchorPos:
+            return &static_cast<RectTransform*>(r.object)->anchoredPosition;
+        case TweenProperty::SizeDelta:
+            return &static_cast<RectTransform*>(r.object)->sizeDelta;
+        case TweenProperty::CanvasAlpha:
+            return &static_cast<CanvasGroup*>(r.object)->alpha;
+        case TweenProperty::GraphicColor:
+        case TweenProperty::GraphicAlpha:
+            return &static_cast<Graphic*>(r.object)->color;
+        case TweenProperty::FillAmount:
+            return &static_cast<Image*>(r.object)->fillAmount;
+        case TweenProperty::SliderValue:
+            return r.object;
+    }
+    return nullptr;
+}
+
+// The step will likely complete the tween (a hint only).
+bool AboutToEnd(const TweenRecord& r, float delta) {
+    return r.loops > 0 &&
+           r.elapsed + delta + kSlack >= r.delay + static_cast<double>(r.duration) * r.loops;
+}
+
+// Most of a step's time is spent waiting for memory: the record, its target's lifetime and the
+// object it writes lie anywhere. The step asks for them a few entries ahead, so that they
+// arrive while the entries before are stepped. (Written in the loop itself: the compiler drops
+// prefetches from a helper it finds free of side effects.)
+constexpr size_t kRecordsAhead = 24;
+constexpr size_t kTargetsAhead = 8;
+
 void TweenManager::Step(float scaledDelta, float unscaledDelta) {
     Pool& p = P();
-    std::erase_if(p.active, [](const Entry& e) {
-        const TweenRecord& r = R(e.index);
-        return r.generation != e.generation || r.state != TweenState::Active || r.InSequence();
-    });
+    const uint64_t epoch = ++p.epoch;
     p.active.insert(p.active.end(), p.pending.begin(), p.pending.end());
     p.pending.clear();
+    const long long frame = Clock::frameCount;
     const size_t count = p.active.size();
+    // Steps the entries in order and closes up behind those that ended, in the same pass.
+    size_t kept = 0;
     for (size_t k = 0; k < count; ++k) {
-        Entry e = p.active[k];
-        const TweenRecord& r = R(e.index);
-        if (r.generation != e.generation || r.state != TweenState::Active || r.InSequence()) {
-            continue;
+        if (k + kRecordsAhead < count) {
+            const TweenRecord* ahead = &R(p.active[k + kRecordsAhead].index);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
         }
+        if (k + kTargetsAhead < count) {
+            const TweenRecord& ahead = R(p.active[k + kTargetsAhead].index);
+            __builtin_prefetch(ahead.lifetime);
+            __builtin_prefetch(Destination(ahead));
+            if (AboutToEnd(ahead, ahead.unscaled ? unscaledDelta : scaledDelta))
+                __builtin_prefetch(ahead.extras);  // its release reads them
+        }
+        const Entry e = p.active[k];
         // A tween made earlier in this frame starts counting from the next frame, so that a
-        // tween of d seconds made at time t completes at t + d.
-        if (e.frame == Clock::frameCount)
-            continue;
-        StepRecord(e.index, e.generation, r.unscaled ? unscaledDelta : scaledDelta);
+        // tween of d seconds made at time t completes at t + d. (Its entry is kept unread; if
+        // it has ended already, the next step drops it.)
+        if (e.frame != frame) {
+            if (!SteppedAlone(e))
+                continue;
+            StepRecord(e.index, e.generation, R(e.index).unscaled ? unscaledDelta : scaledDelta);
+            if (p.epoch != epoch)
+                return;  // a callback cleared the pool or stepped it: the lists are new
+            if (!SteppedAlone(e))
+                continue;
+        }
+        p.active[kept++] = e;
     }
+    p.active.erase(p.active.begin() + static_cast<std::ptrdiff_t>(kept), p.active.end());
 }
 
 int TweenManager::ActiveCount() {
+    Pool& p = P();
     int n = 0;
-    for (const auto& r : P().records) {
-        if (r->state == TweenState::Active && !r->InSequence())
+    for (uint32_t i = 0; i < p.size; ++i) {
+        const TweenRecord& r = R(i);
+        if (r.state == TweenState::Active && !r.InSequence())
             ++n;
     }
     return n;
 }
 
 int TweenManager::PoolSize() {
-    return static_cast<int>(P().records.size());
+    return static_cast<int>(P().size);
 }
 
 void TweenManager::Clear() {
     Pool& p = P();
+    ++p.epoch;
     p.active.clear();
     p.pending.clear();
     p.freeList.clear();
-    for (size_t k = p.records.size(); k-- > 0;) {
-        TweenRecord& r = *p.records[k];
+    for (uint32_t k = p.size; k-- > 0;) {
+        TweenRecord& r = R(k);
         if (r.state != TweenState::Free) {
             r.state = TweenState::Free;
             if (++r.generation == 0)
@@ -752,24 +877,30 @@ void TweenManager::Clear() {
         if (r.busy > 0) {
             r.releasePending = true;  // returned to the pool when its callback ends
         } else {
-            ResetRecord(static_cast<uint32_t>(k));
-            p.freeList.push_back(static_cast<uint32_t>(k));
+            ResetRecord(k);
+            p.freeList.push_back(k);
         }
     }
 }
 
 void TweenManager::Kill(const Tween& tween, bool complete) {
-    if (!Find(tween))
+    const TweenRecord* r = Find(tween);
+    if (!r)
         return;
+    // Ending a tween reads the rest of its record, its extras and its target's lifetime: asked
+    // for together, they arrive in the time of one.
+    __builtin_prefetch(reinterpret_cast<const char*>(r) + 64);
+    __builtin_prefetch(r->extras);
+    __builtin_prefetch(r->lifetime);
     KillRecord(tween.index, complete);
 }
 
 void TweenManager::Retarget(const Tween& tween, const void* target) {
     TweenRecord* r = Find(tween);
-    if (!r || r->target == target)
+    if (!r || r->extras->target == target)
         return;
-    UnlinkTarget(tween.index, r->target);
-    r->target = target;
+    UnlinkTarget(tween.index, r->extras->target);
+    r->extras->target = target;
     LinkTarget(tween.index, target);
 }
 
@@ -783,7 +914,7 @@ int TweenManager::KillTarget(const void* target, bool complete) {
     // Killed in the order of their records, as a walk over the pool would meet them.
     std::vector<uint32_t>& found = p.killScratch[p.killDepth];
     found.clear();
-    for (uint32_t k = p.targetHeads.Get(target); k; k = p.nextOfTarget[k - 1])
+    for (uint32_t k = p.targetHeads.Get(target); k; k = X(k - 1).nextOfTarget)
         found.push_back(k - 1);
     if (found.empty())
         return 0;
@@ -793,7 +924,8 @@ int TweenManager::KillTarget(const void* target, bool complete) {
     for (size_t n = 0; n < p.killScratch[p.killDepth - 1].size(); ++n) {
         const uint32_t i = p.killScratch[p.killDepth - 1][n];
         TweenRecord& r = R(i);
-        if (r.state != TweenState::Active || r.target != target || p.serials[i] >= before)
+        if (r.state != TweenState::Active || r.extras->target != target ||
+            r.extras->serial >= before)
             continue;
         KillRecord(i, complete);
         ++killed;
@@ -806,9 +938,9 @@ bool TweenManager::IsTweening(const void* target) {
     if (!target)
         return false;
     Pool& p = P();
-    for (uint32_t k = p.targetHeads.Get(target); k; k = p.nextOfTarget[k - 1]) {
+    for (uint32_t k = p.targetHeads.Get(target); k; k = X(k - 1).nextOfTarget) {
         const TweenRecord& r = R(k - 1);
-        if (r.state == TweenState::Active && !TargetGone(r))
+        if (r.state == TweenState::Active && !r.TargetGone())
             return true;
     }
     return false;
@@ -818,9 +950,9 @@ int TweenManager::KillAll(bool complete) {
     Pool& p = P();
     const uint64_t before = p.nextSerial;
     int killed = 0;
-    for (uint32_t i = 0; i < p.records.size(); ++i) {
+    for (uint32_t i = 0; i < p.size; ++i) {
         TweenRecord& r = R(i);
-        if (r.state != TweenState::Active || r.InSequence() || p.serials[i] >= before)
+        if (r.state != TweenState::Active || r.InSequence() || r.extras->serial >= before)
             continue;
         KillRecord(i, complete);
         ++killed;
@@ -841,11 +973,12 @@ void TweenManager::SequenceAdd(const Tween& sequence, const Tween& tween, double
     }
     if (c->loops < 0)
         c->loops = 1;  // an endless tween would never let the sequence end
-    double start = join ? s->lastInsert : (at < 0.0 ? static_cast<double>(s->duration) : at);
+    double start =
+        join ? s->extras->lastInsert : (at < 0.0 ? static_cast<double>(s->duration) : at);
     c->parentIndex = sequence.index + 1;
     c->parentGeneration = sequence.generation;
-    s->items.push_back(SequenceItem{tween.index, tween.generation, start, {}, false});
-    s->lastInsert = start;
+    s->extras->items.push_back(SequenceItem{tween.index, tween.generation, start, {}, false});
+    s->extras->lastInsert = start;
     s->duration = static_cast<float>(std::max(static_cast<double>(s->duration), start + Span(*c)));
 }
 
@@ -862,7 +995,7 @@ void TweenManager::SequenceAddCallback(const Tween& sequence, double at,
     if (!s || !callback)
         return;
     double start = at < 0.0 ? static_cast<double>(s->duration) : at;
-    s->items.push_back(SequenceItem{0, 0, start, std::move(callback), false});
+    s->extras->items.push_back(SequenceItem{0, 0, start, std::move(callback), false});
     s->duration = static_cast<float>(std::max(static_cast<double>(s->duration), start));
 }
 

@@ -58,7 +58,21 @@ struct SequenceItem {
     bool fired = false;
 };
 
-struct TweenRecord {
+// The callbacks a record has (bits of TweenRecord::callbacks), so that a step knows without
+// reading its extras whether there is one to run.
+enum TweenCallback : uint8_t {
+    kOnUpdate = 1,
+    kOnComplete = 2,
+    kOnKill = 4,
+    kOnStepComplete = 8,
+};
+
+struct TweenExtras;
+
+// The part of a pooled tween that every step reads, two cache lines. What only some tweens or
+// only some moments need (callbacks, accessors, paths, timelines, the target) is in its
+// TweenExtras.
+struct alignas(64) TweenRecord {
     uint32_t generation = 1;
     TweenState state = TweenState::Free;
     TweenMode mode = TweenMode::Lerp;
@@ -69,22 +83,46 @@ struct TweenRecord {
     bool unscaled = false;
     bool isQuat = false;
     bool snapping = false;
-    bool killFired = false;       // OnKill already ran (or is not to run)
-    bool releasePending = false;  // released while one of its callbacks was running
+    bool followMovement = false;  // LookAt: the end direction is taken again at every step
     uint8_t axisMask = 0xF;       // components written (x, y, z, w bits)
-    int busy = 0;                 // depth of running callbacks
+    uint8_t callbacks = 0;        // TweenCallback bits: which of the extras' callbacks are set
     int loops = 1;                // -1: endless
     int completedLoops = 0;
     float duration = 0.f;
     float delay = 0.f;
     double elapsed = 0.0;  // since the first step, delay included
 
+    Object* object = nullptr;      // the component written by a built-in property
+    Lifetime* lifetime = nullptr;  // of the target (held by extras->life); the tween dies with it
+    uint32_t parentIndex = 0;      // 1-based; 0 when not in a sequence
+    uint32_t parentGeneration = 0;
+
     Vec4 start{0.f};
     Vec4 end{0.f};
+    Vec3 lookPoint{0.f};  // LookAt
 
-    Object* object = nullptr;        // the component written by a built-in property
-    std::shared_ptr<Lifetime> life;  // of the target; the tween dies with it
+    bool killFired = false;       // OnKill already ran (or is not to run)
+    bool releasePending = false;  // released while one of its callbacks was running
+    int busy = 0;                 // depth of running callbacks
+
+    TweenExtras* extras = nullptr;  // its own, for the record's whole life in the pool
+
+    bool InSequence() const { return parentIndex != 0; }
+    bool Live() const { return state == TweenState::Active; }
+    bool TargetGone() const { return lifetime && !lifetime->alive; }
+    bool Has(TweenCallback callback) const { return (callbacks & callback) != 0; }
+};
+
+static_assert(sizeof(TweenRecord) == 128, "a record is two cache lines");
+
+// The rest of a pooled tween. Its first cache line holds what releasing the record reads.
+struct alignas(64) TweenExtras {
+    std::shared_ptr<Lifetime> life;  // keeps TweenRecord::lifetime valid
     const void* target = nullptr;
+    // The neighbours in the target's list of records (index + 1, 0 for none).
+    uint32_t nextOfTarget = 0;
+    uint32_t prevOfTarget = 0;
+    uint64_t serial = 0;  // creation order
 
     std::function<Vec4()> getter;
     std::function<void(const Vec4&)> setter;
@@ -100,17 +138,26 @@ struct TweenRecord {
     std::vector<Vec3> path;
     int vibrato = 10;
     float elasticity = 1.f;
-    // LookAt
-    Vec3 lookPoint{0.f};
-    bool followMovement = false;
     // Sequence
     std::vector<SequenceItem> items;
     double lastInsert = 0.0;
-    uint32_t parentIndex = 0;  // 1-based; 0 when not in a sequence
-    uint32_t parentGeneration = 0;
-
-    bool InSequence() const { return parentIndex != 0; }
-    bool Live() const { return state == TweenState::Active; }
 };
+
+// Gives a record the lifetime that ends it (none for nullptr).
+inline void SetLifetime(TweenRecord& r, std::shared_ptr<Lifetime> life) {
+    r.lifetime = life.get();
+    r.extras->life = std::move(life);
+}
+
+// Sets or clears one of a record's callbacks.
+inline void SetCallback(TweenRecord& r, std::function<void()> TweenExtras::*member,
+                        TweenCallback bit, std::function<void()> callback) {
+    r.extras->*member = std::move(callback);
+    if (r.extras->*member) {
+        r.callbacks |= bit;
+    } else {
+        r.callbacks &= static_cast<uint8_t>(~bit);
+    }
+}
 
 }  // namespace engine

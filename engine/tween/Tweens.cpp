@@ -31,7 +31,7 @@ TweenRecord& Make(Tween& out, TweenMode mode, TweenProperty property, Object* ob
     r.duration = CleanDuration(duration);
     if (object) {
         r.object = object;
-        r.life = object->GetLifetime();
+        SetLifetime(r, object->GetLifetime());
         TweenManager::Retarget(out, static_cast<const void*>(object));
     }
     return r;
@@ -54,8 +54,8 @@ Tween MakeCustom(std::function<Vec4()> getter, std::function<void(const Vec4&)> 
                  const Vec4& end, float duration, bool isQuat = false) {
     Tween t;
     TweenRecord& r = Make(t, TweenMode::Lerp, TweenProperty::Custom, nullptr, duration);
-    r.getter = std::move(getter);
-    r.setter = std::move(setter);
+    r.extras->getter = std::move(getter);
+    r.extras->setter = std::move(setter);
     r.end = end;
     r.isQuat = isQuat;
     return t;
@@ -96,16 +96,16 @@ Tween MakeShake(TweenProperty property, Object* object, float duration, const Ve
     } else {
         direction = Random::OnUnitSphere();
     }
-    r.path.clear();
+    r.extras->path.clear();
     for (int k = 0; k < swings - 1; ++k) {
         if (k > 0)
             direction = Turn(-direction, spread, planar);
         float factor = fadeOut ? 1.f - static_cast<float>(k) / static_cast<float>(swings - 1) : 1.f;
         if (mode == ShakeRandomness::Harmonic && k % 2 == 1)
             factor *= 0.8f;
-        r.path.push_back(direction * strength * factor);
+        r.extras->path.push_back(direction * strength * factor);
     }
-    r.path.push_back(Vec3(0.f));  // back to the start
+    r.extras->path.push_back(Vec3(0.f));  // back to the start
     return t;
 }
 
@@ -113,10 +113,10 @@ Tween MakePunch(TweenProperty property, Object* object, const Vec3& punch, float
                 int vibrato, float elasticity) {
     Tween t;
     TweenRecord& r = Make(t, TweenMode::Punch, property, object, duration);
-    r.path.clear();
-    r.path.push_back(punch);
-    r.vibrato = std::max(0, vibrato);
-    r.elasticity = std::clamp(std::isfinite(elasticity) ? elasticity : 1.f, 0.f, 1.f);
+    r.extras->path.clear();
+    r.extras->path.push_back(punch);
+    r.extras->vibrato = std::max(0, vibrato);
+    r.extras->elasticity = std::clamp(std::isfinite(elasticity) ? elasticity : 1.f, 0.f, 1.f);
     return t;
 }
 
@@ -125,8 +125,8 @@ Tween MakeJump(TweenProperty property, Transform& transform, const Vec3& end, fl
     Tween t;
     TweenRecord& r = Make(t, TweenMode::Jump, property, &transform, duration);
     r.end = Vec4(end, 0.f);
-    r.jumpPower = power;
-    r.jumps = std::max(1, jumps);
+    r.extras->jumpPower = power;
+    r.extras->jumps = std::max(1, jumps);
     return t;
 }
 

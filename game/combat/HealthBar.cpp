@@ -75,13 +75,17 @@ void HealthBar::Update() {
     }
     const engine::Vec3 owner = saveParent->position();
     const engine::Vec3 target{owner.x, Height, owner.z};
+    engine::Transform& self = transform();
+    const engine::Vec3 here = self.position();
+    // A detached bar that has caught up with a standing owner stays where it is.
+    if (!self.parent() && here == target)
+        return;
     const float speed = IsShown() ? FollowSpeed : HiddenFollowSpeed;
     const float reach = speed * engine::Clock::deltaTime;
-    const engine::Vec3 here = transform().position();
     const engine::Vec3 toTarget = target - here;
     const float distance = glm::length(toTarget);
     if (distance <= reach || distance <= 0.f)
-        transform().SetPosition(target);
+        self.SetPosition(target);
     else
-        transform().SetPosition(here + toTarget / distance * reach);
+        self.SetPosition(here + toTarget / distance * reach);
 }

@@ -1,6 +1,7 @@
 #include "game/combat/HitPointController.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,7 @@ void HitPointController::InjectFrom(engine::inject::Container& container) {
 
 void HitPointController::OnCreate() {
     _hitPointObjects.reserve(static_cast<size_t>(std::max(poolSize, 0)) + 8);
+    freeLabels.reserve(_hitPointObjects.capacity() / 64 + 1);
     for (int i = 0; i < poolSize; ++i) {
         if (!Create())
             break;
@@ -77,11 +79,21 @@ HitPointObject* HitPointController::Prepare(engine::Vec3 position, engine::Color
 }
 
 HitPointObject* HitPointController::GetFree() {
-    for (HitPointObject* label : _hitPointObjects) {
-        if (!label->IsBusy())
-            return label;
+    for (size_t word = 0; word < freeLabels.size(); ++word) {
+        if (freeLabels[word] != 0)
+            return _hitPointObjects[word * 64 +
+                                    static_cast<size_t>(std::countr_zero(freeLabels[word]))];
     }
     return Create();
+}
+
+void HitPointController::LabelBusyChanged(size_t index, bool busy) {
+    const uint64_t bit = uint64_t{1} << (index % 64);
+    if (busy) {
+        freeLabels[index / 64] &= ~bit;
+    } else {
+        freeLabels[index / 64] |= bit;
+    }
 }
 
 HitPointObject* HitPointController::Create() {
@@ -96,9 +108,13 @@ HitPointObject* HitPointController::Create() {
             scene().Destroy(go);
         return nullptr;
     }
-    label->SetBusy(false);
     go->SetActive(false);
+    label->pool = this;
+    label->poolIndex = _hitPointObjects.size();
     _hitPointObjects.push_back(label);
+    if (freeLabels.size() * 64 < _hitPointObjects.size())
+        freeLabels.push_back(0);
+    label->SetBusy(false);
     return label;
 }
 

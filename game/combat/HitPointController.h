@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,11 +47,18 @@ public:
     const std::vector<HitPointObject*>& HitPointObjects() const { return _hitPointObjects; }
 
 private:
+    friend class HitPointObject;
+
     HitPointObject* Prepare(engine::Vec3 position, engine::Color color, float scale);
     HitPointObject* GetFree();
     HitPointObject* Create();
+    // Called by a label of the pool when it starts or stops showing.
+    void LabelBusyChanged(size_t index, bool busy);
 
     std::vector<HitPointObject*> _hitPointObjects;
+    // One bit per label of the pool, set while it is free, so that the first free label is
+    // found a word of 64 labels at a time.
+    std::vector<uint64_t> freeLabels;
     CineCameraController* cameraController = nullptr;
     engine::Subscriptions subscriptions;
 };

@@ -5,9 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Clock.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/Easing.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/combat/HitPointController.h"
 
 namespace HitPoints {
 
@@ -33,14 +34,13 @@ void HitPointObject::Show(std::string_view icon) {
         iconHit->sprite.assign(icon);
         iconHit->SetEnabled(!icon.empty());
     }
-    isBusy = true;
+    SetBusy(true);
     if (ContentContainer) {
         // The label drifts upwards while it shows. Only the label moves its content.
-        if (rise.IsActive())
-            rise.Kill();
         ContentContainer->localPosition = engine::Vec3(0.f);
-        rise = engine::Tweens::LocalMoveY(*ContentContainer, RiseHeight, ShowDuration)
-                   .SetEase(engine::Ease::OutQuad);
+        rising = true;
+        riseFrame = engine::Clock::frameCount;
+        riseElapsed = 0.0;
     }
     // Hidden once ShowDuration of game time has passed (a countdown, so that a shown label
     // costs no routine).
@@ -48,12 +48,39 @@ void HitPointObject::Show(std::string_view icon) {
     hiding = true;
 }
 
+void HitPointObject::SetBusy(bool busy) {
+    isBusy = busy;
+    if (HitPointController* controller = pool.Get())
+        controller->LabelBusyChanged(poolIndex, busy);
+}
+
+void HitPointObject::Rise() {
+    // The first frame counted is the one after the rise began in.
+    if (engine::Clock::frameCount == riseFrame)
+        return;
+    riseElapsed += static_cast<double>(engine::Clock::deltaTime);
+    float eased = 1.f;
+    if (riseElapsed + kTimeEpsilon < ShowDuration) {
+        eased = engine::Easing::Evaluate(engine::Ease::OutQuad,
+                                         static_cast<float>(riseElapsed / ShowDuration));
+    } else {
+        rising = false;
+    }
+    ContentContainer->localPosition.y = RiseHeight * eased;
+}
+
 void HitPointObject::Update() {
+    if (rising)
+        Rise();
     if (!hiding || engine::Clock::time + kTimeEpsilon < hideAt)
         return;
     hiding = false;
+    if (rising) {
+        rising = false;  // it ends at its top, as the hidden label is left
+        ContentContainer->localPosition.y = RiseHeight;
+    }
     gameObject().SetActive(false);
-    isBusy = false;
+    SetBusy(false);
 }
 
 }  // namespace HitPoints

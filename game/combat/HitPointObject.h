@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Text;
@@ -13,6 +14,8 @@ class Transform;
 
 namespace HitPoints {
 
+class HitPointController;
+
 // One floating label: a number or a short text with an optional icon, shown for 2.4 s.
 class HitPointObject : public engine::Component {
 public:
@@ -20,14 +23,14 @@ public:
     // How far the label rises while it shows.
     static constexpr float RiseHeight = 1.f;
 
-    bool isBusy = false;
+    bool isBusy = false;  // written through SetBusy, so that the controller's pool follows
     engine::Text* textMesh = nullptr;
     engine::Image* iconHit = nullptr;
     // The part of the label that is scaled.
     engine::Transform* ContentContainer = nullptr;
 
     bool IsBusy() const { return isBusy; }
-    void SetBusy(bool busy) { isBusy = busy; }
+    void SetBusy(bool busy);
     engine::Text* TextMesh() const { return textMesh; }
 
     // "+7" for positive counts, "-7" / "0" as they are otherwise.
@@ -37,9 +40,18 @@ public:
     void Update() override;
 
 private:
-    void Show(std::string_view icon);
+    friend class HitPointController;
 
-    engine::Tween rise;
+    void Show(std::string_view icon);
+    void Rise();
+
+    engine::Ref<HitPointController> pool;  // the controller whose pool holds the label
+    size_t poolIndex = 0;
+    // The rise of the content, stepped by Update as a tween of ShowDuration would be: counting
+    // from the frame after the one it began in, reaching RiseHeight exactly at its end.
+    bool rising = false;
+    long long riseFrame = 0;
+    double riseElapsed = 0.0;
     double hideAt = 0.0;
     bool hiding = false;
 };

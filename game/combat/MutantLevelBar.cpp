@@ -32,6 +32,14 @@ void MutantLevelBar::SetLevel(int level) {
 void MutantLevelBar::LateUpdate() {
     CineCameraController* controller = getCameraController();
     engine::Camera* camera = controller ? controller->CurrencyCamera() : nullptr;
-    if (camera)
-        transform().SetForward(camera->transform().forward());
+    if (!camera)
+        return;
+    // The camera seldom turns: its look rotation is worked out again only when it does.
+    const engine::Vec3 forward = camera->transform().forward();
+    if (!facingKnown || forward != facedForward) {
+        facedForward = forward;
+        facedRotation = engine::QuatLookRotation(forward);
+        facingKnown = true;
+    }
+    transform().SetRotation(facedRotation);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Vec.h"
 
 namespace engine {
 class Transform;
@@ -23,4 +24,8 @@ public:
 private:
     CineCameraController* getCameraController();
     CineCameraController* cameraController = nullptr;
+    // The camera forward of the latest frame and the rotation that faces it.
+    bool facingKnown = false;
+    engine::Vec3 facedForward{0.f};
+    engine::Quat facedRotation = engine::QuatIdentity();
 };

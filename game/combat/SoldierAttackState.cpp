@@ -19,10 +19,13 @@ void SoldierAttackState::LogicUpdate() {
     engine::Transform& self = soldier->transform();
     EnemiesDetector* detector = soldier->EnemiesDetector;
     if (detector && detector->Avialable()) {
-        IPerson* target = detector->GetNearPerson(self.position());
-        if (target && target->Transform()) {
-            targetPosition = target->Transform()->position();
-            targetPosition.y = self.position().y;
+        // Nothing below moves the soldier before the turn is made: one look at where he is.
+        const engine::Vec3 here = self.position();
+        IPerson* target = detector->GetNearPerson(here);
+        engine::Transform* targetTransform = target ? target->Transform() : nullptr;
+        if (targetTransform) {
+            targetPosition = targetTransform->position();
+            targetPosition.y = here.y;
             turn.Kill();
             turn = engine::Tweens::LookAt(self, targetPosition, kTurnDuration, true)
                        .SetEase(engine::Ease::Flash);

@@ -174,3 +174,134 @@ TEST_F(SceneTest, OnlyTheHooksAClassHasRunAndInCreationOrder) {
     scene.Step(1.f / 60);
     EXPECT_EQ(log, (std::vector<std::string>{"u1:update", "u3:update", "l1:late", "l2:late"}));
 }
+
+namespace {
+
+// Whether every object of the tree says what a walk up its parents says.
+void ExpectActiveAsWalked(const GameObject& go, const std::string& when) {
+    bool walked = true;
+    for (const Transform* t = &go.transform(); t; t = t->parent())
+        walked = walked && t->gameObject().activeSelf();
+    EXPECT_EQ(go.activeInHierarchy(), walked) << go.name << " " << when;
+    for (const Transform* child : go.transform().Children())
+        ExpectActiveAsWalked(child->gameObject(), when);
+}
+
+// Turns a grandchild on from an OnDisable while its grandparent is going off.
+struct Reviver : Component {
+    GameObject* target = nullptr;
+    void OnDisable() override {
+        if (target)
+            target->SetActive(true);
+    }
+};
+
+}  // namespace
+
+// The active-in-hierarchy flag each object keeps follows every change of an active flag and of
+// a parent, also when a hook changes the tree in the middle of a change.
+TEST_F(SceneTest, ActiveInHierarchyFollowsActivationAndReparenting) {
+    Scene scene;
+    GameObject* root = scene.CreateGameObject("root");
+    GameObject* a = scene.CreateGameObject("a", &root->transform());
+    GameObject* b = scene.CreateGameObject("b", &a->transform());
+    GameObject* c = scene.CreateGameObject("c", &b->transform());
+    GameObject* other = scene.CreateGameObject("other");
+    c->AddComponent<Probe>("c");
+    scene.Step(1.f / 60);
+    log.clear();
+
+    b->SetActive(false);
+    a->SetActive(false);
+    b->SetActive(true);  // still under the inactive a
+    ExpectActiveAsWalked(*root, "under an inactive parent");
+    EXPECT_FALSE(c->activeInHierarchy());
+    GameObject* late = scene.CreateGameObject("late", &c->transform());
+    ExpectActiveAsWalked(*root, "created under an inactive parent");
+    EXPECT_FALSE(late->activeInHierarchy());
+
+    b->transform().SetParent(&other->transform());
+    ExpectActiveAsWalked(*root, "moved out");
+    ExpectActiveAsWalked(*other, "moved out");
+    EXPECT_TRUE(late->activeInHierarchy());
+    other->SetActive(false);
+    ExpectActiveAsWalked(*other, "its new parent switched off");
+    b->transform().SetParent(&root->transform());
+    ExpectActiveAsWalked(*root, "moved under the active root");
+    ExpectActiveAsWalked(*other, "moved under the active root");
+    EXPECT_TRUE(c->activeInHierarchy());
+    EXPECT_EQ(log, (std::vector<std::string>{"c:disable", "c:enable", "c:disable", "c:enable"}));
+
+    // An OnDisable that switches on an object below the one going off: it stays off in the
+    // hierarchy and its components are not enabled.
+    GameObject* grandchild = scene.CreateGameObject("g", &c->transform());
+    grandchild->SetActive(false);
+    grandchild->AddComponent<Probe>("g");
+    b->AddComponent<Reviver>()->target = grandchild;
+    log.clear();
+    b->SetActive(false);
+    ExpectActiveAsWalked(*root, "revived under an inactive parent");
+    EXPECT_TRUE(grandchild->activeSelf());
+    EXPECT_FALSE(grandchild->activeInHierarchy());
+    EXPECT_EQ(log, (std::vector<std::string>{"c:disable"}));
+    log.clear();
+    scene.Step(1.f / 60);
+    EXPECT_TRUE(log.empty());
+}
+
+// A component disabled before its first frame starts only once it is enabled again (once,
+// however often it is switched), and then updates from the next frame on.
+TEST_F(SceneTest, DisabledBeforeStartStartsOnceWhenEnabledAgain) {
+    Scene scene;
+    GameObject* pooled = scene.CreateGameObject("pooled");
+    auto* probe = pooled->AddComponent<Probe>("p");
+    pooled->SetActive(false);
+    for (int i = 0; i < 3; ++i)
+        scene.Step(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:create", "p:enable", "p:disable"}));
+    log.clear();
+    pooled->SetActive(true);
+    probe->SetEnabled(false);
+    probe->SetEnabled(true);
+    scene.Step(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:enable", "p:disable", "p:enable", "p:start",
+                                             "p:update", "p:late"}));
+    log.clear();
+    pooled->SetActive(false);
+    scene.Step(1.f / 60);
+    pooled->SetActive(true);
+    scene.Step(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:disable", "p:enable", "p:update", "p:late"}));
+}
+
+namespace {
+struct Unloader : Component {
+    bool done = false;
+    void Update() override {
+        journal->push_back("unloader:update");
+        if (!done) {
+            done = true;
+            scene().Unload();
+        }
+    }
+};
+}  // namespace
+
+// Unloading from an Update destroys the objects at once; the rest of that pass still reaches
+// the surviving components after it, once each, though the destroyed ones stood before them.
+TEST_F(SceneTest, UnloadDuringUpdateSkipsTheDestroyedAndKeepsTheOthers) {
+    Scene scene;
+    scene.CreateGameObject("gone")->AddComponent<UpdateOnly>("gone");
+    GameObject* keeper = scene.CreateGameObject("keeper");
+    keeper->DontDestroyOnLoad();
+    keeper->AddComponent<Unloader>();
+    GameObject* kept = scene.CreateGameObject("kept");
+    kept->DontDestroyOnLoad();
+    kept->AddComponent<UpdateOnly>("kept");
+    scene.Step(1.f / 60);  // unloads in its Update pass
+    EXPECT_EQ(log, (std::vector<std::string>{"gone:update", "unloader:update", "kept:update"}));
+    log.clear();
+    scene.Step(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"unloader:update", "kept:update"}));
+    EXPECT_EQ(scene.ObjectCount(), 2);
+}

@@ -172,3 +172,43 @@ TEST_F(RoutineTest, StoppingEndsExactlyTheRoutinesMeantAtOnce) {
         }
     }
 }
+
+namespace {
+struct Ticker : Component {
+    int* ended = nullptr;
+    int* ticks = nullptr;
+    Routine Ticks() {
+        Counted guard{ended};
+        while (true) {
+            ++*ticks;
+            co_await NextFrame();
+        }
+    }
+};
+// Starts a routine on a component of its object that has already been through its OnDestroy.
+struct LateStarter : Component {
+    Ticker* other = nullptr;
+    void OnDestroy() override { other->StartRoutine(other->Ticks()); }
+};
+}  // namespace
+
+// A routine started on a dying component from a later OnDestroy of its object ends with the
+// object, in the same frame end: nothing runs on a freed owner.
+TEST_F(RoutineTest, RoutineStartedOnADyingComponentEndsWithIt) {
+    Scene scene;
+    int ended = 0;
+    int ticks = 0;
+    GameObject* go = scene.CreateGameObject("dying");
+    Ticker* ticker = go->AddComponent<Ticker>();
+    ticker->ended = &ended;
+    ticker->ticks = &ticks;
+    go->AddComponent<LateStarter>()->other = ticker;
+    Run(scene, 2 * kStep);
+    Object::Destroy(go);
+    scene.Step(kStep);
+    EXPECT_EQ(ticks, 1) << "it ran up to its first wait";
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(scene.Routines().Count(), 0);
+    Run(scene, 3 * kStep);
+    EXPECT_EQ(ticks, 1);
+}

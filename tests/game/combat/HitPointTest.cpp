@@ -1,4 +1,7 @@
 #include <string>
+#include <vector>
+
+#include "engine/tween/Tweens.h"
 
 #include "tests/game/resources/ResourcesFixture.h"
 
@@ -77,6 +80,77 @@ TEST_F(HitPointTest, LabelsShowForTwoPointFourSecondsAndThePoolGrows) {
         HitPointController::PlayHitPointAction.Invoke(Vec3(0.f), 1, kRed, "", 1.f);
     }
     EXPECT_EQ(hitPoints->HitPointObjects().size(), 20u) << "free labels are reused";
+}
+
+// The pool keeps its free labels in a set of its own: it must hand out the first free label in
+// pool order, whatever order the labels were freed in.
+TEST_F(HitPointTest, TheFirstFreeLabelOfThePoolIsShown) {
+    const auto& labels = hitPoints->HitPointObjects();
+    auto show = [&] {
+        std::vector<bool> before;
+        for (auto* label : labels)
+            before.push_back(label->IsBusy());
+        HitPointController::PlayHitPointAction.Invoke(Vec3(0.f), 1, kRed, "", 1.f);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            if (labels[i]->IsBusy() && (i >= before.size() || !before[i]))
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    auto stepUntilFree = [&](int index) {
+        for (int frame = 0; frame < 300 && labels[static_cast<size_t>(index)]->IsBusy(); ++frame)
+            Step();
+        ASSERT_FALSE(labels[static_cast<size_t>(index)]->IsBusy());
+    };
+    EXPECT_EQ(show(), 0);
+    Step();
+    EXPECT_EQ(show(), 1);
+    Step();
+    EXPECT_EQ(show(), 2);
+    stepUntilFree(0);
+    ASSERT_TRUE(labels[1]->IsBusy());
+    EXPECT_EQ(show(), 0) << "freed first, first in the pool";
+    stepUntilFree(2);  // 1 freed a frame before 2
+    EXPECT_EQ(show(), 1) << "the first free one, not the last freed";
+    EXPECT_EQ(show(), 2);
+    EXPECT_EQ(show(), 3);
+    EXPECT_EQ(labels.size(), 15u);
+}
+
+// The label moves its content itself: the rise must follow a LocalMoveY tween of the same length
+// and easing started at the same moment, frame by frame, and end exactly at RiseHeight.
+TEST_F(HitPointTest, ContentRisesLikeATweenOfTheShowDuration) {
+    GameObject* reference = scene->CreateGameObject("Reference");
+    Step();
+    HitPointController::PlayHitPointAction.Invoke(Vec3(0.f), 3, kRed, "", 1.f);
+    engine::Tweens::LocalMoveY(reference->transform(), HitPointObject::RiseHeight,
+                               HitPointObject::ShowDuration)
+        .SetEase(engine::Ease::OutQuad);
+    HitPointObject* label = LastShownLabel();
+    ASSERT_NE(label, nullptr);
+    const engine::Transform& content = *label->ContentContainer;
+    EXPECT_EQ(content.localPosition, Vec3(0.f));
+    bool rose = false;
+    for (int frame = 0; frame < 150; ++frame) {
+        Step();
+        ASSERT_EQ(content.localPosition.y, reference->transform().localPosition.y) << frame;
+        rose = rose || (content.localPosition.y > 0.1f && content.localPosition.y < 0.9f);
+    }
+    EXPECT_TRUE(rose);
+    EXPECT_EQ(content.localPosition.y, HitPointObject::RiseHeight);
+    EXPECT_FALSE(label->IsBusy());
+
+    // Played again while rising: the rise starts over from the bottom.
+    HitPointController::PlayHitPointAction.Invoke(Vec3(0.f), 3, kRed, "", 1.f);
+    label = LastShownLabel();
+    StepSeconds(1.f);
+    const float risen = label->ContentContainer->localPosition.y;
+    ASSERT_GT(risen, 0.5f);
+    label->Play(4, "");
+    EXPECT_EQ(label->ContentContainer->localPosition.y, 0.f);
+    Step();
+    EXPECT_GT(label->ContentContainer->localPosition.y, 0.f);
+    EXPECT_LT(label->ContentContainer->localPosition.y, 0.1f);
 }
 
 TEST_F(HitPointTest, DisabledControllerShowsNothing) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "game/combat/Angel.h"
@@ -18,6 +19,7 @@
 #include "game/combat/Target.h"
 #include "game/combat/Wolverine.h"
 #include "game/hub/BarEventZone.h"
+#include "game/presentation/CineCameraController.h"
 #include "game/resources/ResourcePoolController.h"
 #include "tests/game/combat/CombatFixture.h"
 
@@ -402,6 +404,41 @@ TEST_F(BodiesTest, CataloguesReturnTheFirstMatch) {
     bodies.bodyRenderers = {nullptr, first, second};
     EXPECT_EQ(bodies.GetBody(MutantType::Storm), first);
     EXPECT_EQ(bodies.GetBody(MutantType::Angel), nullptr);
+}
+
+}  // namespace
+}  // namespace combat_test
+
+namespace combat_test {
+namespace {
+
+// The badge keeps the rotation that faces the camera from one frame to the next: it must turn
+// again as soon as the camera turns, and keep facing it while the mutant under it turns.
+TEST_F(MutantTest, BadgeFacesTheCameraAsTheCameraAndTheMutantTurn) {
+    GameObject* cameraObject = scene->CreateGameObject("Main Camera");
+    cameraObject->transform().SetEulerAngles(Vec3(45.f, 0.f, 0.f));
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    auto* cameras = scene->CreateGameObject("Cameras")->AddComponent<CineCameraController>();
+    cameras->SetCurrencyCamera(camera);
+    Installer::installs.emplace_back(cameras);
+    Angel* m = MakeMutant<Angel>("A", MutantType::Angel, TeamType::Union, Vec3(0.f));
+    m->transform().SetEulerAngles(Vec3(0.f, 90.f, 0.f));
+    engine::Transform& badge = m->mutantLevelBar->transform();
+    auto expectFacing = [&](const char* when) {
+        const Vec3 want = camera->transform().forward();
+        const Vec3 got = badge.forward();
+        EXPECT_NEAR(got.x, want.x, 1e-5f) << when;
+        EXPECT_NEAR(got.y, want.y, 1e-5f) << when;
+        EXPECT_NEAR(got.z, want.z, 1e-5f) << when;
+    };
+    Step(2);
+    expectFacing("at first");
+    cameraObject->transform().SetEulerAngles(Vec3(30.f, 120.f, 0.f));
+    Step();
+    expectFacing("after the camera turned");
+    m->transform().SetEulerAngles(Vec3(0.f, 200.f, 0.f));
+    Step();
+    expectFacing("after the mutant turned");
 }
 
 }  // namespace
