@@ -24,22 +24,12 @@ void EnemiesDetector::LeaveThePhysics() {
     }
 }
 
-void EnemiesDetector::SetBit(std::vector<uint64_t>& bits, uint32_t slot, bool on) {
-    const size_t word = slot >> 6;
-    if (word >= bits.size()) {
-        if (!on)
-            return;
-        bits.resize(word + 1, 0u);
-    }
-    const uint64_t bit = uint64_t{1} << (slot & 63);
-    bits[word] = on ? bits[word] | bit : bits[word] & ~bit;
-}
-
 void EnemiesDetector::Look() const {
     if (lookedFrame == engine::Clock::frameCount)
         return;
     lookedFrame = engine::Clock::frameCount;
     Persons* persons = Registry();
+    lookedAtSphere = false;
     if (!persons || !sphereCollider || !isActiveAndEnabled()) {
         touching.clear();
         neighbourhoodValid = false;
@@ -47,6 +37,7 @@ void EnemiesDetector::Look() const {
     }
     const engine::Shape sphere = sphereCollider->WorldShape();
     lookSphere = sphere;
+    lookedAtSphere = true;
     persons->Picture();
     const double moved = (persons->MoveTotal() - neighbourhoodMove) +
                          static_cast<double>(glm::distance(sphere.center, neighbourhoodCentre)) +
@@ -98,11 +89,16 @@ void EnemiesDetector::LookAround(Persons& persons, const engine::Shape& sphere) 
     }
     touching.swap(touchingScratch);
     touchingEpoch = persons.Epoch();
+    // The held need no test while held; the sweep hands back those it lets go.
     neighbours.clear();
-    for (uint32_t index : found)
-        neighbours.push_back(persons.BodyAt(index).slot);
-    for (uint32_t index : close)
-        neighbours.push_back(persons.BodyAt(index).slot);
+    for (uint32_t index : found) {
+        if (!Bit(held, persons.BodyAt(index).slot))
+            neighbours.push_back(persons.BodyAt(index).slot);
+    }
+    for (uint32_t index : close) {
+        if (!Bit(held, persons.BodyAt(index).slot))
+            neighbours.push_back(persons.BodyAt(index).slot);
+    }
     neighbourhoodValid = sphere.type == engine::ShapeType::Sphere;
     neighbourhoodEpoch = persons.Epoch();
     neighbourhoodBodies = persons.BodyVersion();
@@ -182,15 +178,22 @@ IPerson* EnemiesDetector::GetNearPerson(engine::Vec3 origin) {
     }
     const TeamType target = targetTeam();
     const Persons::Slot* picture = persons->Picture();
+    float nearest2 = std::numeric_limits<float>::infinity();
     for (size_t i = 0; i < detectedPersons.size(); ++i) {
         IPerson* p = detectedPersons[i];
         const Held h = detectedSlots[i];
         const Persons::Slot& s = picture[h.slot];
         if (!p || !Persons::Holds(s, h.generation) || s.team != target || !s.placed)
             continue;
-        const float d = glm::distance(origin, s.position);
+        // Squared distances rank the same; the distance itself only for a nearer one.
+        const engine::Vec3 offset = s.position - origin;
+        const float d2 = glm::dot(offset, offset);
+        if (d2 >= nearest2)
+            continue;
+        const float d = std::sqrt(d2);
         if (d < nearDistance) {
             nearDistance = d;
+            nearest2 = d2;
             nearPerson = p;
             nearHeld = h;
         }
@@ -230,7 +233,8 @@ void EnemiesDetector::SweepOnce() {
     Persons* persons = Registry();
     const Persons::Slot* picture = persons ? persons->Picture() : nullptr;
     const engine::Vec3 here = transform().position();
-    const float leave = LeaveDistance();
+    // The look's sphere already holds the scaled radius.
+    const float leave = lookedAtSphere ? lookSphere.radius * LeaveFactor : LeaveDistance();
     const float leaveSquared = leave * leave;
     size_t kept = 0;
     bool dropped = false;
@@ -277,9 +281,11 @@ void EnemiesDetector::ForgetHeld(Persons& persons, uint32_t slot) {
     const uint32_t body = persons.BodyOfSlot(slot);
     const bool now = body != Persons::kNoBody && sphereCollider &&
                      persons.BodyAt(body).object != &sphereCollider->gameObject() &&
-                     lookSphere.type == engine::ShapeType::Sphere && lookSphere.radius > 0.f &&
-                     persons.Touches(lookSphere, body);
+                     lookedAtSphere && lookSphere.radius > 0.f && persons.Touches(lookSphere, body);
     SetBit(touching, slot, now);
+    if (neighbourhoodValid &&
+        std::find(neighbours.begin(), neighbours.end(), slot) == neighbours.end())
+        neighbours.push_back(slot);
 }
 
 engine::Routine EnemiesDetector::Sweep() {

@@ -62,7 +62,16 @@ private:
     static bool Bit(const std::vector<uint64_t>& bits, uint32_t slot) {
         return (slot >> 6) < bits.size() && (bits[slot >> 6] >> (slot & 63) & 1u) != 0;
     }
-    static void SetBit(std::vector<uint64_t>& bits, uint32_t slot, bool on);
+    static void SetBit(std::vector<uint64_t>& bits, uint32_t slot, bool on) {
+        const size_t word = slot >> 6;
+        if (word >= bits.size()) {
+            if (!on)
+                return;
+            bits.resize(word + 1, 0u);
+        }
+        const uint64_t bit = uint64_t{1} << (slot & 63);
+        bits[word] = on ? bits[word] | bit : bits[word] & ~bit;
+    }
     // A held slot let go by the sweep.
     void ForgetHeld(Persons& persons, uint32_t slot);
     engine::Routine Sweep();
@@ -103,8 +112,9 @@ private:
     mutable double neighbourhoodMove = 0.0;
     mutable engine::Vec3 neighbourhoodCentre{0.f};
     mutable float neighbourhoodRadius = 0.f;
-    // The sphere of the last look.
+    // The sphere of the last look (when it got that far).
     mutable engine::Shape lookSphere;
+    mutable bool lookedAtSphere = false;
     mutable std::vector<uint32_t> found;
     mutable std::vector<uint32_t> close;
     mutable std::vector<uint32_t> arrivals;

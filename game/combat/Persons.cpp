@@ -25,6 +25,7 @@ uint32_t Persons::TakeSlot() {
     } else {
         slot = static_cast<uint32_t>(slots.size());
         slots.emplace_back();
+        slotEntries.emplace_back();
     }
     Slot& s = slots[slot];
     const uint32_t generation = s.generation + 1;
@@ -49,9 +50,13 @@ void Persons::Add(IPerson* person, const engine::Collider* collider) {
         const uint32_t old = it->second.slot;
         it->second = std::move(entry);
         slots[old].used = false;
+        slotEntries[old] = {};
         freeSlots.push_back(old);
         it->second.slot = TakeSlot();
+    } else {
+        return;
     }
+    slotEntries[it->second.slot] = {collider, &it->second};
     changed = true;
 }
 
@@ -66,6 +71,7 @@ void Persons::Remove(const engine::Collider* collider) {
     if (it == persons.end())
         return;
     Slot& s = slots[it->second.slot];
+    slotEntries[it->second.slot] = {};
     s.used = s.living = s.placed = false;
     s.person = nullptr;
     s.stats = nullptr;
@@ -86,7 +92,11 @@ void Persons::Gather() {
     float farthest = 0.f;
     bool bodiesChanged = false;
     engine::Vec3 lo(0.f), hi(0.f);
-    for (const auto& [collider, entry] : persons) {
+    for (const SlotEntry& held : slotEntries) {
+        if (!held.entry)
+            continue;
+        const engine::Collider* collider = held.collider;
+        const Entry& entry = *held.entry;
         Slot& slot = slots[entry.slot];
         slot.living = Living(entry);
         slot.person = slot.living ? entry.person : nullptr;

@@ -132,6 +132,12 @@ private:
     void Gather();
 
     std::vector<Slot> slots;
+    // Per slot, its collider and entry (the map's nodes stay put), walked by the picture.
+    struct SlotEntry {
+        const engine::Collider* collider = nullptr;
+        const Entry* entry = nullptr;
+    };
+    std::vector<SlotEntry> slotEntries;
     std::vector<uint32_t> bodyOfSlot;
     // Each slot's body as the last picture showed it, to measure how far bodies move.
     struct Track {

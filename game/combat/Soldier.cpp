@@ -66,15 +66,14 @@ void Soldier::OnDeath(::HeroStats* damager) {
 void Soldier::PayKillReward(::HeroStats* damager) {
     const engine::Vec3 at = transform().position();
     if (auto* hero = Installer::Get<PlayerController>(); hero && hero->ResourcesStack)
-        hero->ResourcesStack->ResourcesStackNotifies.AddNotify(ResourceType::Money,
-                                                               heroStats ? heroStats->MoneyKill : 0);
+        hero->ResourcesStack->ResourcesStackNotifies.AddNotify(
+            ResourceType::Money, heroStats ? heroStats->MoneyKill : 0);
     if (auto* icons = Installer::Get<InventoryScreenAnimation>())
         icons->PlayAnimation(at, ResourceType::Money, kRewardIcons);
     if (damager && ResourcePoolController::PlayResourceMoveWithJumpAction.HasListeners()) {
         for (int i = 0; i < kRewardCoins; ++i)
             ResourcePoolController::PlayResourceMoveWithJumpAction.Invoke(
-                at, &damager->transform(), ResourceType::Money, nullptr, false,
-                kCoinHomingDelay);
+                at, &damager->transform(), ResourceType::Money, nullptr, false, kCoinHomingDelay);
     }
 }
 
