@@ -762,37 +762,6 @@ bool SteppedAlone(const Entry& e) {
     return r.generation == e.generation && r.state == TweenState::Active && !r.InSequence();
 }
 
-// The field a built-in property writes (the address only: the object may be gone).
-const void* Destination(const TweenRecord& r) {
-    switch (r.property) {
-        case TweenProperty::None:
-        case TweenProperty::Custom:
-            return nullptr;
-        case TweenProperty::Position:
-        case TweenProperty::LocalPosition:
-            return &static_cast<Transform*>(r.object)->localPosition;
-        case TweenProperty::Rotation:
-        case TweenProperty::LocalRotation:
-            return &static_cast<Transform*>(r.object)->localRotation;
-        case TweenProperty::LocalScale:
-            return &static_cast<Transform*>(r.object)->localScale;
-        case TweenProperty::AnchorPos:
-            return &static_cast<RectTransform*>(r.object)->anchoredPosition;
-        case TweenProperty::SizeDelta:
-            return &static_cast<RectTransform*>(r.object)->sizeDelta;
-        case TweenProperty::CanvasAlpha:
-            return &static_cast<CanvasGroup*>(r.object)->alpha;
-        case TweenProperty::GraphicColor:
-        case TweenProperty::GraphicAlpha:
-            return &static_cast<Graphic*>(r.object)->color;
-        case TweenProperty::FillAmount:
-            return &static_cast<Image*>(r.object)->fillAmount;
-        case TweenProperty::SliderValue:
-            return r.object;
-    }
-    return nullptr;
-}
-
 // The step will likely complete the tween (a hint only).
 bool AboutToEnd(const TweenRecord& r, float delta) {
     return r.loops > 0 &&
@@ -824,7 +793,8 @@ void TweenManager::Step(float scaledDelta, float unscaledDelta) {
         if (k + kTargetsAhead < count) {
             const TweenRecord& ahead = R(p.active[k + kTargetsAhead].index);
             __builtin_prefetch(ahead.lifetime);
-            __builtin_prefetch(Destination(ahead));
+            // The object it writes (its start: the object may be gone, so no member is named).
+            __builtin_prefetch(ahead.object);
             if (AboutToEnd(ahead, ahead.unscaled ? unscaledDelta : scaledDelta))
                 __builtin_prefetch(ahead.extras);  // its release reads them
         }
