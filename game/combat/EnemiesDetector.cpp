@@ -24,6 +24,11 @@ void EnemiesDetector::LeaveThePhysics() {
     }
 }
 
+EnemiesDetector::Scratch& EnemiesDetector::Shared() {
+    static Scratch scratch;
+    return scratch;
+}
+
 void EnemiesDetector::Look() const {
     if (lookedFrame == engine::Clock::frameCount)
         return;
@@ -49,6 +54,7 @@ void EnemiesDetector::Look() const {
         return;
     }
     // Only the neighbours can touch the sphere now; those already held need no test.
+    std::vector<uint32_t>& arrivals = Shared().arrivals;
     arrivals.clear();
     const engine::GameObject* own = &sphereCollider->gameObject();
     for (uint32_t slot : neighbours) {
@@ -72,6 +78,10 @@ void EnemiesDetector::Look() const {
 }
 
 void EnemiesDetector::LookAround(Persons& persons, const engine::Shape& sphere) const {
+    Scratch& scratch = Shared();
+    std::vector<uint32_t>& found = scratch.found;
+    std::vector<uint32_t>& close = scratch.close;
+    std::vector<uint32_t>& arrivals = scratch.arrivals;
     found.clear();
     close.clear();
     persons.Around(sphere, &sphereCollider->gameObject(), kMargin, found, &close);

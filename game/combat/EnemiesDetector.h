@@ -115,9 +115,14 @@ private:
     // The sphere of the last look (when it got that far).
     mutable engine::Shape lookSphere;
     mutable bool lookedAtSphere = false;
-    mutable std::vector<uint32_t> found;
-    mutable std::vector<uint32_t> close;
-    mutable std::vector<uint32_t> arrivals;
+    // Lists that live only during one look, shared by every detector (a look calls out to
+    // nothing that looks again), so that they stop growing early.
+    struct Scratch {
+        std::vector<uint32_t> found;
+        std::vector<uint32_t> close;
+        std::vector<uint32_t> arrivals;
+    };
+    static Scratch& Shared();
     mutable long long lookedFrame = -1;
     IPerson* nearPerson = nullptr;
     Held nearHeld;
