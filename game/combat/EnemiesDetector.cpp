@@ -29,13 +29,13 @@ EnemiesDetector::Scratch& EnemiesDetector::Shared() {
     return scratch;
 }
 
-void EnemiesDetector::Look() const {
+void EnemiesDetector::Look(bool fromSweep) const {
     if (lookedFrame == engine::Clock::frameCount)
         return;
     lookedFrame = engine::Clock::frameCount;
     Persons* persons = Registry();
     lookedAtSphere = false;
-    if (!persons || !sphereCollider || !isActiveAndEnabled()) {
+    if (!persons || !sphereCollider || (!fromSweep && !isActiveAndEnabled())) {
         touching.clear();
         neighbourhoodValid = false;
         return;
@@ -239,7 +239,7 @@ void EnemiesDetector::Collect(const Persons::Body& other) const {
 }
 
 void EnemiesDetector::SweepOnce() {
-    Look();
+    Look(true);
     Persons* persons = Registry();
     const Persons::Slot* picture = persons ? persons->Picture() : nullptr;
     const engine::Vec3 here = transform().position();

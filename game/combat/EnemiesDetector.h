@@ -55,7 +55,9 @@ public:
 private:
     void LeaveThePhysics();
     // Collects the persons who began to touch the sphere since the last look (once a frame).
-    void Look() const;
+    // `fromSweep`: called by the running sweep, which runs only while the detector is active
+    // and enabled (so that need not be asked again).
+    void Look(bool fromSweep = false) const;
     void Collect(const Persons::Body& other) const;
     // Looks through the grid for the bodies touching the sphere and keeps the neighbourhood.
     void LookAround(Persons& persons, const engine::Shape& sphere) const;
