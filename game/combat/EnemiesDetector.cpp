@@ -44,6 +44,12 @@ void EnemiesDetector::Look(bool fromSweep) const {
     lookSphere = sphere;
     lookedAtSphere = true;
     persons->Picture();
+    // The bit sets cover every slot at once (they grow only when the registry does).
+    const size_t words = (persons->SlotCount() + 63) / 64;
+    if (held.size() < words)
+        held.resize(words, 0u);
+    if (touching.size() < words)
+        touching.resize(words, 0u);
     const double moved = (persons->MoveTotal() - neighbourhoodMove) +
                          static_cast<double>(glm::distance(sphere.center, neighbourhoodCentre)) +
                          static_cast<double>(std::abs(sphere.radius - neighbourhoodRadius));
@@ -131,6 +137,10 @@ void EnemiesDetector::Init(IPerson* person) {
     parentPerson = person;
     if (!started) {
         started = true;
+        // Room for a crowd from the start: the lists then rarely grow during a fight.
+        detectedPersons.reserve(kTypicalCrowd);
+        detectedSlots.reserve(kTypicalCrowd);
+        neighbours.reserve(kTypicalCrowd);
         if (isActiveAndEnabled()) {
             running = true;
             StartRoutine(Sweep());

@@ -107,6 +107,7 @@ private:
     // body joins or leaves, no other body can touch the sphere, so a look tests only these
     // (and of them only the ones not held).
     static constexpr float kMargin = 2.f;
+    static constexpr size_t kTypicalCrowd = 32;
     mutable std::vector<uint32_t> neighbours;
     mutable bool neighbourhoodValid = false;
     mutable uint64_t neighbourhoodEpoch = 0;

@@ -319,14 +319,13 @@ void PlayerController::OnDamaged(::HeroStats* damager) {
     if (!bodyContainer)
         return;
     engine::Tweens::Kill(bodyContainer);
-    engine::Ref<engine::Transform> container(bodyContainer);
+    // A tween whose target is gone ends without callbacks, so the plain pointer is safe (and
+    // small enough for the callback to hold without allocating).
+    engine::Transform* container = bodyContainer;
     engine::Tweens::ShakeScale(*bodyContainer, 0.05f, 0.1f, 10, 90.f, true,
                                engine::ShakeRandomness::Full)
         .SetEase(engine::Ease::Flash)
-        .OnKill([container] {
-            if (engine::Transform* t = container.Get())
-                t->localScale = engine::Vec3(1.f);
-        });
+        .OnKill([container] { container->localScale = engine::Vec3(1.f); });
 }
 
 void PlayerController::OnDeath(::HeroStats* damager) {
