@@ -47,11 +47,14 @@
 #include "game/scene/GameAssets.h"
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/Percentile.h"
 
 using bench::allocationCount;
 using bench::countAllocations;
 
 namespace {
+
+using bench::Percentile;
 
 using Clk = std::chrono::steady_clock;
 int measuredFrames = 3000;  // --frames=N
@@ -61,14 +64,6 @@ constexpr int32_t kHugeHealth = 1000000000;
 const engine::Vec3 kArena{700.f, 0.f, 0.f};
 constexpr double kMedianGoalUs = 1000.0;
 constexpr double kGrowthGoal = 12.0;
-
-double Percentile(std::vector<double> v, double q) {
-    if (v.empty())
-        return 0.0;
-    std::sort(v.begin(), v.end());
-    size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
 
 struct Result {
     int combatants = 0;

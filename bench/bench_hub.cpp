@@ -41,20 +41,16 @@
 #include "game/scene/ComponentRegistry.h"
 #include "game/scene/GameAssets.h"
 
+#include "bench/support/Percentile.h"
+
 namespace {
+
+using bench::Percentile;
 
 using Clk = std::chrono::steady_clock;
 constexpr int kMeasuredFrames = 6000;
 constexpr double kWarmUpSeconds = 40.0;
 constexpr double kFrameBudgetUs = 100.0;
-
-double Percentile(std::vector<double> v, double q) {
-    if (v.empty())
-        return 0.0;
-    std::sort(v.begin(), v.end());
-    size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
 
 // "VmRSS" / "VmHWM" of this process, in MB.
 double StatusMb(const char* key) {

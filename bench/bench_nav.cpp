@@ -26,25 +26,20 @@
 #include "engine/time/Clock.h"
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/Percentile.h"
 
 using bench::allocationCount;
 using bench::countAllocations;
 
 namespace {
 
+using bench::Percentile;
+
 using namespace engine;
 using Clk = std::chrono::steady_clock;
 
 constexpr float kDt = 1.f / 60.f;
 constexpr double kBuildBudgetMs = 50.0;
-
-double Percentile(std::vector<double> values, double q) {
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t index = static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
 
 // The hub: a floor, outer walls, room walls with door gaps, and furniture.
 void BuildHub(Scene& scene) {

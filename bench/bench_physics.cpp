@@ -26,11 +26,14 @@
 #include "engine/time/Clock.h"
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/Percentile.h"
 
 using bench::allocationCount;
 using bench::countAllocations;
 
 namespace {
+
+using bench::Percentile;
 
 using namespace engine;
 using Clk = std::chrono::steady_clock;
@@ -162,14 +165,6 @@ struct Arena {
         return n;
     }
 };
-
-double Percentile(std::vector<double> values, double q) {
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t index = static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
 
 void BM_PhysicsFrame(benchmark::State& state) {
     const int triggers = static_cast<int>(state.range(0));

@@ -73,14 +73,7 @@ void EnemiesDetector::Look(bool fromSweep) const {
             arrivals.push_back(body);
         SetBit(touching, slot, now);
     }
-    // Arrivals are taken in the order their colliders joined the physics world.
-    if (arrivals.size() > 1) {
-        std::sort(arrivals.begin(), arrivals.end(), [persons](uint32_t a, uint32_t b) {
-            return persons->BodyAt(a).serial < persons->BodyAt(b).serial;
-        });
-    }
-    for (uint32_t index : arrivals)
-        Collect(persons->BodyAt(index));
+    CollectArrivals(*persons, arrivals);
 }
 
 void EnemiesDetector::LookAround(Persons& persons, const engine::Shape& sphere) const {
@@ -121,7 +114,11 @@ void EnemiesDetector::LookAround(Persons& persons, const engine::Shape& sphere) 
     neighbourhoodMove = persons.MoveTotal();
     neighbourhoodCentre = sphere.center;
     neighbourhoodRadius = sphere.radius;
-    // Arrivals are taken in the order their colliders joined the physics world.
+    CollectArrivals(persons, arrivals);
+}
+
+void EnemiesDetector::CollectArrivals(Persons& persons, std::vector<uint32_t>& arrivals) const {
+    // In the order their colliders joined the physics world.
     if (arrivals.size() > 1) {
         std::sort(arrivals.begin(), arrivals.end(), [&persons](uint32_t a, uint32_t b) {
             return persons.BodyAt(a).serial < persons.BodyAt(b).serial;

@@ -59,6 +59,8 @@ private:
     // and enabled (so that need not be asked again).
     void Look(bool fromSweep = false) const;
     void Collect(const Persons::Body& other) const;
+    // Collects the bodies that began to touch the sphere (indexes for BodyAt).
+    void CollectArrivals(Persons& persons, std::vector<uint32_t>& arrivals) const;
     // Looks through the grid for the bodies touching the sphere and keeps the neighbourhood.
     void LookAround(Persons& persons, const engine::Shape& sphere) const;
     static bool Bit(const std::vector<uint64_t>& bits, uint32_t slot) {

@@ -202,11 +202,6 @@ enum class Near : uint8_t { Far, Close, Touching };
 
 }  // namespace
 
-void Persons::Overlapping(const engine::Shape& shape, const engine::GameObject* exclude,
-                          std::vector<uint32_t>& out) {
-    Around(shape, exclude, 0.f, out, nullptr);
-}
-
 bool Persons::Touches(const engine::Shape& sphere, uint32_t body) const {
     const Body& b = bodies[body];
     return b.box.Overlaps(sphere.Bounds()) && b.shape.Overlaps(sphere);

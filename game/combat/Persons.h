@@ -99,13 +99,10 @@ public:
         engine::Shape shape;
         engine::Aabb box;
     };
-    // The registered solid colliders in a physics world whose shapes overlap `shape`, other
-    // than those on `exclude`'s object (sensors look for the others): their indexes for BodyAt,
-    // appended to `out` in no particular order.
-    void Overlapping(const engine::Shape& shape, const engine::GameObject* exclude,
-                     std::vector<uint32_t>& out);
-    // The same with the bodies within `margin` of the sphere (outside it) in `close`, for a
-    // reader that keeps a neighbourhood between looks.
+    // The registered solid colliders in a physics world whose shapes overlap `sphere`, other
+    // than those on `exclude`'s object (sensors look for the others), appended to `touching` as
+    // indexes for BodyAt in no particular order; with `close`, those within `margin` of it
+    // (outside it) there, for a reader that keeps a neighbourhood between looks.
     void Around(const engine::Shape& sphere, const engine::GameObject* exclude, float margin,
                 std::vector<uint32_t>& touching, std::vector<uint32_t>* close);
     // Whether the body overlaps the shape (the test above, for one body).

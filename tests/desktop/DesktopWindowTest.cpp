@@ -33,6 +33,25 @@ bool HaveCommand(const char* name) {
     return std::system(probe.c_str()) == 0;
 }
 
+std::string Quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
+
+// Runs the game in a 1280x720 window under Xvfb (software GL) on `dir`'s data folder with the
+// input timeline `walk` and the further `options`; returns the exit status and leaves the error
+// output in `err`.
+int RunUnderXvfb(const std::filesystem::path& dir, const std::filesystem::path& walk,
+                 const std::string& options, std::string& err) {
+    const std::string command =
+        "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" +
+        std::string(HELIXLAB_BIN) + "' --width 1280 --height 720 --data-dir " +
+        Quoted(dir / "data") + " --input " + Quoted(walk) + " " + options + " >" +
+        Quoted(dir / "out.txt") + " 2>" + Quoted(dir / "err.txt") + " </dev/null";
+    const int status = std::system(command.c_str());
+    err = testutil::ReadAll(dir / "err.txt");
+    return status;
+}
+
 #ifdef HELIX_HAVE_STB_IMAGE
 struct Picture {
     int width = 0, height = 0;
@@ -126,15 +145,13 @@ TEST(DesktopWindowTest, ScreenshotsShowLoadingScreenHubAndBattleUnderXvfb) {
             f);
         std::fclose(f);
     }
-    std::string command =
-        "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" +
-        std::string(HELIXLAB_BIN) + "' --seconds 13.6 --seed 7 --width 1280 --height 720" +
-        " --data-dir '" + (dir / "data").string() + "' --input '" + walk.string() +
-        "' --dump-state '" + state.string() + "' --screenshot 4.6 '" + loading.string() +
-        "' --screenshot 6.9 '" + hub.string() + "' --screenshot 13.5 '" + battle.string() + "' >'" +
-        (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "' </dev/null";
-    int status = std::system(command.c_str());
-    std::string err = testutil::ReadAll(dir / "err.txt");
+    std::string err;
+    const int status =
+        RunUnderXvfb(dir.Path(), walk,
+                     "--seconds 13.6 --seed 7 --dump-state " + Quoted(state) +
+                         " --screenshot 4.6 " + Quoted(loading) + " --screenshot 6.9 " +
+                         Quoted(hub) + " --screenshot 13.5 " + Quoted(battle),
+                     err);
     if (err.find("this build has no window") != std::string::npos) {
         GTEST_SKIP() << "helixlab was built without SDL2";
     }
@@ -211,14 +228,11 @@ TEST(DesktopWindowTest, FloorStaysVisibleAfterPickUpsUnderXvfb) {
             f);
         std::fclose(f);
     }
-    std::string command =
-        "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" +
-        std::string(HELIXLAB_BIN) + "' --seconds 10 --seed 7 --width 1280 --height 720" +
-        " --data-dir '" + (dir / "data").string() + "' --input '" + walk.string() +
-        "' --screenshot 6.9 '" + before.string() + "' --screenshot 9.5 '" + after.string() +
-        "' >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "' </dev/null";
-    int status = std::system(command.c_str());
-    std::string err = testutil::ReadAll(dir / "err.txt");
+    std::string err;
+    const int status = RunUnderXvfb(dir.Path(), walk,
+                                    "--seconds 10 --seed 7 --screenshot 6.9 " + Quoted(before) +
+                                        " --screenshot 9.5 " + Quoted(after),
+                                    err);
     if (err.find("this build has no window") != std::string::npos)
         GTEST_SKIP() << "helixlab was built without SDL2";
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
@@ -263,14 +277,10 @@ TEST(DesktopWindowTest, MutantCardShowsThePreviewStageUnderXvfb) {
             f);
         std::fclose(f);
     }
-    std::string command =
-        "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" +
-        std::string(HELIXLAB_BIN) + "' --unlock-all --seconds 10.6 --seed 7 --width 1280" +
-        " --height 720 --data-dir '" + (dir / "data").string() + "' --input '" + walk.string() +
-        "' --screenshot 10.5 '" + card.string() + "' >'" + (dir / "out.txt").string() + "' 2>'" +
-        (dir / "err.txt").string() + "' </dev/null";
-    int status = std::system(command.c_str());
-    std::string err = testutil::ReadAll(dir / "err.txt");
+    std::string err;
+    const int status =
+        RunUnderXvfb(dir.Path(), walk,
+                     "--unlock-all --seconds 10.6 --seed 7 --screenshot 10.5 " + Quoted(card), err);
     if (err.find("this build has no window") != std::string::npos)
         GTEST_SKIP() << "helixlab was built without SDL2";
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
