@@ -41,7 +41,8 @@ void EnemiesDetector::Look(bool fromSweep) const {
         return;
     }
     const engine::Shape sphere = sphereCollider->WorldShape();
-    lookSphere = sphere;
+    lookCentre = sphere.center;
+    lookRadius = sphere.radius;
     lookedAtSphere = true;
     persons->Picture();
     // The bit sets cover every slot at once (they grow only when the registry does).
@@ -176,10 +177,9 @@ bool EnemiesDetector::Avialable() const {
         return false;
     const TeamType target = targetTeam();
     const Persons::Slot* picture = persons->Picture();
-    for (size_t i = 0; i < detectedPersons.size(); ++i) {
-        const Persons::Slot& s = picture[detectedSlots[i].slot];
-        if (Persons::Holds(s, detectedSlots[i].generation) && s.team == target && s.stats &&
-            !persons->IsDead(s))
+    for (const Held& h : detectedSlots) {
+        const Persons::Slot& s = picture[h.slot];
+        if (Persons::Holds(s, h.generation) && s.team == target && s.stats && !persons->IsDead(s))
             return true;
     }
     return false;
@@ -196,11 +196,9 @@ IPerson* EnemiesDetector::GetNearPerson(engine::Vec3 origin) {
     const TeamType target = targetTeam();
     const Persons::Slot* picture = persons->Picture();
     float nearest2 = std::numeric_limits<float>::infinity();
-    for (size_t i = 0; i < detectedPersons.size(); ++i) {
-        IPerson* p = detectedPersons[i];
-        const Held h = detectedSlots[i];
+    for (const Held& h : detectedSlots) {
         const Persons::Slot& s = picture[h.slot];
-        if (!p || !Persons::Holds(s, h.generation) || s.team != target || !s.placed)
+        if (!h.person || !Persons::Holds(s, h.generation) || s.team != target || !s.placed)
             continue;
         // Squared distances rank the same; the distance itself only for a nearer one.
         const engine::Vec3 offset = s.position - origin;
@@ -211,7 +209,7 @@ IPerson* EnemiesDetector::GetNearPerson(engine::Vec3 origin) {
         if (d < nearDistance) {
             nearDistance = d;
             nearest2 = d2;
-            nearPerson = p;
+            nearPerson = h.person;
             nearHeld = h;
         }
     }
@@ -241,7 +239,7 @@ void EnemiesDetector::Collect(const Persons::Body& other) const {
     if (std::find(detectedPersons.begin(), detectedPersons.end(), person) != detectedPersons.end())
         return;
     detectedPersons.push_back(person);
-    detectedSlots.push_back(Held{other.slot, slot.generation});
+    detectedSlots.push_back(Held{person, other.slot, slot.generation});
     SetBit(held, other.slot, true);
 }
 
@@ -251,7 +249,7 @@ void EnemiesDetector::SweepOnce() {
     const Persons::Slot* picture = persons ? persons->Picture() : nullptr;
     const engine::Vec3 here = transform().position();
     // The look's sphere already holds the scaled radius.
-    const float leave = lookedAtSphere ? lookSphere.radius * LeaveFactor : LeaveDistance();
+    const float leave = lookedAtSphere ? lookRadius * LeaveFactor : LeaveDistance();
     const float leaveSquared = leave * leave;
     size_t kept = 0;
     bool dropped = false;
@@ -298,7 +296,8 @@ void EnemiesDetector::ForgetHeld(Persons& persons, uint32_t slot) {
     const uint32_t body = persons.BodyOfSlot(slot);
     const bool now = body != Persons::kNoBody && sphereCollider &&
                      persons.BodyAt(body).object != &sphereCollider->gameObject() &&
-                     lookedAtSphere && lookSphere.radius > 0.f && persons.Touches(lookSphere, body);
+                     lookedAtSphere && lookRadius > 0.f &&
+                     persons.Touches(engine::Shape::MakeSphere(lookCentre, lookRadius), body);
     SetBit(touching, slot, now);
     if (neighbourhoodValid &&
         std::find(neighbours.begin(), neighbours.end(), slot) == neighbours.end())

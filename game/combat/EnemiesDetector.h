@@ -82,28 +82,21 @@ private:
     // Drops the dead and the far.
     void SweepOnce();
 
-    IPerson* parentPerson = nullptr;
-    Persons* personsController = nullptr;
     Persons* Registry() const;
 
-    // What a look finds is kept from the readers' side too (the reads are const).
-    mutable IPerson* detected = nullptr;
-    mutable std::vector<IPerson*> detectedPersons;
-    // The registry slots behind the entries, in the same order: an entry whose slot changed
-    // hands is a person who is gone.
+    // The state every look, sweep and search touches comes first, so that a detector costs a
+    // few cache lines a frame (a big fight has hundreds of them).
+    IPerson* parentPerson = nullptr;
+    Persons* personsController = nullptr;
+    mutable long long lookedFrame = -1;
+    // The registry slots behind the entries of `detectedPersons`, in the same order, with their
+    // persons: an entry whose slot changed hands is a person who is gone.
     struct Held {
+        IPerson* person = nullptr;
         uint32_t slot = 0;
         uint32_t generation = 0;
     };
     mutable std::vector<Held> detectedSlots;
-    // The registry slots whose bodies touched the sphere at the last look (a bit each), and the
-    // registry's epoch then: a slot given out since is new whatever its bit says. The bits of
-    // slots held in `detectedSlots` may be stale: whether those touch changes nothing.
-    mutable std::vector<uint64_t> touching;
-    mutable std::vector<uint64_t> touchingScratch;
-    mutable uint64_t touchingEpoch = 0;
-    // The slots held in `detectedSlots` (a bit each).
-    mutable std::vector<uint64_t> held;
     // The neighbourhood: the slots whose bodies touched the sphere or were within kMargin of it
     // at the last full look. Until the sphere and the bodies together have moved kMargin, or a
     // body joins or leaves, no other body can touch the sphere, so a look tests only these
@@ -111,15 +104,33 @@ private:
     static constexpr float kMargin = 2.f;
     static constexpr size_t kTypicalCrowd = 32;
     mutable std::vector<uint32_t> neighbours;
-    mutable bool neighbourhoodValid = false;
+    // The slots held in `detectedSlots` (a bit each).
+    mutable std::vector<uint64_t> held;
+    // The registry slots whose bodies touched the sphere at the last look (a bit each), and the
+    // registry's epoch then: a slot given out since is new whatever its bit says. The bits of
+    // slots held in `detectedSlots` may be stale: whether those touch changes nothing.
+    mutable std::vector<uint64_t> touching;
     mutable uint64_t neighbourhoodEpoch = 0;
     mutable uint64_t neighbourhoodBodies = 0;
     mutable double neighbourhoodMove = 0.0;
     mutable engine::Vec3 neighbourhoodCentre{0.f};
     mutable float neighbourhoodRadius = 0.f;
     // The sphere of the last look (when it got that far).
-    mutable engine::Shape lookSphere;
+    mutable engine::Vec3 lookCentre{0.f};
+    mutable float lookRadius = 0.f;
+    mutable bool neighbourhoodValid = false;
     mutable bool lookedAtSphere = false;
+    bool started = false;
+    bool running = false;
+    float nearDistance = 0.f;
+    IPerson* nearPerson = nullptr;
+    Held nearHeld;
+
+    // What a look finds is kept from the readers' side too (the reads are const).
+    mutable IPerson* detected = nullptr;
+    mutable std::vector<IPerson*> detectedPersons;
+    mutable std::vector<uint64_t> touchingScratch;
+    mutable uint64_t touchingEpoch = 0;
     // Lists that live only during one look, shared by every detector (a look calls out to
     // nothing that looks again), so that they stop growing early.
     struct Scratch {
@@ -128,10 +139,4 @@ private:
         std::vector<uint32_t> arrivals;
     };
     static Scratch& Shared();
-    mutable long long lookedFrame = -1;
-    IPerson* nearPerson = nullptr;
-    Held nearHeld;
-    float nearDistance = 0.f;
-    bool started = false;
-    bool running = false;
 };
