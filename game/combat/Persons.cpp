@@ -56,7 +56,7 @@ void Persons::Add(IPerson* person, const engine::Collider* collider) {
     } else {
         return;
     }
-    slotEntries[it->second.slot] = {collider, &it->second};
+    slotEntries[it->second.slot] = {collider, it->second, true};
     changed = true;
 }
 
@@ -93,10 +93,10 @@ void Persons::Gather() {
     bool bodiesChanged = false;
     engine::Vec3 lo(0.f), hi(0.f);
     for (const SlotEntry& held : slotEntries) {
-        if (!held.entry)
+        if (!held.used)
             continue;
         const engine::Collider* collider = held.collider;
-        const Entry& entry = *held.entry;
+        const Entry& entry = held.entry;
         Slot& slot = slots[entry.slot];
         slot.living = Living(entry);
         slot.person = slot.living ? entry.person : nullptr;

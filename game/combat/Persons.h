@@ -129,10 +129,12 @@ private:
     void Gather();
 
     std::vector<Slot> slots;
-    // Per slot, its collider and entry (the map's nodes stay put), walked by the picture.
+    // Per slot, its collider and a copy of its entry (the picture walks these in a row rather
+    // than the map's nodes); `used` while the slot is given out.
     struct SlotEntry {
         const engine::Collider* collider = nullptr;
-        const Entry* entry = nullptr;
+        Entry entry;
+        bool used = false;
     };
     std::vector<SlotEntry> slotEntries;
     std::vector<uint32_t> bodyOfSlot;
