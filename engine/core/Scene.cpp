@@ -276,6 +276,14 @@ void Scene::RunHook(std::vector<uint64_t>& due, bool Component::*none, Hook hook
     ++hookPasses;
     for (size_t i = NextSetBit(due, 0, count); i < count; i = NextSetBit(due, i + 1, count)) {
         Component* c = allComponents[i];
+        // The next due component is most likely out of the caches in a big scene: ask for its
+        // first lines while this one runs (only a hint: the hook may still change who is next).
+        const size_t ahead = NextSetBit(due, i + 1, count);
+        if (ahead < count) {
+            const char* next = reinterpret_cast<const char*>(allComponents[ahead]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+        }
         hook(c);
         if (c->*none)
             SetBit(due, i, false);  // the class keeps the empty default: never called again

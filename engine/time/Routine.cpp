@@ -166,6 +166,10 @@ void RoutineScheduler::Step() {
         Entry& e = entries[i];
         if (e.stopped)
             continue;
+        // The next routine's frame and owner are most likely out of the caches (big scenes
+        // run a routine per fighter): ask for them while this one runs.
+        if (i + 1 < count)
+            PrefetchNext(entries[i + 1]);
         if (e.cancellable && e.handle.promise().wait.cancel.IsCancellationRequested()) {
             MarkStopped(e);
             continue;
@@ -185,6 +189,19 @@ void RoutineScheduler::Step() {
     }
     depth--;
     Compact();
+}
+
+void RoutineScheduler::PrefetchNext(const Entry& next) {
+    if (next.stopped)
+        return;
+    if (next.handle)
+        __builtin_prefetch(next.handle.address());
+    if (next.owner) {
+        const char* owner = reinterpret_cast<const char*>(next.owner);
+        __builtin_prefetch(owner);
+        __builtin_prefetch(owner + 64);
+        __builtin_prefetch(owner + 128);
+    }
 }
 
 void RoutineScheduler::Compact() {

@@ -175,6 +175,8 @@ private:
         double until;     // Scaled / Unscaled
         long long frame;  // NextFrame
     };
+    // Starts loading what running the entry will touch first (a hint: it reads nothing).
+    static void PrefetchNext(const Entry& next);
     // Copies the routine's wait into its entry (after it ran).
     static void NoteWait(Entry& e);
     bool Ready(const Entry& e) const;

@@ -33,6 +33,13 @@ void EnemiesDetector::Look(bool fromSweep) const {
     if (lookedFrame == engine::Clock::frameCount)
         return;
     lookedFrame = engine::Clock::frameCount;
+    // Everything below waits on memory in a big fight (hundreds of detectors): ask for the
+    // sphere and the lists at once rather than one after the other.
+    __builtin_prefetch(sphereCollider);
+    __builtin_prefetch(detectedSlots.data());
+    __builtin_prefetch(held.data());
+    __builtin_prefetch(touching.data());
+    __builtin_prefetch(neighbours.data());
     Persons* persons = Registry();
     lookedAtSphere = false;
     if (!persons || !sphereCollider || (!fromSweep && !isActiveAndEnabled())) {
