@@ -205,7 +205,7 @@ IPerson* EnemiesDetector::GetNearPerson(engine::Vec3 origin) {
     float nearest2 = std::numeric_limits<float>::infinity();
     for (const Held& h : detectedSlots) {
         const Persons::Slot& s = picture[h.slot];
-        if (!h.person || !Persons::Holds(s, h.generation) || s.team != target || !s.placed)
+        if (!Persons::Holds(s, h.generation) || !s.person || s.team != target || !s.placed)
             continue;
         // Squared distances rank the same; the distance itself only for a nearer one.
         const engine::Vec3 offset = s.position - origin;
@@ -216,7 +216,7 @@ IPerson* EnemiesDetector::GetNearPerson(engine::Vec3 origin) {
         if (d < nearDistance) {
             nearDistance = d;
             nearest2 = d2;
-            nearPerson = h.person;
+            nearPerson = s.person;
             nearHeld = h;
         }
     }
@@ -246,7 +246,7 @@ void EnemiesDetector::Collect(const Persons::Body& other) const {
     if (std::find(detectedPersons.begin(), detectedPersons.end(), person) != detectedPersons.end())
         return;
     detectedPersons.push_back(person);
-    detectedSlots.push_back(Held{person, other.slot, slot.generation});
+    detectedSlots.push_back(Held{other.slot, slot.generation});
     SetBit(held, other.slot, true);
 }
 

@@ -89,10 +89,10 @@ private:
     IPerson* parentPerson = nullptr;
     Persons* personsController = nullptr;
     mutable long long lookedFrame = -1;
-    // The registry slots behind the entries of `detectedPersons`, in the same order, with their
-    // persons: an entry whose slot changed hands is a person who is gone.
+    // The registry slots behind the entries of `detectedPersons`, in the same order: an entry
+    // whose slot changed hands is a person who is gone, and while the slot is held the
+    // picture's slot names the entry's person.
     struct Held {
-        IPerson* person = nullptr;
         uint32_t slot = 0;
         uint32_t generation = 0;
     };
