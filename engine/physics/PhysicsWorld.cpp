@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/time/Clock.h"
 
 namespace engine {
@@ -42,6 +43,16 @@ constexpr float kSleepDelay = 0.3f;
 constexpr float kSupportMargin = 0.03f;
 constexpr float kPenetrationSlop = 0.002f;
 constexpr int kSolverIterations = 8;
+// How many bodies (or colliders) ahead a loop over all of them asks for their fields.
+constexpr size_t kBodyPrefetch = 8;
+
+// Asks for the cache lines of an object (or of its first `bytes`).
+[[gnu::always_inline]] inline void PrefetchObject(const void* object, size_t bytes) {
+    const char* p = static_cast<const char*>(object);
+    for (size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(p + offset);
+    __builtin_prefetch(p + bytes - 1);
+}
 
 }  // namespace
 
@@ -83,12 +94,18 @@ void PhysicsWorld::OnDestroy() {
             r.collider->serial = 0;
         }
     }
-    for (BodyEntry& b : bodies)
-        b.rigidbody->worldIndex = -1;
+    for (int b : bodyOrder)
+        bodies[static_cast<size_t>(b)].rigidbody->worldIndex = -1;
     records.clear();
+    ownerWays.clear();
     freeSlots.clear();
     pendingSlots.clear();
     bodies.clear();
+    freeBodies.clear();
+    bodyOrder.clear();
+    bodyLookup.clear();
+    bodyLookupUsed = 0;
+    moverLookup.clear();
     pairs.clear();
     events.clear();
     exitEvents.clear();
@@ -111,6 +128,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (freeSlots.empty()) {
         slot = static_cast<int>(records.size());
         records.emplace_back();
+        ownerWays.emplace_back();
     } else {
         slot = freeSlots.back();
         freeSlots.pop_back();
@@ -126,10 +144,13 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     r.pending = true;
     collider.worldSlot = slot;
     ++colliderCount;
-    if (!ownershipDirty)
-        ResolveOwner(r);
-    if (r.mover || r.body >= 0)
+    if (r.mover) {
+        // Colliders below a mover belong to a body: all of them are looked at again.
+        moverLookup.insert(std::upper_bound(moverLookup.begin(), moverLookup.end(), r.object),
+                           r.object);
         ownershipDirty = true;
+    }
+    ResolveOwner(slot);
     RefreshShape(r);
     pendingSlots.push_back(slot);
 }
@@ -183,8 +204,13 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
             d.gone = true;
     }
     Record& r = records[static_cast<size_t>(slot)];
-    if (r.mover || r.body >= 0)
+    UnlinkFromBody(slot);
+    if (r.mover) {
+        auto at = std::lower_bound(moverLookup.begin(), moverLookup.end(), r.object);
+        if (at != moverLookup.end() && *at == r.object)
+            moverLookup.erase(at);
         ownershipDirty = true;
+    }
     if (r.pending)
         std::erase(pendingSlots, slot);
     r = Record{};
@@ -210,29 +236,74 @@ void PhysicsWorld::Forget(Collider& collider) {
 void PhysicsWorld::AddBody(Rigidbody& body) {
     if (body.worldIndex >= 0)
         return;
-    body.worldIndex = static_cast<int>(bodies.size());
-    bodies.push_back({&body, &body.gameObject(), 0, 0});
+    int slot;
+    if (freeBodies.empty()) {
+        slot = static_cast<int>(bodies.size());
+        bodies.emplace_back();
+    } else {
+        slot = freeBodies.back();
+        freeBodies.pop_back();
+    }
+    const GameObject* object = &body.gameObject();
+    bodies[static_cast<size_t>(slot)] = {&body, object, -1};
+    body.worldIndex = slot;
+    bodyOrder.push_back(slot);
     body.WakeUp();
-    ownershipDirty = true;
+    if (BodyOf* entry = FindBodyEntry(object)) {
+        ++entry->count;  // the object's earlier body stays the owner of its colliders
+        return;
+    }
+    InsertBodyOf(object, slot);
+    ResolveOwnersBelow(body.transform());
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
-    int index = body.worldIndex;
-    if (index < 0)
+    const int slot = body.worldIndex;
+    if (slot < 0)
         return;
-    bodies.erase(bodies.begin() + index);
-    for (size_t i = static_cast<size_t>(index); i < bodies.size(); ++i) {
-        bodies[i].rigidbody->worldIndex = static_cast<int>(i);
+    BodyEntry& entry = bodies[static_cast<size_t>(slot)];
+    BodyOf* owner = FindBodyEntry(entry.object);
+    if (owner->body == slot && owner->count == 1) {
+        EraseBodyOf(owner);
+    } else {
+        if (owner->body == slot) {
+            // The object's next body in the order of joining takes over.
+            for (int b : bodyOrder) {
+                if (b != slot && bodies[static_cast<size_t>(b)].object == entry.object) {
+                    owner->body = b;
+                    break;
+                }
+            }
+        }
+        --owner->count;
     }
+    bodyOrder.erase(std::find(bodyOrder.begin(), bodyOrder.end(), slot));
+    // Its colliders find their owner again: the object's next body, one further up, or none.
+    for (int c = std::exchange(entry.firstCollider, -1); c >= 0;) {
+        Record& r = records[static_cast<size_t>(c)];
+        const int next = r.nextOfBody;
+        r.body = -1;
+        r.nextOfBody = -1;
+        ResolveOwner(c);
+        c = next;
+    }
+    bodies[static_cast<size_t>(slot)] = BodyEntry{};
+    freeBodies.push_back(slot);
     body.worldIndex = -1;
-    ownershipDirty = true;
 }
 
-void PhysicsWorld::ResolveOwner(Record& r) const {
+void PhysicsWorld::ResolveOwner(int slot) {
+    UnlinkFromBody(slot);
+    Record& r = records[static_cast<size_t>(slot)];
+    OwnerWay& way = ownerWays[static_cast<size_t>(slot)];
     r.body = -1;
     r.hasBody = r.mover;
+    way.length = 0;
+    if (r.mover)
+        return;  // a body of its own
     // Up to the nearest body: past it nothing changes the owner any more.
-    for (const Transform* t = r.transform; t && r.body < 0; t = t->parent()) {
+    int links = 0;
+    for (const Transform* t = r.transform;;) {
         const GameObject* go = &t->gameObject();
         r.body = FindBodyOf(go);
         if (r.body >= 0)
@@ -240,6 +311,99 @@ void PhysicsWorld::ResolveOwner(Record& r) const {
         if (!r.hasBody && std::binary_search(moverLookup.begin(), moverLookup.end(), go)) {
             r.hasBody = true;
         }
+        if (r.body >= 0)
+            break;
+        t = t->parent();
+        if (!t)
+            break;
+        if (links < OwnerWay::kLinks)
+            way.links[links] = t;
+        ++links;
+    }
+    way.length = links <= OwnerWay::kLinks ? static_cast<int8_t>(links) : int8_t{-1};
+    LinkToBody(slot);
+}
+
+void PhysicsWorld::ResolveAllOwners() {
+    for (size_t slot = 0; slot < records.size(); ++slot) {
+        if (records[slot].collider)
+            ResolveOwner(static_cast<int>(slot));
+    }
+    ownershipDirty = false;
+}
+
+void PhysicsWorld::CheckOwnerWays() {
+    // A collider whose body sits on its own object needs no look: no re-parent changes that.
+    auto needsLook = [this](size_t slot) {
+        const Record& r = records[slot];
+        return r.collider && !r.mover && (ownerWays[slot].length != 0 || r.body < 0);
+    };
+    for (size_t slot = 0; slot < records.size(); ++slot) {
+        if (slot + kBodyPrefetch < records.size() && needsLook(slot + kBodyPrefetch))
+            PrefetchObject(records[slot + kBodyPrefetch].transform, sizeof(Transform));
+        if (!needsLook(slot))
+            continue;
+        const Record& r = records[slot];
+        const OwnerWay& way = ownerWays[slot];
+        bool same = way.length >= 0;
+        const Transform* t = r.transform;
+        for (int i = 0; same && i < way.length; ++i) {
+            t = t->parent();
+            same = t == way.links[i];
+        }
+        // Without a body the way goes up to the root.
+        if (same && r.body < 0)
+            same = t->parent() == nullptr;
+        if (!same)
+            ResolveOwner(static_cast<int>(slot));
+    }
+}
+
+void PhysicsWorld::ResolveOwnersBelow(const Transform& top) {
+    for (const auto& c : top.gameObject().Components()) {
+        auto* collider = dynamic_cast<Collider*>(c.get());
+        if (collider && collider->worldSlot >= 0 &&
+            records[static_cast<size_t>(collider->worldSlot)].collider == collider) {
+            ResolveOwner(collider->worldSlot);
+        }
+    }
+    for (const Transform* child : top.Children())
+        ResolveOwnersBelow(*child);
+}
+
+void PhysicsWorld::LinkToBody(int slot) {
+    Record& r = records[static_cast<size_t>(slot)];
+    if (r.body < 0)
+        return;
+    int* link = &bodies[static_cast<size_t>(r.body)].firstCollider;
+    while (*link >= 0 && *link < slot)
+        link = &records[static_cast<size_t>(*link)].nextOfBody;
+    r.nextOfBody = *link;
+    *link = slot;
+}
+
+void PhysicsWorld::UnlinkFromBody(int slot) {
+    Record& r = records[static_cast<size_t>(slot)];
+    if (r.body < 0)
+        return;
+    int* link = &bodies[static_cast<size_t>(r.body)].firstCollider;
+    while (*link >= 0 && *link != slot)
+        link = &records[static_cast<size_t>(*link)].nextOfBody;
+    if (*link == slot)
+        *link = r.nextOfBody;
+    r.nextOfBody = -1;
+}
+
+PhysicsWorld::BodyOf* PhysicsWorld::FindBodyEntry(const GameObject* object) {
+    if (bodyLookup.empty())
+        return nullptr;
+    const size_t mask = bodyLookup.size() - 1;
+    for (size_t i = LookupHash(object, mask);; i = (i + 1) & mask) {
+        BodyOf& entry = bodyLookup[i];
+        if (entry.object == object)
+            return &entry;
+        if (!entry.object)
+            return nullptr;
     }
 }
 
@@ -256,57 +420,63 @@ int PhysicsWorld::FindBodyOf(const GameObject* object) const {
     }
 }
 
-void PhysicsWorld::RebuildOwnership() {
-    size_t size = 16;
-    while (size < bodies.size() * 2)
-        size *= 2;
-    bodyLookup.assign(size, BodyOf{nullptr, -1});
-    for (size_t b = 0; b < bodies.size(); ++b) {
-        const size_t mask = size - 1;
-        for (size_t i = LookupHash(bodies[b].object, mask);; i = (i + 1) & mask) {
-            BodyOf& entry = bodyLookup[i];
-            if (entry.object == bodies[b].object)
-                break;  // an earlier body of the same object comes first
-            if (!entry.object) {
-                entry = {bodies[b].object, static_cast<int>(b)};
-                break;
-            }
+void PhysicsWorld::InsertBodyOf(const GameObject* object, int body) {
+    if ((bodyLookupUsed + 1) * 2 > bodyLookup.size()) {
+        std::vector<BodyOf> old = std::move(bodyLookup);
+        bodyLookup.assign(std::max<size_t>(16, old.size() * 2), BodyOf{nullptr, -1, 0});
+        const size_t mask = bodyLookup.size() - 1;
+        for (const BodyOf& entry : old) {
+            if (!entry.object)
+                continue;
+            size_t i = LookupHash(entry.object, mask);
+            while (bodyLookup[i].object)
+                i = (i + 1) & mask;
+            bodyLookup[i] = entry;
         }
     }
-    moverLookup.clear();
-    for (const Record& r : records) {
-        if (r.collider && r.mover)
-            moverLookup.push_back(r.object);
+    const size_t mask = bodyLookup.size() - 1;
+    size_t i = LookupHash(object, mask);
+    while (bodyLookup[i].object)
+        i = (i + 1) & mask;
+    bodyLookup[i] = {object, body, 1};
+    ++bodyLookupUsed;
+}
+
+void PhysicsWorld::EraseBodyOf(BodyOf* entry) {
+    // Backward shift: the entries after the hole that may move into it do, so that every
+    // entry stays reachable from its home slot without markers for erased ones.
+    const size_t mask = bodyLookup.size() - 1;
+    size_t hole = static_cast<size_t>(entry - bodyLookup.data());
+    bodyLookup[hole] = {nullptr, -1, 0};
+    for (size_t j = (hole + 1) & mask; bodyLookup[j].object; j = (j + 1) & mask) {
+        const size_t home = LookupHash(bodyLookup[j].object, mask);
+        if (((j - home) & mask) >= ((j - hole) & mask)) {
+            bodyLookup[hole] = bodyLookup[j];
+            bodyLookup[j] = {nullptr, -1, 0};
+            hole = j;
+        }
     }
-    std::sort(moverLookup.begin(), moverLookup.end());
-    for (BodyEntry& b : bodies)
-        b.count = 0;
-    for (size_t slot = 0; slot < records.size(); ++slot) {
-        Record& r = records[slot];
-        if (!r.collider)
-            continue;
-        ResolveOwner(r);
-        if (r.body >= 0 && !r.mover)
-            bodies[static_cast<size_t>(r.body)].count++;
-    }
-    int total = 0;
-    for (BodyEntry& b : bodies) {
-        b.first = total;
-        total += b.count;
-        b.count = 0;
-    }
-    bodyColliders.resize(static_cast<size_t>(total));
-    for (size_t slot = 0; slot < records.size(); ++slot) {
-        const Record& r = records[slot];
-        if (!r.collider || r.body < 0 || r.mover)
-            continue;
-        BodyEntry& b = bodies[static_cast<size_t>(r.body)];
-        bodyColliders[static_cast<size_t>(b.first + b.count++)] = static_cast<int>(slot);
-    }
-    ownershipDirty = false;
+    --bodyLookupUsed;
+}
+
+// Inlined on purpose: a call that only prefetches has no effect the compiler must keep.
+[[gnu::always_inline]] inline void PhysicsWorld::PrefetchShapeSources(size_t slot,
+                                                                      bool ofBodies) const {
+    // A refresh reads the collider (its kind, flags and size) and its transform's local pose:
+    // scattered objects, asked for a few records ahead of the one being refreshed.
+    if (slot >= records.size())
+        return;
+    const Record& r = records[slot];
+    if (!r.collider || r.hasBody != ofBodies)
+        return;
+    PrefetchObject(r.collider, sizeof(SphereCollider));
+    PrefetchObject(r.transform, sizeof(Transform));
 }
 
 void PhysicsWorld::RefreshShape(Record& r) const {
+    // This is where an unchanged collider could be skipped: once transforms carry a stamp that
+    // changes with their world pose, a record keeping the stamp of its last refresh (and the
+    // collider's own size fields, which the game may also change) would need no new shape.
     r.shape = r.collider->WorldShape();
     r.box = r.shape.Bounds();
 }
@@ -348,7 +518,9 @@ void PhysicsWorld::Step(float deltaTime) {
     DeliverDepartures(nullptr);
     if (deltaTime > 0.f) {
         if (ownershipDirty)
-            RebuildOwnership();
+            ResolveAllOwners();
+        else
+            CheckOwnerWays();
         for (int slot : pendingSlots)
             records[static_cast<size_t>(slot)].pending = false;
         pendingSlots.clear();
@@ -357,6 +529,7 @@ void PhysicsWorld::Step(float deltaTime) {
         for (std::vector<Member>& list : members)
             list.clear();
         for (size_t slot = 0; slot < records.size(); ++slot) {
+            PrefetchShapeSources(slot + kBodyPrefetch, false);
             Record& r = records[slot];
             if (!r.collider || r.hasBody)
                 continue;
@@ -369,6 +542,7 @@ void PhysicsWorld::Step(float deltaTime) {
             grids[StaticSolids].Insert(m.slot, m.box);
         Integrate(deltaTime);
         for (size_t slot = 0; slot < records.size(); ++slot) {
+            PrefetchShapeSources(slot + kBodyPrefetch, true);
             Record& r = records[slot];
             if (!r.collider || !r.hasBody)
                 continue;
@@ -377,11 +551,9 @@ void PhysicsWorld::Step(float deltaTime) {
             RefreshShape(r);
             AddMember(r.trigger ? BodyTriggers : BodySolids, static_cast<int>(slot), r.box);
         }
-        for (int kind : {StaticTriggers, BodyTriggers}) {
-            if (members[kind].size() > kScanLimit) {
-                for (const Member& m : members[kind])
-                    grids[kind].Insert(m.slot, m.box);
-            }
+        if (members[StaticTriggers].size() > kScanLimit) {
+            for (const Member& m : members[StaticTriggers])
+                grids[StaticTriggers].Insert(m.slot, m.box);
         }
         FindPairs();
         BuildEvents();
@@ -424,18 +596,17 @@ void PhysicsWorld::ForEachNear(int kind, const Aabb& box, Visit&& visit) {
 }
 
 void PhysicsWorld::FindPairs() {
-    // Every reportable pair is found from exactly one side: a body's solid finds the triggers
-    // (static or of bodies); a body's trigger finds the static solids and, unless one of the
-    // two ignores triggers, the static triggers and the triggers of bodies with a higher serial.
+    // Every reportable pair is found from exactly one side: a body's solid finds the static
+    // triggers; a body's trigger finds the static solids and, unless one of the two ignores
+    // triggers, the static triggers; the pairs of two bodies'
+    // colliders come from FindBodyPairs.
     // The order of discovery does not matter: the pairs are sorted by key.
     newPairs.clear();
     for (const Member& m : members[BodySolids]) {
         const Record& ra = records[static_cast<size_t>(m.slot)];
-        auto partner = [&](int other) {
+        ForEachNear(StaticTriggers, ra.box, [&](int other) {
             AddPairIfOverlapping(ra, records[static_cast<size_t>(other)]);
-        };
-        ForEachNear(StaticTriggers, ra.box, partner);
-        ForEachNear(BodyTriggers, ra.box, partner);
+        });
     }
     for (const Member& m : members[BodyTriggers]) {
         const Record& ra = records[static_cast<size_t>(m.slot)];
@@ -449,13 +620,152 @@ void PhysicsWorld::FindPairs() {
             if (!rb.ignoreTriggers)
                 AddPairIfOverlapping(ra, rb);
         });
-        ForEachNear(BodyTriggers, ra.box, [&](int other) {
-            const Record& rb = records[static_cast<size_t>(other)];
-            if (rb.collider && !rb.ignoreTriggers && rb.serial > ra.serial)
-                AddPairIfOverlapping(ra, rb);
-        });
     }
+    FindBodyPairs();
     SortByKey(newPairs);
+}
+
+void PhysicsWorld::FindBodyPairs() {
+    // The colliders of bodies go into a flat grid of columns over x and z (counting sort, no
+    // hashing); each pair of colliders that share a column is tested in the one column where
+    // both their low corners have arrived, so it is tested once. A collider too wide for the
+    // columns meets all the others directly. A box with no number in it overlaps nothing and
+    // stays out.
+    bodyCells.clear();
+    wideCells.clear();
+    float lo[2] = {0.f, 0.f}, hi[2] = {0.f, 0.f};
+    for (int kind : {BodySolids, BodyTriggers}) {
+        for (const Member& m : members[kind]) {
+            const Aabb& b = m.box;
+            bool finite = true;
+            for (int axis = 0; axis < 3; ++axis) {
+                if (std::isnan(b.min[axis]) || std::isnan(b.max[axis]))
+                    finite = false;
+            }
+            if (!finite)
+                continue;
+            CellEntry e;
+            e.box = b;
+            e.slot = m.slot;
+            e.trigger = kind == BodyTriggers;
+            // An inverted box (negative size) still overlaps what covers its ends.
+            const float x0 = std::min(b.min.x, b.max.x), x1 = std::max(b.min.x, b.max.x);
+            const float z0 = std::min(b.min.z, b.max.z), z1 = std::max(b.min.z, b.max.z);
+            if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(z0) ||
+                !std::isfinite(z1)) {
+                wideCells.push_back(e);
+                continue;
+            }
+            e.lo[0] = x0, e.hi[0] = x1, e.lo[1] = z0, e.hi[1] = z1;
+            if (bodyCells.empty()) {
+                lo[0] = x0, hi[0] = x1, lo[1] = z0, hi[1] = z1;
+            } else {
+                lo[0] = std::min(lo[0], x0), hi[0] = std::max(hi[0], x1);
+                lo[1] = std::min(lo[1], z0), hi[1] = std::max(hi[1], z1);
+            }
+            bodyCells.push_back(e);
+        }
+    }
+    // Columns of the broadphase's cell size, wider while there would be too many of them.
+    float inverse = cellSize > 0.f ? 1.f / cellSize : 0.25f;
+    int columns[2] = {1, 1};
+    for (int tries = 0;; ++tries) {
+        const double nx = std::floor(static_cast<double>(hi[0]) * inverse) -
+                          std::floor(static_cast<double>(lo[0]) * inverse) + 1.0;
+        const double nz = std::floor(static_cast<double>(hi[1]) * inverse) -
+                          std::floor(static_cast<double>(lo[1]) * inverse) + 1.0;
+        if (nx * nz <= static_cast<double>(kMaxBodyColumns)) {
+            columns[0] = static_cast<int>(nx);
+            columns[1] = static_cast<int>(nz);
+            break;
+        }
+        inverse *= 0.5f;
+        if (tries == 60) {
+            inverse = 0.f;  // one column for all
+            break;
+        }
+    }
+    const double origin[2] = {std::floor(static_cast<double>(lo[0]) * inverse),
+                              std::floor(static_cast<double>(lo[1]) * inverse)};
+    auto column = [&](float v, int axis) {
+        const double c = std::floor(static_cast<double>(v) * inverse) - origin[axis];
+        return std::clamp(static_cast<int>(c), 0, columns[axis] - 1);
+    };
+    const size_t columnCount = static_cast<size_t>(columns[0]) * static_cast<size_t>(columns[1]);
+    columnStart.assign(columnCount + 1, 0);
+    size_t kept = 0;
+    for (CellEntry& e : bodyCells) {
+        for (int axis = 0; axis < 2; ++axis) {
+            e.cell0[axis] = column(e.lo[axis], axis);
+            e.cell1[axis] = column(e.hi[axis], axis);
+        }
+        const int covered = (e.cell1[0] - e.cell0[0] + 1) * (e.cell1[1] - e.cell0[1] + 1);
+        if (covered > kMaxColumnsPerCollider) {
+            wideCells.push_back(e);
+            continue;
+        }
+        for (int cz = e.cell0[1]; cz <= e.cell1[1]; ++cz) {
+            for (int cx = e.cell0[0]; cx <= e.cell1[0]; ++cx)
+                ++columnStart[static_cast<size_t>(cz) * columns[0] + cx + 1];
+        }
+        bodyCells[kept++] = e;
+    }
+    bodyCells.resize(kept);
+    for (size_t c = 1; c <= columnCount; ++c)
+        columnStart[c] += columnStart[c - 1];
+    columnFill.assign(columnStart.begin(), columnStart.end() - 1);
+    columnItems.resize(static_cast<size_t>(columnStart[columnCount]));
+    for (size_t i = 0; i < bodyCells.size(); ++i) {
+        const CellEntry& e = bodyCells[i];
+        for (int cz = e.cell0[1]; cz <= e.cell1[1]; ++cz) {
+            for (int cx = e.cell0[0]; cx <= e.cell1[0]; ++cx) {
+                const size_t c = static_cast<size_t>(cz) * columns[0] + cx;
+                columnItems[static_cast<size_t>(columnFill[c]++)] = static_cast<int>(i);
+            }
+        }
+    }
+    for (int cz = 0; cz < columns[1]; ++cz) {
+        for (int cx = 0; cx < columns[0]; ++cx) {
+            const size_t c = static_cast<size_t>(cz) * columns[0] + cx;
+            const int end = columnStart[c + 1];
+            for (int i = columnStart[c]; i < end; ++i) {
+                const CellEntry& ea = bodyCells[static_cast<size_t>(columnItems[i])];
+                for (int j = i + 1; j < end; ++j) {
+                    const CellEntry& eb = bodyCells[static_cast<size_t>(columnItems[j])];
+                    if (std::max(ea.cell0[0], eb.cell0[0]) != cx ||
+                        std::max(ea.cell0[1], eb.cell0[1]) != cz)
+                        continue;  // tested in another column they share
+                    TestBodyPair(ea, eb);
+                }
+            }
+        }
+    }
+    for (size_t w = 0; w < wideCells.size(); ++w) {
+        for (size_t v = w + 1; v < wideCells.size(); ++v)
+            TestBodyPair(wideCells[w], wideCells[v]);
+        for (const CellEntry& e : bodyCells)
+            TestBodyPair(wideCells[w], e);
+    }
+}
+
+void PhysicsWorld::TestBodyPair(const CellEntry& ea, const CellEntry& eb) {
+    if (!(ea.trigger || eb.trigger) || !ea.box.Overlaps(eb.box))
+        return;
+    const Record& ra = records[static_cast<size_t>(ea.slot)];
+    const Record& rb = records[static_cast<size_t>(eb.slot)];
+    if (ea.trigger != eb.trigger) {
+        // The solid's side asks, as a body's solid meets a trigger.
+        if (ea.trigger)
+            AddPairIfOverlapping(rb, ra);
+        else
+            AddPairIfOverlapping(ra, rb);
+    } else if (!ra.ignoreTriggers && !rb.ignoreTriggers) {
+        // Two triggers: the one that joined first asks.
+        if (ra.serial < rb.serial)
+            AddPairIfOverlapping(ra, rb);
+        else
+            AddPairIfOverlapping(rb, ra);
+    }
 }
 
 void PhysicsWorld::SortByKey(std::vector<Pair>& list) {
@@ -626,7 +936,17 @@ void PhysicsWorld::Integrate(float dt) {
     int steps =
         std::clamp(static_cast<int>(std::ceil(dt / kSubstep - 1e-3f)), 1, std::max(1, maxSubsteps));
     float h = dt / static_cast<float>(steps);
-    for (BodyEntry& entry : bodies) {
+    const size_t count = bodyOrder.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Most bodies are kinematic and cost one look at their fields: those of the bodies a
+        // few places ahead are asked for now, so that the look finds them in the cache.
+        if (i + kBodyPrefetch < count) {
+            const Rigidbody* ahead =
+                bodies[static_cast<size_t>(bodyOrder[i + kBodyPrefetch])].rigidbody;
+            __builtin_prefetch(&ahead->mass, 1);
+            __builtin_prefetch(&ahead->wasKinematic, 1);
+        }
+        BodyEntry& entry = bodies[static_cast<size_t>(bodyOrder[i])];
         Rigidbody& rb = *entry.rigidbody;
         if (rb.isKinematic) {
             rb.velocity = rb.angularVelocity = Vec3(0.f);
@@ -659,14 +979,12 @@ void PhysicsWorld::Integrate(float dt) {
 
 void PhysicsWorld::UpdateInertia(BodyEntry& entry) {
     Rigidbody& rb = *entry.rigidbody;
-    if (entry.count == 0)
+    if (entry.firstCollider < 0)
         return;
     Vec3 origin = rb.transform().position();
     float extent = 0.f;
-    for (int k = 0; k < entry.count; ++k) {
-        const Record& r =
-            records[static_cast<size_t>(bodyColliders[static_cast<size_t>(entry.first + k)])];
-        const Shape& s = r.shape;
+    for (int c = entry.firstCollider; c >= 0; c = records[static_cast<size_t>(c)].nextOfBody) {
+        const Shape& s = records[static_cast<size_t>(c)].shape;
         float reach = glm::length(s.center - origin);
         switch (s.type) {
             case ShapeType::Sphere:
@@ -688,9 +1006,8 @@ void PhysicsWorld::UpdateInertia(BodyEntry& entry) {
 
 void PhysicsWorld::GatherBodyShapes(const BodyEntry& entry) {
     bodyShapes.clear();
-    for (int k = 0; k < entry.count; ++k) {
-        const Record& r =
-            records[static_cast<size_t>(bodyColliders[static_cast<size_t>(entry.first + k)])];
+    for (int c = entry.firstCollider; c >= 0; c = records[static_cast<size_t>(c)].nextOfBody) {
+        const Record& r = records[static_cast<size_t>(c)];
         if (r.collider->isTrigger)
             continue;
         bodyShapes.push_back(r.collider->WorldShape());
@@ -840,12 +1157,12 @@ void PhysicsWorld::ResolveContacts(Rigidbody& rb, Vec3& position, float invMass)
 // Queries
 
 const std::vector<Shape>& PhysicsWorld::CollectSolids(const Aabb& box) {
-    // While bodies or movers came or went since the last rebuild of the ownership, the few
-    // colliders met here are checked through their parents instead of rebuilding it for all.
+    // The few colliders met here are checked through their parents: one of them may have been
+    // re-parented since the last step.
     auto staticSolid = [this](const Record& r) {
         if (!r.collider || r.collider->isTrigger)
             return false;
-        return ownershipDirty ? !HasBodyNow(r) : !r.hasBody;
+        return !HasBodyNow(r);
     };
     solidShapes.clear();
     solidBoxes.clear();

@@ -43,9 +43,18 @@ struct RaycastHit;
 // The broadphase sorts the colliders of a step into four kinds (static solids, static triggers,
 // solids of bodies, triggers of bodies), each kept as a contiguous list of bounds, and every
 // body looks only into the kinds that can hold a partner: a solid body never visits other
-// solids, and a trigger that ignores triggers visits the static solids only. A short list is
-// scanned; a long one is looked up through a uniform grid. So the cost grows with the pairs
-// there are, not with the colliders around.
+// solids, and a trigger that ignores triggers visits the static solids only. A short list of
+// static colliders is scanned; a long one is looked up through a uniform grid. The colliders of
+// bodies meet each other in a flat grid of columns over x and z, rebuilt at every step by a
+// counting sort. So the cost grows with the pairs there are, not with the colliders around.
+//
+// Which body a collider belongs to is kept up to date as bodies, movers and colliders come and
+// go; a step only checks that the parents it was found through are unchanged (a re-parent
+// anywhere on that way makes the collider look again).
+//
+// Every collider's world shape is refreshed at every step, static ones included. A change stamp
+// on the transform (unchanged pose since the last refresh) would let the refresh skip those that
+// did not move: see RefreshShape.
 //
 // Static colliders are non-trigger colliders without a body; rigid bodies and character
 // movers collide with them only (not with each other).
@@ -76,7 +85,7 @@ public:
                       uint32_t layerMask = kAllLayers, bool includeTriggers = true);
 
     int ColliderCount() const { return colliderCount; }
-    int BodyCount() const { return static_cast<int>(bodies.size()); }
+    int BodyCount() const { return static_cast<int>(bodyOrder.size()); }
     // The trigger pairs overlapping at the last step, ordered; lower serial first.
     void TriggerPairs(std::vector<std::pair<Collider*, Collider*>>& out) const;
 
@@ -97,18 +106,26 @@ private:
         uint32_t serial = 0;
         Shape shape;
         Aabb box;
-        int body = -1;         // index in `bodies` of the attached Rigidbody
+        int body = -1;         // slot in `bodies` of the owning Rigidbody (none for a mover)
+        int nextOfBody = -1;   // the next collider slot of the same body, ascending
         bool hasBody = false;  // attached Rigidbody, or under a CharacterMover
         bool trigger = false;
         bool mover = false;
         bool ignoreTriggers = false;
         bool pending = false;  // joined since the last step: not in the grid yet
     };
+    // The parents a record's owner was found through: from the collider's parent up to the
+    // object of its body, or up to the root when no body owns it. Re-parenting anything on
+    // that way may change the owner, so every step compares the way with the hierarchy.
+    struct OwnerWay {
+        static constexpr int kLinks = 6;
+        const Transform* links[kLinks];
+        int8_t length = 0;  // -1: longer than kLinks, resolved again at every step
+    };
     struct BodyEntry {
-        Rigidbody* rigidbody = nullptr;
+        Rigidbody* rigidbody = nullptr;      // none: a free slot
         const GameObject* object = nullptr;  // the body's (kept for the ownership lookup)
-        int first = 0;                       // range in `bodyColliders`
-        int count = 0;
+        int firstCollider = -1;              // its colliders' slots, ascending (Record::nextOfBody)
     };
     struct Pair {
         uint64_t key;
@@ -150,11 +167,19 @@ private:
     void DeliverDeparturesOf(Collider& other) { DeliverDepartures(&other); }
     void DeliverDepartures(const Collider* onlyOther);
 
-    void RebuildOwnership();
-    void ResolveOwner(Record& record) const;
+    // Ownership is kept up to date as bodies, movers and colliders come and go; a step checks
+    // only that the parents it was found through are still the same.
+    void ResolveOwner(int slot);
+    void ResolveAllOwners();
+    void CheckOwnerWays();
+    // The colliders in the world on the object and below it find their owner again.
+    void ResolveOwnersBelow(const Transform& top);
+    void LinkToBody(int slot);
+    void UnlinkFromBody(int slot);
     // Whether a collider belongs to a body right now, found through its parents (for the
-    // queries between two steps, while the ownership waits for the next step's rebuild).
+    // queries between two steps, which may come after a re-parent the step has not seen).
     bool HasBodyNow(const Record& record) const;
+    void PrefetchShapeSources(size_t slot, bool ofBodies) const;
     void RefreshShape(Record& record) const;
     const Shape& CurrentShape(Record& record) const;
 
@@ -177,6 +202,10 @@ private:
     void AddMember(int kind, int slot, const Aabb& box);
 
     void FindPairs();
+    // The pairs among the colliders of bodies (solid with trigger, trigger with trigger).
+    void FindBodyPairs();
+    struct CellEntry;
+    void TestBodyPair(const CellEntry& a, const CellEntry& b);
     void SortByKey(std::vector<Pair>& list);
     // A reportable overlap of ra (a body's collider) with rb joins newPairs.
     void AddPairIfOverlapping(const Record& ra, const Record& rb);
@@ -198,17 +227,26 @@ private:
     int colliderCount = 0;
     uint32_t nextSerial = 1;
 
-    std::vector<BodyEntry> bodies;
-    std::vector<int> bodyColliders;
-    // The objects that hold a body, each with its first body (the lowest index): an open
-    // addressed table at least twice as large as there are bodies, rebuilt with the ownership.
+    std::vector<BodyEntry> bodies;  // by slot (Rigidbody::worldIndex); freed slots are reused
+    std::vector<int> freeBodies;
+    std::vector<int> bodyOrder;       // the body slots in the order they joined: the order of steps
+    std::vector<OwnerWay> ownerWays;  // per collider slot
+    // The objects that hold a body, each with its first body (the earliest to join) and the
+    // number of bodies it holds: an open addressed table at least twice as large as there are
+    // objects in it.
     struct BodyOf {
         const GameObject* object;
         int body;
+        int count;
     };
     std::vector<BodyOf> bodyLookup;
+    size_t bodyLookupUsed = 0;
+    BodyOf* FindBodyEntry(const GameObject* object);
     int FindBodyOf(const GameObject* object) const;
+    void InsertBodyOf(const GameObject* object, int body);
+    void EraseBodyOf(BodyOf* entry);
     std::vector<const GameObject*> moverLookup;  // sorted
+    // Movers came or went: every collider finds its owner again at the next step.
     bool ownershipDirty = false;
 
     enum GridKind : uint8_t { StaticSolids, StaticTriggers, BodySolids, BodyTriggers, kGridKinds };
@@ -217,10 +255,26 @@ private:
     std::vector<Member> members[kGridKinds];
     Aabb memberSpan[kGridKinds];  // the union of each kind's bounds
     // The static solids are always in their grid (the character mover and the contacts of
-    // rigid bodies take them in the grid's order); the other kinds only while their list is
-    // longer than kScanLimit.
+    // rigid bodies take them in the grid's order); the static triggers only while their list is
+    // longer than kScanLimit. The colliders of bodies meet each other in FindBodyPairs instead.
     BroadphaseGrid grids[kGridKinds];
-    std::vector<Pair> pairs;  // a dropped pair keeps its key with a = b = null
+    // The colliders of bodies in FindBodyPairs: bounds, their extent in x and z, and the
+    // range of columns they cover.
+    struct CellEntry {
+        Aabb box;
+        int slot;
+        bool trigger;
+        float lo[2], hi[2];
+        int cell0[2], cell1[2];
+    };
+    static constexpr size_t kMaxBodyColumns = 1 << 14;
+    static constexpr int kMaxColumnsPerCollider = 64;
+    std::vector<CellEntry> bodyCells;
+    std::vector<CellEntry> wideCells;
+    std::vector<int> columnStart;  // per column: its range in columnItems (one past: the end)
+    std::vector<int> columnFill;
+    std::vector<int> columnItems;  // indices into bodyCells, grouped by column
+    std::vector<Pair> pairs;       // a dropped pair keeps its key with a = b = null
     std::vector<Pair> newPairs;
     std::vector<Pair> sortScratch;
     std::vector<Event> events;

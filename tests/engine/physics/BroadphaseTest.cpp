@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 
+#include "engine/core/Object.h"
 #include "engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -44,6 +45,39 @@ protected:
         return out;
     }
 
+    // Re-parents some small objects onto fighters (or their sensors) and back to the root,
+    // toggles and destroys bodies. Small objects never get children, so no cycle can form.
+    void ChangeOwners(std::vector<GameObject*>& objects, const std::vector<GameObject*>& fighters,
+                      std::mt19937& rng) {
+        std::uniform_int_distribution<int> pick(0, 99);
+        for (GameObject*& go : objects) {
+            if (!go || go->transform().childCount() > 0)
+                continue;  // a fighter (or gone)
+            const int roll = pick(rng);
+            if (roll < 15) {
+                GameObject* f = fighters[static_cast<size_t>(pick(rng)) % fighters.size()];
+                Transform* parent = pick(rng) < 50 ? &f->transform() : f->transform().GetChild(0);
+                go->transform().SetParent(parent);
+            } else if (roll < 25) {
+                go->transform().SetParent(nullptr);
+            } else if (roll < 35) {
+                if (auto* body = go->GetComponent<Rigidbody>())
+                    body->SetEnabled(!body->enabled());
+            } else if (roll < 38) {
+                if (auto* body = go->GetComponent<Rigidbody>())
+                    Object::Destroy(body);
+            } else if (roll < 41) {
+                go->AddComponent<Rigidbody>()->isKinematic = true;
+            }
+        }
+        for (GameObject* f : fighters) {
+            if (pick(rng) < 20) {
+                auto* first = f->GetComponent<Rigidbody>();
+                first->SetEnabled(!first->enabled());
+            }
+        }
+    }
+
     PairSet FromWorld() const {
         std::vector<std::pair<Collider*, Collider*>> pairs;
         world->TriggerPairs(pairs);
@@ -64,6 +98,13 @@ struct SceneMix {
     int smallOnes;
     int wideSensors;
     int ignoringShare;  // percent of the triggers that ignore triggers
+    // Between the steps, colliders are re-parented onto fighters and back, bodies are
+    // disabled, enabled and destroyed: the owner of every collider must follow.
+    bool ownersChange = false;
+    // Bodies with triggers wider than the broadphase takes in its columns.
+    bool huge = false;
+    // Bodies (and a static trigger) thousands of units away from the rest.
+    bool far = false;
 };
 
 TEST_F(BroadphaseTest, SamePairsAsBruteForceOnRandomScenes) {
@@ -71,6 +112,9 @@ TEST_F(BroadphaseTest, SamePairsAsBruteForceOnRandomScenes) {
         {"small colliders", 20240611, 400, 0, 0},
         {"wide sensors on bodies", 77, 300, 60, 50},
         {"every trigger ignores triggers", 5, 300, 40, 100},
+        {"owners change between steps", 31337, 300, 30, 20, true},
+        {"very wide bodies", 4242, 300, 20, 0, false, true},
+        {"bodies far apart", 99, 300, 20, 0, false, true, true},
     };
     for (const SceneMix& mix : mixes) {
         SCOPED_TRACE(mix.name);
@@ -87,6 +131,7 @@ TEST_F(BroadphaseTest, SamePairsAsBruteForceOnRandomScenes) {
                 c->ignoreTriggers = true;
         };
         std::vector<GameObject*> objects;
+        std::vector<GameObject*> fighters;
         for (int i = 0; i < mix.smallOnes; ++i) {
             GameObject* go =
                 Object("o" + std::to_string(i), Vec3(coord(rng), coord(rng) * 0.25f, coord(rng)));
@@ -123,7 +168,27 @@ TEST_F(BroadphaseTest, SamePairsAsBruteForceOnRandomScenes) {
             go->AddComponent<CapsuleCollider>(0.4f, 2.f);
             GameObject* sensor = scene->CreateGameObject("sensor", &go->transform());
             ignoring(sensor->AddComponent<SphereCollider>(wide(rng), true));
+            if (mix.ownersChange && i % 3 == 0)
+                go->AddComponent<Rigidbody>()->isKinematic = true;  // a second body
             objects.push_back(go);
+            fighters.push_back(go);
+        }
+        if (mix.huge) {
+            for (int i = 0; i < 4; ++i) {
+                GameObject* go = Object("huge" + std::to_string(i), Vec3(coord(rng), 0.f, 0.f));
+                go->AddComponent<Rigidbody>()->isKinematic = true;
+                go->AddComponent<BoxCollider>(Vec3(i % 2 ? 400.f : 3.f, 1.f, 300.f), true);
+            }
+        }
+        if (mix.far) {
+            for (int i = 0; i < 6; ++i) {
+                GameObject* go = Object("far" + std::to_string(i),
+                                        Vec3(i % 2 ? 30000.f : -30000.f, 0.f, 20000.f * i));
+                go->AddComponent<Rigidbody>()->isKinematic = true;
+                go->AddComponent<SphereCollider>(1.f, i < 3);
+            }
+            GameObject* farTrigger = Object("far-trigger", Vec3(30000.f, 0.f, 20000.f));
+            farTrigger->AddComponent<SphereCollider>(2.f, true);
         }
         for (int round = 0; round < 4; ++round) {
             SCOPED_TRACE(round);
@@ -136,6 +201,10 @@ TEST_F(BroadphaseTest, SamePairsAsBruteForceOnRandomScenes) {
                     go->transform().SetPosition(go->transform().position() +
                                                 Vec3(coord(rng), 0.f, coord(rng)) * 0.1f);
                 }
+            }
+            if (mix.ownersChange) {
+                ChangeOwners(objects, fighters, rng);
+                Step();  // destroyed bodies go at the end of this frame
             }
         }
     }

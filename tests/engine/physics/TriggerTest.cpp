@@ -162,6 +162,60 @@ TEST_F(TriggerTest, PairsNeedATriggerAndABody) {
     }
 }
 
+TEST_F(TriggerTest, ACollidersOwnerFollowsReParentingAndItsBodies) {
+    // A static trigger overlapping a wall reports nothing until it belongs to a body.
+    StaticBox("wall", Vec3(0.f), Vec3(2.f));
+    GameObject* holder = Object("holder", Vec3(50.f, 0.f, 0.f));
+    auto* firstBody = holder->AddComponent<Rigidbody>();
+    firstBody->isKinematic = true;
+    GameObject* middle = Object("middle", Vec3(-50.f, 0.f, 0.f));
+    GameObject* sensor = Object("sensor", Vec3(0.f));
+    sensor->AddComponent<SphereCollider>(1.f, true)->reportStay = false;
+    Probe(sensor);
+    Step(2);
+    EXPECT_TRUE(TakeJournal().empty());
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;  // the sensor's journal at the next step, or ""
+    } cases[] = {
+        {"under the body", [&] { sensor->transform().SetParent(&holder->transform()); },
+         "sensor enter wall"},
+        {"back to the root", [&] { sensor->transform().SetParent(nullptr); }, "sensor exit wall"},
+        {"under an object without a body",
+         [&] { sensor->transform().SetParent(&middle->transform()); }, ""},
+        {"that object under the body", [&] { middle->transform().SetParent(&holder->transform()); },
+         "sensor enter wall"},
+        {"a second body on the holder",
+         [&] { holder->AddComponent<Rigidbody>()->isKinematic = true; }, ""},
+        {"the first body off: the second owns it", [&] { firstBody->SetEnabled(false); }, ""},
+        {"the second body destroyed",
+         [&] { Object::Destroy(holder->GetComponents<Rigidbody>().back()); }, "sensor exit wall"},
+        {"the first body on again", [&] { firstBody->SetEnabled(true); }, "sensor enter wall"},
+        {"a body on the middle object, then the holder's off",
+         [&] {
+             middle->AddComponent<Rigidbody>()->isKinematic = true;
+             firstBody->SetEnabled(false);
+         },
+         ""},
+        {"the middle object back to the root, its body stays",
+         [&] { middle->transform().SetParent(nullptr); }, ""},
+        {"the sensor to the root", [&] { sensor->transform().SetParent(nullptr); },
+         "sensor exit wall"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        Step(2);  // a destroyed body goes at the end of the first frame
+        const Journal got = TakeJournal();
+        if (*c.expected)
+            EXPECT_EQ(got, Journal{c.expected});
+        else
+            EXPECT_TRUE(got.empty()) << got.front();
+    }
+}
+
 TEST_F(TriggerTest, CollidersOfOneObjectDoNotTriggerEachOther) {
     GameObject* go = KinematicSphere("body", Vec3(0.f), 1.f);
     go->AddComponent<SphereCollider>(2.f, true);
