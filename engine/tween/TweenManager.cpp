@@ -55,7 +55,7 @@ struct Pool {
     // Counts steps and clears: a step whose callbacks cleared the pool (or stepped it again)
     // stops walking lists that are no longer its own.
     uint64_t epoch = 0;
-    uint64_t nextSerial = 1;  // of the next record made (TweenExtras::serial)
+    uint64_t nextSerial = 1;  // of the next record made (TweenRecord::serial)
     // Records by target: the first record of each target (index + 1); each record's extras link
     // it to the next and previous records of its target. Kill by target and IsTweening visit
     // only the target's records.
@@ -66,6 +66,10 @@ struct Pool {
 
     TweenRecord& Record(uint32_t i) {
         return chunks[i >> kChunkBits]->records[i & (kChunkSize - 1)];
+    }
+    // The same as Record(i).extras, found without reading the record.
+    TweenExtras& Extras(uint32_t i) {
+        return chunks[i >> kChunkBits]->extras[i & (kChunkSize - 1)];
     }
 };
 
@@ -83,7 +87,7 @@ TweenRecord& R(uint32_t i) {
 }
 
 TweenExtras& X(uint32_t i) {
-    return *pool.Record(i).extras;
+    return pool.Extras(i);
 }
 
 bool Alive(uint32_t i, uint32_t generation) {
@@ -511,9 +515,16 @@ void Startup(uint32_t i) {
         }
     }
     if (s.mode == TweenMode::LookAt) {
-        Vec3 direction = s.lookPoint - static_cast<Transform*>(s.object)->position();
-        s.end = glm::dot(direction, direction) > 1e-10f ? FromQuat(QuatLookRotation(direction))
-                                                        : current;
+        if (s.followMovement && !s.Has(kOnStepComplete)) {
+            // The step that starts it goes on to compute its value, which takes the direction
+            // again from the same place (no callback can move the transform in between): that
+            // one is the end. Facing the start stays the end when the direction is none.
+            s.end = current;
+        } else {
+            Vec3 direction = s.lookPoint - static_cast<Transform*>(s.object)->position();
+            s.end = glm::dot(direction, direction) > 1e-10f ? FromQuat(QuatLookRotation(direction))
+                                                            : current;
+        }
     }
 }
 
@@ -736,7 +747,7 @@ Tween TweenManager::Create(TweenMode mode, TweenProperty property) {
     r.property = property;
     r.ease = Easing::kDefault;
     r.isQuat = property == TweenProperty::Rotation || property == TweenProperty::LocalRotation;
-    r.extras->serial = p.nextSerial++;
+    r.serial = p.nextSerial++;
     p.pending.push_back(Entry{i, r.generation, Clock::frameCount});
     return Tween(i, r.generation);
 }
@@ -865,6 +876,25 @@ void TweenManager::Kill(const Tween& tween, bool complete) {
     KillRecord(tween.index, complete);
 }
 
+bool TweenManager::Restart(Tween& tween) {
+    TweenRecord* r = Find(tween);
+    if (!r || r->state != TweenState::Active || r->InSequence() || r->TargetGone() ||
+        r->Has(kOnKill) || r->busy > 0)
+        return false;
+    Pool& p = P();
+    // A new generation, as the record would have after going through the pool: the old handles
+    // read as ended and the old run's entry in the step list is dropped at the next step.
+    if (++r->generation == 0)
+        r->generation = 1;
+    r->started = false;
+    r->elapsed = 0.0;
+    r->completedLoops = 0;
+    r->serial = p.nextSerial++;
+    p.pending.push_back(Entry{tween.index, r->generation, Clock::frameCount});
+    tween = Tween(tween.index, r->generation);
+    return true;
+}
+
 void TweenManager::Retarget(const Tween& tween, const void* target) {
     TweenRecord* r = Find(tween);
     if (!r || r->extras->target == target)
@@ -894,8 +924,7 @@ int TweenManager::KillTarget(const void* target, bool complete) {
     for (size_t n = 0; n < p.killScratch[p.killDepth - 1].size(); ++n) {
         const uint32_t i = p.killScratch[p.killDepth - 1][n];
         TweenRecord& r = R(i);
-        if (r.state != TweenState::Active || r.extras->target != target ||
-            r.extras->serial >= before)
+        if (r.state != TweenState::Active || X(i).target != target || r.serial >= before)
             continue;
         KillRecord(i, complete);
         ++killed;
@@ -922,7 +951,7 @@ int TweenManager::KillAll(bool complete) {
     int killed = 0;
     for (uint32_t i = 0; i < p.size; ++i) {
         TweenRecord& r = R(i);
-        if (r.state != TweenState::Active || r.InSequence() || r.extras->serial >= before)
+        if (r.state != TweenState::Active || r.InSequence() || r.serial >= before)
             continue;
         KillRecord(i, complete);
         ++killed;

@@ -38,6 +38,13 @@ public:
     static Sequence CreateSequence();
     static TweenRecord* Find(const Tween& tween);
     static void Kill(const Tween& tween, bool complete);
+    // Starts a running tween over as killing it and making it again with the same settings
+    // would: a new run (a new handle, written back to `tween`) that counts from the next step
+    // on and reads its start values afresh, stepped after the tweens made before it. Its record
+    // stays where it is instead of going back to the pool and coming out again. False, with
+    // nothing changed, for a tween that is not running on its own, whose target is gone, that
+    // has an OnKill callback (a kill would run it) or one of whose callbacks is running.
+    static bool Restart(Tween& tween);
     // Sets the record's target (kept indexed for KillTarget and IsTweening).
     static void Retarget(const Tween& tween, const void* target);
     static int KillTarget(const void* target, bool complete);

@@ -103,7 +103,8 @@ struct alignas(64) TweenRecord {
 
     bool killFired = false;       // OnKill already ran (or is not to run)
     bool releasePending = false;  // released while one of its callbacks was running
-    int busy = 0;                 // depth of running callbacks
+    int16_t busy = 0;             // depth of running callbacks
+    uint64_t serial = 0;          // creation order (a restart counts as a creation)
 
     TweenExtras* extras = nullptr;  // its own, for the record's whole life in the pool
 
@@ -122,7 +123,6 @@ struct alignas(64) TweenExtras {
     // The neighbours in the target's list of records (index + 1, 0 for none).
     uint32_t nextOfTarget = 0;
     uint32_t prevOfTarget = 0;
-    uint64_t serial = 0;  // creation order
 
     std::function<Vec4()> getter;
     std::function<void(const Vec4&)> setter;

@@ -257,6 +257,14 @@ Tween Tweens::LookAt(Transform& t, Vec3 worldPoint, float duration, bool followM
     return tween;
 }
 
+bool Tweens::LookAgain(Tween& tween, Transform& t, Vec3 worldPoint) {
+    TweenRecord* r = TweenManager::Find(tween);
+    if (!r || r->mode != TweenMode::LookAt || r->object != &t || !TweenManager::Restart(tween))
+        return false;
+    r->lookPoint = worldPoint;
+    return true;
+}
+
 Tween Tweens::Scale(Transform& t, Vec3 end, float duration) {
     return MakeLerp(TweenProperty::LocalScale, &t, Vec4(end, 0.f), duration);
 }
@@ -325,6 +333,15 @@ Tween Tweens::Color(Graphic& graphic, engine::Color end, float duration) {
 }
 Tween Tweens::FillAmount(Image& image, float end, float duration) {
     return MakeLerp(TweenProperty::FillAmount, &image, Vec4(end, 0.f, 0.f, 0.f), duration);
+}
+
+bool Tweens::FillAmountAgain(Tween& tween, Image& image, float end) {
+    TweenRecord* r = TweenManager::Find(tween);
+    if (!r || r->mode != TweenMode::Lerp || r->property != TweenProperty::FillAmount ||
+        r->object != &image || !TweenManager::Restart(tween))
+        return false;
+    r->end = Vec4(end, 0.f, 0.f, 0.f);
+    return true;
 }
 Tween Tweens::AnchorPos(RectTransform& rect, Vec2 end, float duration) {
     return MakeLerp(TweenProperty::AnchorPos, &rect, Vec4(end, 0.f, 0.f), duration);

@@ -73,6 +73,12 @@ public:
     // Turns to face `worldPoint`. With followMovement the end direction is taken again at every
     // step from where the transform is then.
     static Tween LookAt(Transform& t, Vec3 worldPoint, float duration, bool followMovement = false);
+    // Turns `tween`, a running LookAt of `t`, to face `worldPoint` instead, as killing it and
+    // making it again with the same settings would (see TweenManager::Restart): it starts over
+    // from the rotation `t` has at its next step. `tween` becomes the new run's handle. False,
+    // with nothing changed, when it cannot start over (not a running LookAt of `t`, and what
+    // Restart refuses): the caller then makes a new one.
+    static bool LookAgain(Tween& tween, Transform& t, Vec3 worldPoint);
     // Local scale.
     static Tween Scale(Transform& t, Vec3 end, float duration);
     static Tween Scale(Transform& t, float end, float duration);
@@ -113,6 +119,9 @@ public:
     static Tween Fade(Graphic& graphic, float endAlpha, float duration);
     static Tween Color(Graphic& graphic, engine::Color end, float duration);
     static Tween FillAmount(Image& image, float end, float duration);
+    // Sends `tween`, a running FillAmount of `image`, to `end` instead, as killing it and making
+    // it again with the same settings would (see LookAgain).
+    static bool FillAmountAgain(Tween& tween, Image& image, float end);
     static Tween AnchorPos(RectTransform& rect, Vec2 end, float duration);
     static Tween AnchorPosX(RectTransform& rect, float end, float duration);
     static Tween AnchorPosY(RectTransform& rect, float end, float duration);

@@ -23,21 +23,30 @@ void HealthBar::SetHealth(int health, int maxValue) {
         fraction = std::clamp(static_cast<float>(health) / static_cast<float>(maxValue), 0.f, 1.f);
     if (!healthSliderMain)
         return;
-    // Only the bar fills its images: its own fill tweens are killed, without a search through
-    // every tween by target.
+    // Only the latest front fill completes (each one ends the one before): the trailing fill
+    // follows it to this fraction.
+    shownFraction = fraction;
+    // Only the bar fills its images: a running fill starts over towards the new fraction, as
+    // killing it and making it again would (a hit starts the same fill twice: for the bar, and
+    // as the bar shows), without a search through every tween by target.
+    if (engine::Tweens::FillAmountAgain(mainFill, *healthSliderMain, fraction))
+        return;
     if (mainFill.IsActive())
         mainFill.Kill();
     mainFill = engine::Tweens::FillAmount(*healthSliderMain, fraction, 0.1f)
                    .SetEase(engine::Ease::Flash)
-                   .OnComplete([this, fraction] {
-                       if (!healthSliderDublicate)
-                           return;
-                       if (trailingFill.IsActive())
-                           trailingFill.Kill();
-                       trailingFill =
-                           engine::Tweens::FillAmount(*healthSliderDublicate, fraction, 0.3f)
-                               .SetEase(engine::Ease::Flash);
-                   });
+                   .OnComplete([this] { FollowWithTrailingFill(); });
+}
+
+void HealthBar::FollowWithTrailingFill() {
+    if (!healthSliderDublicate)
+        return;
+    if (engine::Tweens::FillAmountAgain(trailingFill, *healthSliderDublicate, shownFraction))
+        return;
+    if (trailingFill.IsActive())
+        trailingFill.Kill();
+    trailingFill = engine::Tweens::FillAmount(*healthSliderDublicate, shownFraction, 0.3f)
+                       .SetEase(engine::Ease::Flash);
 }
 
 void HealthBar::Show(bool show) {
@@ -80,10 +89,14 @@ void HealthBar::Update() {
     // A detached bar that has caught up with a standing owner stays where it is.
     if (!self.parent() && here == target)
         return;
-    const float speed = IsShown() ? FollowSpeed : HiddenFollowSpeed;
-    const float reach = speed * engine::Clock::deltaTime;
     const engine::Vec3 toTarget = target - here;
     const float distance = glm::length(toTarget);
+    // Within the shown bar's reach it lands whether shown or not (the hidden bar is faster):
+    // only a bar further away asks which speed it has.
+    static_assert(HiddenFollowSpeed >= FollowSpeed);
+    float reach = FollowSpeed * engine::Clock::deltaTime;
+    if (distance > reach && !IsShown())
+        reach = HiddenFollowSpeed * engine::Clock::deltaTime;
     if (distance <= reach || distance <= 0.f)
         self.SetPosition(target);
     else

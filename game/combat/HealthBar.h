@@ -49,9 +49,13 @@ public:
     void Update() override;
 
 private:
+    // The trailing fill to the fraction of the latest SetHealth, once the front fill is there.
+    void FollowWithTrailingFill();
+
     // Cleared when the owner is destroyed.
     engine::Ref<engine::Transform> saveParent;
     bool hadOwner = false;
     engine::Tween mainFill;
     engine::Tween trailingFill;
+    float shownFraction = 0.f;  // of the latest SetHealth
 };

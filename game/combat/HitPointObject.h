@@ -45,15 +45,16 @@ private:
     void Show(std::string_view icon);
     void Rise();
 
-    engine::Ref<HitPointController> pool;  // the controller whose pool holds the label
-    size_t poolIndex = 0;
+    // What Update reads every frame lies together, right after the fields above.
     // The rise of the content, stepped by Update as a tween of ShowDuration would be: counting
     // from the frame after the one it began in, reaching RiseHeight exactly at its end.
     bool rising = false;
+    bool hiding = false;  // until hideAt
     long long riseFrame = 0;
     double riseElapsed = 0.0;
     double hideAt = 0.0;
-    bool hiding = false;
+    engine::Ref<HitPointController> pool;  // the controller whose pool holds the label
+    size_t poolIndex = 0;
 };
 
 }  // namespace HitPoints

@@ -26,9 +26,13 @@ void SoldierAttackState::LogicUpdate() {
         if (targetTransform) {
             targetPosition = targetTransform->position();
             targetPosition.y = here.y;
-            turn.Kill();
-            turn = engine::Tweens::LookAt(self, targetPosition, kTurnDuration, true)
-                       .SetEase(engine::Ease::Flash);
+            // The running turn starts over towards the new point, as a new turn would; a new
+            // one is made when it has ended (or a hit stopped it).
+            if (!engine::Tweens::LookAgain(turn, self, targetPosition)) {
+                turn.Kill();
+                turn = engine::Tweens::LookAt(self, targetPosition, kTurnDuration, true)
+                           .SetEase(engine::Ease::Flash);
+            }
         }
         if (gun.Bullets > 0) {
             currencyDurationShot -= dt;

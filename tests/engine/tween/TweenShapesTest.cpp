@@ -180,6 +180,103 @@ TEST_F(TweenShapesTest, LookAtFollowingOwnMovementFacesThePointAtTheEnd) {
     EXPECT_LT(glm::length(go->transform().forward() - Vec3(-1.f, 0.f, 0.f)), 1e-3f);
 }
 
+TEST_F(TweenShapesTest, LookAtFollowingOwnMovementTurnsFromItsFirstStep) {
+    GameObject* go = Object();
+    go->transform().SetPosition(Vec3(1.f, 0.f, 1.f));
+    GameObject* still = Object("still");
+    still->transform().SetPosition(Vec3(1.f, 0.f, 1.f));
+    Tweens::LookAt(go->transform(), Vec3(11.f, 0.f, 1.f), 0.5f, true).SetEase(Ease::Linear);
+    // A point where the object stands gives no direction: it keeps facing where it faced.
+    Tweens::LookAt(still->transform(), Vec3(1.f, 0.f, 1.f), 0.5f, true).SetEase(Ease::Linear);
+    Frame();
+    const Quat expected =
+        glm::slerp(QuatIdentity(), QuatLookRotation(Vec3(1.f, 0.f, 0.f)), kDt / 0.5f);
+    EXPECT_GT(std::abs(glm::dot(go->transform().rotation(), expected)), 1.f - 1e-6f);
+    EXPECT_EQ(still->transform().rotation(), QuatIdentity());
+}
+
+// A turn aimed again every frame at a moving point, under a turned parent, pushed by moves made
+// before and after it, some killed: starting the running turn over gives, frame by frame, exactly
+// the rotations that killing it and making a new one gives.
+TEST_F(TweenShapesTest, LookAgainTurnsExactlyAsKillingAndMakingANewTurn) {
+    GameObject* parent = Object("parent");
+    parent->transform().SetPosition(Vec3(3.f, 0.f, -2.f));
+    parent->transform().SetEulerAngles(Vec3(0.f, 40.f, 0.f));
+    struct Side {
+        GameObject* go = nullptr;
+        Tween turn;
+    };
+    Side made{scene.CreateGameObject("made", &parent->transform()), {}};
+    Side again{scene.CreateGameObject("again", &parent->transform()), {}};
+    int restarted = 0;
+    for (int f = 0; f < 240; ++f) {
+        const float t = static_cast<float>(f) * kDt;
+        const Vec3 point(10.f * std::cos(t), 0.f, 10.f * std::sin(1.3f * t));
+        for (Side* side : {&made, &again}) {
+            Transform& self = side->go->transform();
+            if (f % 45 == 10) {  // a knock-back: stops every tween of the object first
+                Tweens::Kill(&self);
+                Tweens::Move(self, self.position() + Vec3(0.7f, 0.f, -0.4f), 0.3f)
+                    .SetEase(Ease::Flash);
+            }
+            if (f % 45 == 30)  // a move made while the turn runs, stepped before the next turn
+                Tweens::Move(self, self.position() + Vec3(-0.5f, 0.f, 0.9f), 0.2f);
+            if (f % 50 >= 40)
+                continue;  // no target for a while: the last turn runs on
+            if (side == &made) {
+                side->turn.Kill();
+                side->turn = Tweens::LookAt(self, point, 0.3f, true).SetEase(Ease::Flash);
+            } else if (Tweens::LookAgain(side->turn, self, point)) {
+                ++restarted;
+            } else {
+                side->turn = Tweens::LookAt(self, point, 0.3f, true).SetEase(Ease::Flash);
+            }
+        }
+        Frame();
+        ASSERT_EQ(made.go->transform().rotation(), again.go->transform().rotation()) << f;
+        ASSERT_EQ(made.go->transform().position(), again.go->transform().position()) << f;
+    }
+    EXPECT_GT(restarted, 150);
+}
+
+TEST_F(TweenShapesTest, LookAgainIsANewRunOfTheSameRecord) {
+    GameObject* go = Object();
+    Tween turn = Tweens::LookAt(go->transform(), Vec3(0.f, 0.f, 10.f), 0.3f, true);
+    Frames(3);
+    const Tween old = turn;
+    const int pool = TweenManager::PoolSize();
+    ASSERT_TRUE(Tweens::LookAgain(turn, go->transform(), Vec3(10.f, 0.f, 0.f)));
+    EXPECT_FALSE(old.IsActive());  // like a killed tween's handle
+    EXPECT_TRUE(turn.IsActive());
+    EXPECT_FALSE(turn.IsStarted());
+    EXPECT_EQ(TweenManager::PoolSize(), pool);
+    EXPECT_EQ(TweenManager::ActiveCount(), 1);
+    EXPECT_TRUE(Tweens::IsTweening(&go->transform()));
+    // It counts its full length again from the next frame and ends facing the new point.
+    const int end = frame + 18;
+    EXPECT_EQ(FramesUntil([&] { return !turn.IsActive(); }), end);
+    EXPECT_LT(glm::length(go->transform().forward() - Vec3(1.f, 0.f, 0.f)), 1e-4f);
+    Tweens::Kill(&go->transform());
+
+    // What cannot start over is left as it is.
+    Tween move = Tweens::Move(go->transform(), Vec3(1.f), 0.3f);
+    const Tween moveBefore = move;
+    EXPECT_FALSE(Tweens::LookAgain(move, go->transform(), Vec3(0.f)));  // not a turn
+    EXPECT_EQ(move, moveBefore);
+    EXPECT_FALSE(Tweens::LookAgain(turn, go->transform(), Vec3(0.f)));  // ended
+    Tween other = Tweens::LookAt(Object("other")->transform(), Vec3(5.f, 0.f, 0.f), 0.3f);
+    const Tween otherBefore = other;
+    EXPECT_FALSE(Tweens::LookAgain(other, go->transform(), Vec3(0.f)));  // another's turn
+    EXPECT_EQ(other, otherBefore);
+    int kills = 0;
+    Tween watched =
+        Tweens::LookAt(go->transform(), Vec3(5.f, 0.f, 0.f), 0.3f).OnKill([&] { ++kills; });
+    EXPECT_FALSE(
+        Tweens::LookAgain(watched, go->transform(), Vec3(0.f)));  // a kill would have run OnKill
+    EXPECT_TRUE(watched.IsActive());
+    EXPECT_EQ(kills, 0);
+}
+
 TEST_F(TweenShapesTest, AxisMovesLeaveTheOtherAxesToOthers) {
     GameObject* go = Object();
     Tweens::LocalMoveY(go->transform(), 0.01f, 0.4f);

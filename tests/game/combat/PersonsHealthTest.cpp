@@ -117,6 +117,32 @@ TEST_F(PersonsHealthTest, FillsFollowHealthFrontFirstThenTrailing) {
     }
 }
 
+TEST_F(PersonsHealthTest, HitsBeforeTheFillsArriveSendThemOnFromWhereTheyAre) {
+    Step();
+    stats->Damage(damager, 25);
+    Step(3);  // half of the front fill's 0.1 s
+    EXPECT_NEAR(bar->healthSliderMain->fillAmount, 0.875f, 1e-4f);
+    stats->Damage(damager, 25);
+    Step(3);
+    EXPECT_NEAR(bar->healthSliderMain->fillAmount, 0.6875f, 1e-4f) << "from 0.875 on to 0.5";
+    Step(3);
+    EXPECT_NEAR(bar->healthSliderMain->fillAmount, 0.5f, 1e-6f);
+    EXPECT_NEAR(bar->healthSliderDublicate->fillAmount, 1.f, 1e-6f);
+    Step(9);  // half of the trailing fill's 0.3 s
+    EXPECT_NEAR(bar->healthSliderDublicate->fillAmount, 0.75f, 1e-4f);
+    // The next hit's front fill arrives while the trailing fill is on its way: the trailing
+    // fill goes on from there to the newest health, not to the one before.
+    stats->Damage(damager, 30);
+    Step(6);
+    EXPECT_NEAR(bar->healthSliderMain->fillAmount, 0.2f, 1e-6f);
+    const float reached = 1.f - 0.5f * 15.f / 18.f;  // 15 of its 18 frames towards 0.5
+    EXPECT_NEAR(bar->healthSliderDublicate->fillAmount, reached, 1e-4f);
+    Step(9);
+    EXPECT_NEAR(bar->healthSliderDublicate->fillAmount, (reached + 0.2f) * 0.5f, 1e-4f);
+    Step(9);
+    EXPECT_NEAR(bar->healthSliderDublicate->fillAmount, 0.2f, 1e-6f);
+}
+
 TEST_F(PersonsHealthTest, BarColourIsTheFirstSetOfTheTeamOrNothing) {
     stats->Config(TeamType::Enemy);
     EXPECT_EQ(bar->healthSliderMain->color, (engine::Color{1.f, 0.f, 0.f, 1.f}));
