@@ -182,11 +182,13 @@ bool EnemiesDetector::Avialable() const {
     Persons* persons = Registry();
     if (!persons)
         return false;
-    const TeamType target = targetTeam();
-    const Persons::Slot* picture = persons->Picture();
+    const uint8_t target = Persons::TeamMark(targetTeam());
+    const Persons::Spot* spots = persons->Spots();
+    const uint8_t* marks = persons->Marks();
     for (const Held& h : detectedSlots) {
-        const Persons::Slot& s = picture[h.slot];
-        if (Persons::Holds(s, h.generation) && s.team == target && s.stats && !persons->IsDead(s))
+        const uint8_t mark = marks[h.slot];
+        if (Persons::Holds(spots[h.slot], mark, h.generation) && (mark & target) &&
+            (mark & Persons::kStats) && !persons->IsDead(h.slot, mark))
             return true;
     }
     return false;
@@ -200,15 +202,19 @@ IPerson* EnemiesDetector::GetNearPerson(engine::Vec3 origin) {
         nearPerson = nullptr;
         return nullptr;
     }
-    const TeamType target = targetTeam();
-    const Persons::Slot* picture = persons->Picture();
+    const uint8_t target = Persons::TeamMark(targetTeam());
+    const Persons::Spot* spots = persons->Spots();
+    const uint8_t* marks = persons->Marks();
+    // Held, living, of the target team and placed.
+    const uint8_t wanted = Persons::kLiving | Persons::kPlaced | target;
     float nearest2 = std::numeric_limits<float>::infinity();
+    const Held* best = nullptr;
     for (const Held& h : detectedSlots) {
-        const Persons::Slot& s = picture[h.slot];
-        if (!Persons::Holds(s, h.generation) || !s.person || s.team != target || !s.placed)
+        const Persons::Spot& spot = spots[h.slot];
+        if ((marks[h.slot] & wanted) != wanted || spot.generation != h.generation)
             continue;
         // Squared distances rank the same; the distance itself only for a nearer one.
-        const engine::Vec3 offset = s.position - origin;
+        const engine::Vec3 offset = spot.position - origin;
         const float d2 = glm::dot(offset, offset);
         if (d2 >= nearest2)
             continue;
@@ -216,12 +222,16 @@ IPerson* EnemiesDetector::GetNearPerson(engine::Vec3 origin) {
         if (d < nearDistance) {
             nearDistance = d;
             nearest2 = d2;
-            nearPerson = s.person;
-            nearHeld = h;
+            best = &h;
         }
     }
+    if (best) {
+        nearHeld = *best;
+        nearPerson = persons->SlotAt(best->slot).person;
+    }
     // The stale result of an earlier search is only handed out while its person exists.
-    if (nearPerson && !Persons::Holds(picture[nearHeld.slot], nearHeld.generation))
+    if (nearPerson &&
+        !Persons::Holds(spots[nearHeld.slot], marks[nearHeld.slot], nearHeld.generation))
         nearPerson = nullptr;
     return nearPerson;
 }
@@ -253,7 +263,8 @@ void EnemiesDetector::Collect(const Persons::Body& other) const {
 void EnemiesDetector::SweepOnce() {
     Look(true);
     Persons* persons = Registry();
-    const Persons::Slot* picture = persons ? persons->Picture() : nullptr;
+    const Persons::Spot* spots = persons ? persons->Spots() : nullptr;
+    const uint8_t* marks = persons ? persons->Marks() : nullptr;
     const engine::Vec3 here = transform().position();
     // The look's sphere already holds the scaled radius.
     const float leave = lookedAtSphere ? lookRadius * LeaveFactor : LeaveDistance();
@@ -262,18 +273,19 @@ void EnemiesDetector::SweepOnce() {
     bool dropped = false;
     for (size_t i = 0; i < detectedPersons.size(); ++i) {
         const Held h = detectedSlots[i];
-        bool drop = !picture || !Persons::Holds(picture[h.slot], h.generation);
+        bool drop = !spots || !Persons::Holds(spots[h.slot], marks[h.slot], h.generation);
         if (!drop) {
-            const Persons::Slot& s = picture[h.slot];
-            drop = persons->IsDead(s) || !s.placed;
+            const Persons::Spot& spot = spots[h.slot];
+            const uint8_t mark = marks[h.slot];
+            drop = persons->IsDead(h.slot, mark) || !(mark & Persons::kPlaced);
             if (!drop) {
                 // Squared distances settle the clear cases; near the edge the exact distance.
-                const engine::Vec3 d = here - s.position;
+                const engine::Vec3 d = here - spot.position;
                 const float d2 = glm::dot(d, d);
                 if (d2 > leaveSquared * 1.001f)
                     drop = true;
                 else if (d2 >= leaveSquared * 0.999f)
-                    drop = glm::distance(here, s.position) > leave;
+                    drop = glm::distance(here, spot.position) > leave;
             }
         }
         if (drop) {

@@ -151,6 +151,7 @@ void Persons::Gather() {
         bodyOfSlot[entry.slot] = static_cast<uint32_t>(bodies.size());
         bodies.push_back(b);
     }
+    TakeSpots();
     // A body that was in the last picture and is not in this one.
     if (!bodiesChanged && bodies.size() != lastBodyCount)
         bodiesChanged = true;
@@ -193,6 +194,18 @@ void Persons::Gather() {
         const float len2 = glm::dot(p.ab, p.ab);
         p.inverseLength2 = len2 > 1e-12f ? 1.f / len2 : 0.f;
         p.reachXZ = p.radius + std::sqrt(p.ab.x * p.ab.x + p.ab.z * p.ab.z);
+    }
+}
+
+void Persons::TakeSpots() {
+    spots.resize(slots.size());
+    marks.resize(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Slot& s = slots[i];
+        spots[i] = Spot{s.position, s.generation};
+        marks[i] =
+            static_cast<uint8_t>((s.living ? kLiving : 0) | (s.placed ? kPlaced : 0) |
+                                 (s.dead ? kDead : 0) | (s.stats ? kStats : 0) | TeamMark(s.team));
     }
 }
 

@@ -74,16 +74,43 @@ public:
         return slots.data();
     }
     const Slot& SlotAt(uint32_t slot) { return Picture()[slot]; }
-    // Whether the (slot, generation) pair names a living registration in the picture.
-    static bool Holds(const Slot& s, uint32_t generation) {
-        return s.living && s.generation == generation;
+    // The part of the picture the detectors read for every person they hold, every frame:
+    // per slot its position and generation in 16 bytes, and a byte of marks (a big fight's
+    // slots then fit the fastest cache). The same values as the slots' own.
+    struct Spot {
+        engine::Vec3 position{0.f};
+        uint32_t generation = 0;
+    };
+    enum Mark : uint8_t {
+        kLiving = 1,
+        kPlaced = 2,
+        kDead = 4,   // IsDead when the picture was taken (see IsDeadAt)
+        kStats = 8,  // the owner has stats
+        kUnion = 16,
+        kEnemy = 32,
+    };
+    const Spot* Spots() {
+        EnsurePicture();
+        return spots.data();
     }
-    // Whether the slot's person is dead now: the picture's copy while no life changed since it
+    const uint8_t* Marks() {
+        EnsurePicture();
+        return marks.data();
+    }
+    static uint8_t TeamMark(TeamType team) {
+        return team == TeamType::Union ? kUnion : team == TeamType::Enemy ? kEnemy : 0;
+    }
+    // Whether the (slot, generation) pair names a living registration in the picture.
+    static bool Holds(const Spot& spot, uint8_t mark, uint32_t generation) {
+        return (mark & kLiving) != 0 && spot.generation == generation;
+    }
+    // Whether the slot's person is dead now: the picture's mark while no life changed since it
     // was taken, the stats themselves otherwise.
-    bool IsDead(const Slot& s) const {
+    bool IsDead(uint32_t slot, uint8_t mark) const {
         if (HeroStats::LifeChanges() == pictureLifeChanges)
-            return s.dead;
-        return s.stats && s.stats->IsDead;
+            return (mark & kDead) != 0;
+        const HeroStats* stats = slots[slot].stats;
+        return stats && stats->IsDead;
     }
     uint32_t SlotCount() const { return static_cast<uint32_t>(slots.size()); }
     // Registrations so far; a slot given out after a reader's look has addedEpoch above it.
@@ -129,6 +156,9 @@ private:
     void Gather();
 
     std::vector<Slot> slots;
+    std::vector<Spot> spots;
+    std::vector<uint8_t> marks;
+    void TakeSpots();
     // Per slot, its collider and a copy of its entry (the picture walks these in a row rather
     // than the map's nodes); `used` while the slot is given out.
     struct SlotEntry {
