@@ -87,13 +87,11 @@ bool NavAgent::Plan(const Vec3& target) {
     NavMesh& mesh = navWorld->Mesh();
     dtNavMeshQuery* query = mesh.Query();
     const dtQueryFilter* filter = &mesh.Filter();
-    const Vec3& ext = mesh.settings.queryExtents;
-    dtPolyRef endRef = 0;
-    float end[3];
-    if (dtStatusFailed(query->findNearestPoly(&target.x, &ext.x, filter, &endRef, end)) ||
-        !endRef) {
+    Vec3 onMesh;
+    const dtPolyRef endRef = static_cast<dtPolyRef>(FindGoal(target, onMesh));
+    if (!endRef)
         return false;
-    }
+    const float* end = &onMesh.x;
 
     PathScratch& s = Scratch();
     // A goal that stays in the polygon the path already ends in only slides the path's end.
@@ -143,6 +141,29 @@ bool NavAgent::Plan(const Vec3& target) {
     return true;
 }
 
+uint64_t NavAgent::FindGoal(const Vec3& target, Vec3& onMesh) {
+    const NavMesh& mesh = navWorld->Mesh();
+    const Vec3& ext = mesh.settings.queryExtents;
+    // The answer depends only on the point, the box and the mesh.
+    for (const GoalLookup& known : goalLookups) {
+        if (known.ref && known.target == target && known.extents == ext &&
+            known.meshRevision == mesh.Revision()) {
+            onMesh = known.onMesh;
+            return known.ref;
+        }
+    }
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(
+            mesh.Query()->findNearestPoly(&target.x, &ext.x, &mesh.Filter(), &ref, &onMesh.x))) {
+        return 0;
+    }
+    if (ref) {
+        goalLookups[nextGoalLookup] = GoalLookup{target, ext, mesh.Revision(), ref, onMesh};
+        nextGoalLookup ^= 1;
+    }
+    return ref;
+}
+
 void NavAgent::ResetPath() {
     if (dtCrowdAgent* ag = CrowdAgent(navWorld, crowdIndex)) {
         navWorld->Crowd()->resetMoveTarget(crowdIndex);
@@ -154,6 +175,8 @@ void NavAgent::ResetPath() {
 bool NavAgent::Warp(const Vec3& position) {
     transform().SetPosition(position);
     placedAt = transform().position();
+    putByCrowd = false;
+    transformAsPut = false;
     if (!navWorld)
         return false;
     navWorld->EnsureBuilt();

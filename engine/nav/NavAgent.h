@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -70,14 +71,36 @@ protected:
 
 private:
     friend class NavWorld;
+    // A goal looked up on the mesh: the polygon nearest to it within the search box, and the
+    // point there.
+    struct GoalLookup {
+        Vec3 target{0.f};
+        Vec3 extents{0.f};
+        uint32_t meshRevision = 0;
+        uint64_t ref = 0;  // 0: nothing remembered
+        Vec3 onMesh{0.f};
+    };
+
     // Sets the path towards `target` through the crowd agent, without the on-mesh check.
     bool Plan(const Vec3& target);
+    // The polygon nearest to `target` within the mesh's query box (0 when none) and the point on
+    // it. The last two answers are remembered: the same goals come back again and again (a
+    // re-placed agent plans towards its path's end, then is asked for its goal again).
+    uint64_t FindGoal(const Vec3& target, Vec3& onMesh);
 
     NavWorld* navWorld = nullptr;
     int crowdIndex = -1;
     Vec3 placedAt{0.f};   // transform position written (or read) last
     Vec3 requested{0.f};  // the goal of the path, as asked for
+    // The position the crowd gave the transform last (when `putByCrowd`; false after the
+    // transform was read where someone else had put it).
+    Vec3 putAt{0.f};
+    bool putByCrowd = false;
+    // Found at the start of a step: the transform stands exactly where the crowd put it.
+    bool transformAsPut = false;
     bool partialPath = false;
+    GoalLookup goalLookups[2];
+    int nextGoalLookup = 0;
 };
 
 }  // namespace engine

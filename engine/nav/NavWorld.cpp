@@ -63,6 +63,15 @@ bool HasTarget(const dtCrowdAgent& ag) {
            ag.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
 }
 
+// An agent without a target, that wants no velocity and has no speed to choose one with: the
+// avoidance could only pick the zero velocity (every sample it tries is the desired velocity
+// scaled by zero), which is also what the crowd gives it without avoidance. Most agents stand
+// like this between their strikes: skipping their sampling leaves every move as it was.
+bool Idle(const dtCrowdAgent& ag) {
+    return ag.targetState == DT_CROWDAGENT_TARGET_NONE && ag.desiredSpeed == 0.f &&
+           ag.dvel[0] == 0.f && ag.dvel[1] == 0.f && ag.dvel[2] == 0.f;
+}
+
 bool UnderBody(const Collider& c) {
     if (dynamic_cast<const CharacterMover*>(&c) || c.attachedRigidbody())
         return true;
@@ -232,11 +241,23 @@ bool NavWorld::Place(NavAgent& agent, const Vec3& position) {
     agent.crowdIndex = index;
     agent.partialPath = false;
     const dtCrowdAgent* ag = crowd->getAgent(index);
-    Transform& t = agent.transform();
-    if (ag->state != DT_CROWDAGENT_STATE_INVALID)
-        t.SetPosition(Vec3(ag->npos[0], ag->npos[1] + agent.baseOffset, ag->npos[2]));
-    agent.placedAt = t.position();
+    if (ag->state != DT_CROWDAGENT_STATE_INVALID) {
+        PutTransform(agent, Vec3(ag->npos[0], ag->npos[1] + agent.baseOffset, ag->npos[2]));
+    } else {
+        agent.placedAt = agent.transform().position();
+        agent.putByCrowd = false;
+        agent.transformAsPut = false;
+    }
     return true;
+}
+
+void NavWorld::PutTransform(NavAgent& agent, const Vec3& position) {
+    Transform& t = agent.transform();
+    t.SetPosition(position);
+    agent.placedAt = t.position();
+    agent.putAt = position;
+    agent.putByCrowd = true;
+    agent.transformAsPut = true;
 }
 
 void NavWorld::Unplace(NavAgent& agent) {
@@ -273,6 +294,7 @@ void NavWorld::Step(float deltaTime) {
     // Agents moved from outside are placed anew; speed limits for arriving and stopping.
     for (NavAgent* agent : agents) {
         Vec3 now = agent->transform().position();
+        agent->transformAsPut = agent->putByCrowd && now == agent->placedAt;
         if (agent->crowdIndex < 0 || glm::length(now - agent->placedAt) > kMovedOutside) {
             bool had = agent->hasPath();
             Vec3 heading = agent->destination();
@@ -320,7 +342,7 @@ void NavWorld::Step(float deltaTime) {
                 }
             }
         }
-        if (limit <= 0.f)
+        if (limit <= 0.f || Idle(*ag))
             avoid = false;
         params.maxSpeed = limit;
         params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
@@ -337,8 +359,11 @@ void NavWorld::Step(float deltaTime) {
         if (!ag || !ag->active || ag->state == DT_CROWDAGENT_STATE_INVALID)
             continue;
         Transform& t = agent->transform();
-        t.SetPosition(Vec3(ag->npos[0], ag->npos[1] + agent->baseOffset, ag->npos[2]));
-        agent->placedAt = t.position();
+        const Vec3 at(ag->npos[0], ag->npos[1] + agent->baseOffset, ag->npos[2]);
+        // A transform still where the crowd put it, and the crowd did not move the agent: writing
+        // it again would change nothing (most agents stand while they strike).
+        if (!agent->transformAsPut || at != agent->putAt)
+            PutTransform(*agent, at);
         if (agent->updateRotation) {
             Vec3 flat(ag->vel[0], 0.f, ag->vel[2]);
             if (glm::dot(flat, flat) > 1e-4f) {

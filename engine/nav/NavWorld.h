@@ -76,6 +76,8 @@ private:
     // Puts an agent into the crowd at `position` (false when the crowd cannot take it).
     bool Place(NavAgent& agent, const Vec3& position);
     void Unplace(NavAgent& agent);
+    // Moves the agent's transform to `position` and remembers it as put there by the crowd.
+    void PutTransform(NavAgent& agent, const Vec3& position);
     // Re-creates the crowd with room for `capacity` agents and places every agent again, on its
     // way to where it was going.
     void ResetCrowd(int capacity);

@@ -215,6 +215,50 @@ TEST_F(NavAgentTest, MovedFromOutsideItGoesOnFromThere) {
     EXPECT_LT(Flat(agent->transform().position(), Vec3(5.f, 0.f, 5.f)), 0.15f);
 }
 
+// Below the distance that counts as a move from outside, the crowd puts the transform back where
+// the agent stands, also when it was the parent that moved.
+TEST_F(NavAgentTest, NudgedSlightlyItIsPutBackWhereItStands) {
+    for (bool nudgeParent : {false, true}) {
+        SCOPED_TRACE(nudgeParent);
+        GameObject* parent = scene->CreateGameObject("parent");
+        NavAgent* agent = Agent("stander", Vec3(-5.f, 0.f, -5.f));
+        agent->transform().SetParent(&parent->transform());
+        Step(30);
+        ASSERT_TRUE(agent->isOnNavMesh());
+        const Vec3 at = agent->transform().position();
+        Transform& nudged = nudgeParent ? parent->transform() : agent->transform();
+        nudged.SetPosition(nudged.position() + Vec3(5e-4f, 0.f, 0.f));
+        Step();
+        EXPECT_NEAR(agent->transform().position().x, at.x, 1e-6f);
+        EXPECT_EQ(agent->velocity(), Vec3(0.f));
+        scene->Destroy(parent);
+        Step();
+    }
+}
+
+// Goals are looked up on the mesh once and remembered; a rebuilt mesh or another search box
+// looks them up again.
+TEST_F(NavAgentTest, RememberedGoalsFollowARebuildAndTheSearchBox) {
+    NavAgent* agent = Agent("walker", Vec3(-5.f, 0.f, -5.f));
+    Step();
+    const Vec3 goal(5.f, 0.3f, -5.f);
+    ASSERT_TRUE(agent->SetDestination(goal));
+    EXPECT_LT(Flat(agent->destination(), goal), 0.01f);
+    // A block now stands on the goal: it is found at the block's edge.
+    Box("block", Vec3(5.f, 1.f, -5.f), Vec3(0.6f, 2.f, 0.6f));
+    ASSERT_TRUE(world->Build());
+    ASSERT_TRUE(agent->SetDestination(goal));
+    EXPECT_GT(Flat(agent->destination(), goal), 0.5f);
+
+    // High above the floor: found with a tall search box, not with a short one.
+    const Vec3 high(-5.f, 1.5f, 5.f);
+    ASSERT_TRUE(agent->SetDestination(high));
+    ASSERT_TRUE(agent->SetDestination(goal));
+    world->settings().queryExtents.y = 1.f;
+    EXPECT_FALSE(agent->SetDestination(high));
+    EXPECT_LT(Flat(agent->destination(), goal), 1.5f) << "keeps its path";
+}
+
 TEST_F(NavAgentTest, DisabledAgentsLeaveTheCrowd) {
     NavAgent* a = Agent("a", Vec3(-5.f, 0.f, -5.f));
     NavAgent* b = Agent("b", Vec3(5.f, 0.f, -5.f));
