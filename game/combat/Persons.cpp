@@ -72,7 +72,7 @@ void Persons::Remove(const engine::Collider* collider) {
         return;
     Slot& s = slots[it->second.slot];
     slotEntries[it->second.slot] = {};
-    s.used = s.living = s.placed = false;
+    s.used = s.living = false;
     s.person = nullptr;
     s.stats = nullptr;
     freeSlots.push_back(it->second.slot);
@@ -89,6 +89,8 @@ void Persons::Gather() {
     if (tracks.size() < slots.size())
         tracks.resize(slots.size());
     bodyOfSlot.assign(slots.size(), kNoBody);
+    spots.resize(slots.size());
+    marks.assign(slots.size(), 0u);
     float farthest = 0.f;
     bool bodiesChanged = false;
     engine::Vec3 lo(0.f), hi(0.f);
@@ -101,14 +103,17 @@ void Persons::Gather() {
         slot.living = Living(entry);
         slot.person = slot.living ? entry.person : nullptr;
         slot.stats = slot.living ? entry.person->HeroStats() : nullptr;
-        if (slot.living)
-            slot.team = entry.person->Team();
-        slot.dead = slot.stats && slot.stats->IsDead;
-        const engine::Transform* where = slot.living ? entry.person->Transform() : nullptr;
-        slot.placed = where != nullptr;
+        Spot& spot = spots[entry.slot];
+        spot.generation = slot.generation;
+        if (!slot.living)
+            continue;
+        const engine::Transform* where = entry.person->Transform();
         if (where)
-            slot.position = where->position();
-        if (!slot.living || !collider->InWorld() || collider->isTrigger)
+            spot.position = where->position();
+        marks[entry.slot] = static_cast<uint8_t>(
+            kLiving | (where ? kPlaced : 0) | (slot.stats && slot.stats->IsDead ? kDead : 0) |
+            (slot.stats ? kStats : 0) | TeamMark(entry.person->Team()));
+        if (!collider->InWorld() || collider->isTrigger)
             continue;
         Body b;
         b.collider = collider;
@@ -151,7 +156,6 @@ void Persons::Gather() {
         bodyOfSlot[entry.slot] = static_cast<uint32_t>(bodies.size());
         bodies.push_back(b);
     }
-    TakeSpots();
     // A body that was in the last picture and is not in this one.
     if (!bodiesChanged && bodies.size() != lastBodyCount)
         bodiesChanged = true;
@@ -194,18 +198,6 @@ void Persons::Gather() {
         const float len2 = glm::dot(p.ab, p.ab);
         p.inverseLength2 = len2 > 1e-12f ? 1.f / len2 : 0.f;
         p.reachXZ = p.radius + std::sqrt(p.ab.x * p.ab.x + p.ab.z * p.ab.z);
-    }
-}
-
-void Persons::TakeSpots() {
-    spots.resize(slots.size());
-    marks.resize(slots.size());
-    for (size_t i = 0; i < slots.size(); ++i) {
-        const Slot& s = slots[i];
-        spots[i] = Spot{s.position, s.generation};
-        marks[i] =
-            static_cast<uint8_t>((s.living ? kLiving : 0) | (s.placed ? kPlaced : 0) |
-                                 (s.dead ? kDead : 0) | (s.stats ? kStats : 0) | TeamMark(s.team));
     }
 }
 

@@ -57,15 +57,11 @@ public:
     struct Slot {
         IPerson* person = nullptr;
         const HeroStats* stats = nullptr;
-        engine::Vec3 position{0.f};  // of the person's transform, when the picture was taken
         uint32_t generation = 0;
         // The registry's count of registrations when the slot was given out.
         uint64_t addedEpoch = 0;
-        TeamType team = TeamType::Union;
-        bool dead = false;    // the stats' IsDead when the picture was taken (see IsDead)
         bool used = false;    // registered
         bool living = false;  // registered, and the owner and its collider exist
-        bool placed = false;  // the owner has a transform (`position` is valid)
     };
     // This frame's picture of the slots (taken now if it is not yet), indexed by slot. Valid
     // until the next registration change.
@@ -75,17 +71,17 @@ public:
     }
     const Slot& SlotAt(uint32_t slot) { return Picture()[slot]; }
     // The part of the picture the detectors read for every person they hold, every frame:
-    // per slot its position and generation in 16 bytes, and a byte of marks (a big fight's
-    // slots then fit the fastest cache). The same values as the slots' own.
+    // per slot where its person stands and its generation in 16 bytes, and a byte of marks (a
+    // big fight's slots then fit the fastest cache).
     struct Spot {
-        engine::Vec3 position{0.f};
-        uint32_t generation = 0;
+        engine::Vec3 position{0.f};  // of the person's transform (when kPlaced)
+        uint32_t generation = 0;     // the slot's
     };
     enum Mark : uint8_t {
         kLiving = 1,
-        kPlaced = 2,
-        kDead = 4,   // IsDead when the picture was taken (see IsDeadAt)
-        kStats = 8,  // the owner has stats
+        kPlaced = 2,  // the owner has a transform
+        kDead = 4,    // IsDead when the picture was taken (see IsDeadAt)
+        kStats = 8,   // the owner has stats
         kUnion = 16,
         kEnemy = 32,
     };
@@ -158,7 +154,6 @@ private:
     std::vector<Slot> slots;
     std::vector<Spot> spots;
     std::vector<uint8_t> marks;
-    void TakeSpots();
     // Per slot, its collider and a copy of its entry (the picture walks these in a row rather
     // than the map's nodes); `used` while the slot is given out.
     struct SlotEntry {
