@@ -1,6 +1,9 @@
 #pragma once
 
+// The build defines this for every target, so that all files see glm's types alike.
+#ifndef GLM_FORCE_XYZW_ONLY
 #define GLM_FORCE_XYZW_ONLY
+#endif
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

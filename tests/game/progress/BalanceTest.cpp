@@ -99,7 +99,7 @@ TEST(GameStorageLoaderTest, ShippedBalanceLoadsWithASensibleClimb) {
             EXPECT_GT(set.GetPrice(level), 0);
         }
     }
-    EXPECT_GT(game.GameParameters().ColorWarrning.r, game.GameParameters().ColorWarrning.g);
+    EXPECT_GT(game.GameParameters().ColorWarrning.x, game.GameParameters().ColorWarrning.y);
     EXPECT_FLOAT_EQ(game.GameBaseParameters().timeToInteractUI, 0.3f);
 }
 
