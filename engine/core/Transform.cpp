@@ -80,6 +80,33 @@ Vec3 Transform::TransformPoint(const Vec3& local) const {
     return parentTransform ? parentTransform->TransformPoint(p) : p;
 }
 
+Transform::WorldValues Transform::World(const Vec3& local) const {
+    // Both points take each parent's step as TransformPoint does; the scale multiplies from the
+    // top down as lossyScale does, so the parents are remembered on the way up.
+    constexpr int kMaxDepth = 16;
+    const Transform* chain[kMaxDepth];
+    int depth = 0;
+    WorldValues w;
+    w.position = localPosition;
+    w.point = localRotation * (localScale * local) + localPosition;
+    for (const Transform* t = parentTransform; t; t = t->parentTransform) {
+        w.position = t->localRotation * (t->localScale * w.position) + t->localPosition;
+        w.point = t->localRotation * (t->localScale * w.point) + t->localPosition;
+        if (depth < kMaxDepth)
+            chain[depth] = t;
+        ++depth;
+    }
+    if (depth > kMaxDepth) {
+        w.lossyScale = lossyScale();
+        return w;
+    }
+    Vec3 scale = depth > 0 ? chain[depth - 1]->localScale : localScale;
+    for (int i = depth - 2; i >= 0; --i)
+        scale = scale * chain[i]->localScale;
+    w.lossyScale = depth > 0 ? scale * localScale : scale;
+    return w;
+}
+
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     Vec3 p = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
     p = glm::inverse(localRotation) * (p - localPosition);

@@ -29,9 +29,9 @@ EnemiesDetector::Scratch& EnemiesDetector::Shared() {
     return scratch;
 }
 
-void EnemiesDetector::Look(bool fromSweep) const {
+bool EnemiesDetector::Look(bool fromSweep, engine::Vec3* ownPosition) const {
     if (lookedFrame == engine::Clock::frameCount)
-        return;
+        return false;
     lookedFrame = engine::Clock::frameCount;
     // Everything below waits on memory in a big fight (hundreds of detectors): ask for the
     // sphere and the lists at once rather than one after the other.
@@ -45,9 +45,15 @@ void EnemiesDetector::Look(bool fromSweep) const {
     if (!persons || !sphereCollider || (!fromSweep && !isActiveAndEnabled())) {
         touching.clear();
         neighbourhoodValid = false;
-        return;
+        return false;
     }
-    const engine::Shape sphere = sphereCollider->WorldShape();
+    // The walk up the parents that gives the sphere also gives the detector's own position when
+    // the sphere sits on the detector's object.
+    engine::Vec3 spherePosition;
+    const engine::Shape sphere = sphereCollider->WorldShapeAndPosition(spherePosition);
+    const bool gavePosition = ownPosition && &sphereCollider->transform() == &transform();
+    if (gavePosition)
+        *ownPosition = spherePosition;
     lookCentre = sphere.center;
     lookRadius = sphere.radius;
     lookedAtSphere = true;
@@ -65,7 +71,7 @@ void EnemiesDetector::Look(bool fromSweep) const {
         neighbourhoodEpoch != persons->Epoch() || neighbourhoodBodies != persons->BodyVersion() ||
         moved >= static_cast<double>(kMargin) * 0.99) {
         LookAround(*persons, sphere);
-        return;
+        return gavePosition;
     }
     // Only the neighbours can touch the sphere now; those already held need no test.
     std::vector<uint32_t>& arrivals = Shared().arrivals;
@@ -82,6 +88,7 @@ void EnemiesDetector::Look(bool fromSweep) const {
         SetBit(touching, slot, now);
     }
     CollectArrivals(*persons, arrivals);
+    return gavePosition;
 }
 
 void EnemiesDetector::LookAround(Persons& persons, const engine::Shape& sphere) const {
@@ -261,11 +268,12 @@ void EnemiesDetector::Collect(const Persons::Body& other) const {
 }
 
 void EnemiesDetector::SweepOnce() {
-    Look(true);
+    engine::Vec3 here;
+    if (!Look(true, &here))
+        here = transform().position();
     Persons* persons = Registry();
     const Persons::Spot* spots = persons ? persons->Spots() : nullptr;
     const uint8_t* marks = persons ? persons->Marks() : nullptr;
-    const engine::Vec3 here = transform().position();
     // The look's sphere already holds the scaled radius.
     const float leave = lookedAtSphere ? lookRadius * LeaveFactor : LeaveDistance();
     const float leaveSquared = leave * leave;

@@ -56,8 +56,9 @@ private:
     void LeaveThePhysics();
     // Collects the persons who began to touch the sphere since the last look (once a frame).
     // `fromSweep`: called by the running sweep, which runs only while the detector is active
-    // and enabled (so that need not be asked again).
-    void Look(bool fromSweep = false) const;
+    // and enabled (so that need not be asked again). Gives the detector's own world position in
+    // `ownPosition` (and true) when the look computed it on the way.
+    bool Look(bool fromSweep = false, engine::Vec3* ownPosition = nullptr) const;
     void Collect(const Persons::Body& other) const;
     // Collects the bodies that began to touch the sphere (indexes for BodyAt).
     void CollectArrivals(Persons& persons, std::vector<uint32_t>& arrivals) const;

@@ -56,7 +56,9 @@ void Persons::Add(IPerson* person, const engine::Collider* collider) {
     } else {
         return;
     }
-    slotEntries[it->second.slot] = {collider, it->second, true};
+    slotEntries[it->second.slot] = {collider, it->second, true,
+                                    component ? component->GetLifetime().get() : nullptr,
+                                    collider->GetLifetime().get()};
     changed = true;
 }
 
@@ -94,7 +96,19 @@ void Persons::Gather() {
     float farthest = 0.f;
     bool bodiesChanged = false;
     engine::Vec3 lo(0.f), hi(0.f);
-    for (const SlotEntry& held : slotEntries) {
+    // Each slot's owner, collider and their lifetimes lie apart in memory: ask for those of a
+    // few slots further on while this one is read.
+    constexpr size_t kAhead = 6;
+    const size_t slotCount = slotEntries.size();
+    for (size_t k = 0; k < slotCount; ++k) {
+        if (k + kAhead < slotCount) {
+            const SlotEntry& next = slotEntries[k + kAhead];
+            __builtin_prefetch(next.collider);
+            __builtin_prefetch(next.entry.person);
+            __builtin_prefetch(next.ownerLife);
+            __builtin_prefetch(next.colliderLife);
+        }
+        const SlotEntry& held = slotEntries[k];
         if (!held.used)
             continue;
         const engine::Collider* collider = held.collider;

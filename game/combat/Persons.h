@@ -103,11 +103,15 @@ public:
     // Whether the slot's person is dead now: the picture's mark while no life changed since it
     // was taken, the stats themselves otherwise.
     bool IsDead(uint32_t slot, uint8_t mark) const {
-        if (HeroStats::LifeChanges() == pictureLifeChanges)
+        if (LivesAsPictured())
             return (mark & kDead) != 0;
         const HeroStats* stats = slots[slot].stats;
         return stats && stats->IsDead;
     }
+    // Counts the pictures taken: the spots, marks and slots stay as they are while it stays.
+    uint64_t PictureNumber() const { return pictureCount; }
+    // No life changed since the picture was taken: IsDead reads the picture's marks alone.
+    bool LivesAsPictured() const { return HeroStats::LifeChanges() == pictureLifeChanges; }
     uint32_t SlotCount() const { return static_cast<uint32_t>(slots.size()); }
     // Registrations so far; a slot given out after a reader's look has addedEpoch above it.
     uint64_t Epoch() const { return epoch; }
@@ -160,6 +164,10 @@ private:
         const engine::Collider* collider = nullptr;
         Entry entry;
         bool used = false;
+        // Where the owner's and the collider's lifetimes live (kept alive by the entry's
+        // handles), so that the picture can ask for them ahead of reading them.
+        const void* ownerLife = nullptr;
+        const void* colliderLife = nullptr;
     };
     std::vector<SlotEntry> slotEntries;
     std::vector<uint32_t> bodyOfSlot;
