@@ -9,11 +9,21 @@
 #include "engine/core/Transform.h"
 #include "engine/inject/Container.h"
 #include "engine/render/Camera.h"
+#include "engine/time/Clock.h"
+#include "engine/tween/Easing.h"
 #include "engine/ui/Text.h"
 #include "game/combat/HitPointObject.h"
 #include "game/presentation/CineCameraController.h"
 
 namespace HitPoints {
+
+namespace {
+// The tolerance of the game's timed waits.
+constexpr double kTimeEpsilon = 1e-5;
+// How many labels ahead the frame asks for a label's content, which is most likely out of the
+// caches in a big battle.
+constexpr size_t kContentAhead = 8;
+}  // namespace
 
 void HitPointController::Construct(CineCameraController* camera) {
     cameraController = camera;
@@ -25,7 +35,9 @@ void HitPointController::InjectFrom(engine::inject::Container& container) {
 
 void HitPointController::OnCreate() {
     _hitPointObjects.reserve(static_cast<size_t>(std::max(poolSize, 0)) + 8);
+    showing.reserve(_hitPointObjects.capacity());
     freeLabels.reserve(_hitPointObjects.capacity() / 64 + 1);
+    showingLabels.reserve(freeLabels.capacity());
     for (int i = 0; i < poolSize; ++i) {
         if (!Create())
             break;
@@ -87,13 +99,74 @@ HitPointObject* HitPointController::GetFree() {
     return Create();
 }
 
-void HitPointController::LabelBusyChanged(size_t index, bool busy) {
+void HitPointController::SetBit(std::vector<uint64_t>& bits, size_t index, bool set) {
     const uint64_t bit = uint64_t{1} << (index % 64);
-    if (busy) {
-        freeLabels[index / 64] &= ~bit;
+    if (set) {
+        bits[index / 64] |= bit;
     } else {
-        freeLabels[index / 64] |= bit;
+        bits[index / 64] &= ~bit;
     }
+}
+
+void HitPointController::LabelBusyChanged(size_t index, bool busy) {
+    SetBit(freeLabels, index, !busy);
+}
+
+void HitPointController::StartShowing(size_t index, engine::Transform* content) {
+    Showing& s = showing[index];
+    s.content = content;
+    s.rising = s.content != nullptr;
+    s.riseFrame = engine::Clock::frameCount;
+    s.riseElapsed = 0.0;
+    // Hidden once ShowDuration of game time has passed (a countdown, so that a shown label
+    // costs no routine).
+    s.hideAt = engine::Clock::time + HitPointObject::ShowDuration;
+    SetBit(showingLabels, index, true);
+}
+
+void HitPointController::Update() {
+    // The showing labels are stepped in pool order, found by index: the arrays may move if the
+    // pool grows while the pass runs.
+    const long long frame = engine::Clock::frameCount;
+    const double delta = static_cast<double>(engine::Clock::deltaTime);
+    for (size_t word = 0; word < showingLabels.size(); ++word) {
+        for (uint64_t bits = showingLabels[word]; bits != 0; bits &= bits - 1) {
+            const size_t index = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+            if (index + kContentAhead < showing.size()) {
+                const engine::Transform* ahead = showing[index + kContentAhead].content;
+                if (ahead)
+                    __builtin_prefetch(&ahead->localPosition);
+            }
+            StepShowing(index, frame, delta);
+        }
+    }
+}
+
+void HitPointController::StepShowing(size_t index, long long frame, double delta) {
+    Showing& s = showing[index];
+    // The rise counts from the frame after the one it began in.
+    if (s.rising && s.riseFrame != frame) {
+        s.riseElapsed += delta;
+        float eased = 1.f;
+        if (s.riseElapsed + kTimeEpsilon < HitPointObject::ShowDuration) {
+            eased = engine::Easing::Evaluate(
+                engine::Ease::OutQuad,
+                static_cast<float>(s.riseElapsed / HitPointObject::ShowDuration));
+        } else {
+            s.rising = false;
+        }
+        s.content->localPosition.y = HitPointObject::RiseHeight * eased;
+    }
+    if (engine::Clock::time + kTimeEpsilon < s.hideAt)
+        return;
+    SetBit(showingLabels, index, false);
+    if (s.rising) {
+        s.rising = false;  // it ends at its top, as the hidden label is left
+        s.content->localPosition.y = HitPointObject::RiseHeight;
+    }
+    HitPointObject* label = _hitPointObjects[index];
+    label->gameObject().SetActive(false);
+    label->SetBusy(false);
 }
 
 HitPointObject* HitPointController::Create() {
@@ -112,8 +185,11 @@ HitPointObject* HitPointController::Create() {
     label->pool = this;
     label->poolIndex = _hitPointObjects.size();
     _hitPointObjects.push_back(label);
-    if (freeLabels.size() * 64 < _hitPointObjects.size())
+    showing.emplace_back();
+    if (freeLabels.size() * 64 < _hitPointObjects.size()) {
         freeLabels.push_back(0);
+        showingLabels.push_back(0);
+    }
     label->SetBusy(false);
     return label;
 }

@@ -12,11 +12,16 @@
 
 class CineCameraController;
 
+namespace engine {
+class Transform;
+}  // namespace engine
+
 namespace HitPoints {
 
 class HitPointObject;
 
-// Shows floating numbers and short texts in the world from a pool of labels.
+// Shows floating numbers and short texts in the world from a pool of labels, and runs the
+// labels that show: their content rises and they hide once their time is up.
 class HitPointController : public engine::Component {
 public:
     // Labels made in advance.
@@ -38,6 +43,8 @@ public:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Rises the content of every showing label and hides those shown for ShowDuration.
+    void Update() override;
 
     void PlayHitPoint(engine::Vec3 position, int count, engine::Color color, std::string_view icon,
                       float scale);
@@ -54,11 +61,32 @@ private:
     HitPointObject* Create();
     // Called by a label of the pool when it starts or stops showing.
     void LabelBusyChanged(size_t index, bool busy);
+    // Called by a label of the pool when it is played: its rise and its countdown start over.
+    void StartShowing(size_t index, engine::Transform* content);
+    // One frame of a showing label: its rise, then its hiding once its time is up.
+    void StepShowing(size_t index, long long frame, double delta);
+
+    // What the frame steps for a showing label. The rise of the content goes as a tween of
+    // ShowDuration would: counting from the frame after the one it began in, reaching RiseHeight
+    // exactly at its end.
+    struct Showing {
+        engine::Transform* content = nullptr;  // the label's ContentContainer
+        double riseElapsed = 0.0;
+        double hideAt = 0.0;  // game time at which the label hides
+        long long riseFrame = 0;
+        bool rising = false;
+    };
+    // Sets or clears the label's bit in a set of one bit per label.
+    static void SetBit(std::vector<uint64_t>& bits, size_t index, bool set);
 
     std::vector<HitPointObject*> _hitPointObjects;
     // One bit per label of the pool, set while it is free, so that the first free label is
     // found a word of 64 labels at a time.
     std::vector<uint64_t> freeLabels;
+    // Beside each label of the pool, in pool order, so that the frame walks one array.
+    std::vector<Showing> showing;
+    // One bit per label of the pool, set from its Play until it hides: the labels Update steps.
+    std::vector<uint64_t> showingLabels;
     CineCameraController* cameraController = nullptr;
     engine::Subscriptions subscriptions;
 };

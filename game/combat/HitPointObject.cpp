@@ -2,20 +2,12 @@
 
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/time/Clock.h"
-#include "engine/tween/Easing.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/combat/HitPointController.h"
 
 namespace HitPoints {
-
-namespace {
-// The tolerance of the game's timed waits.
-constexpr double kTimeEpsilon = 1e-5;
-}  // namespace
 
 void HitPointObject::Play(int count, std::string_view icon) {
     if (textMesh)
@@ -34,53 +26,18 @@ void HitPointObject::Show(std::string_view icon) {
         iconHit->sprite.assign(icon);
         iconHit->SetEnabled(!icon.empty());
     }
-    SetBusy(true);
-    if (ContentContainer) {
-        // The label drifts upwards while it shows. Only the label moves its content.
+    // The label drifts upwards from the bottom while it shows. Only the label moves its content.
+    if (ContentContainer)
         ContentContainer->localPosition = engine::Vec3(0.f);
-        rising = true;
-        riseFrame = engine::Clock::frameCount;
-        riseElapsed = 0.0;
-    }
-    // Hidden once ShowDuration of game time has passed (a countdown, so that a shown label
-    // costs no routine).
-    hideAt = engine::Clock::time + ShowDuration;
-    hiding = true;
+    SetBusy(true);
+    if (HitPointController* controller = pool.Get())
+        controller->StartShowing(poolIndex, ContentContainer);
 }
 
 void HitPointObject::SetBusy(bool busy) {
     isBusy = busy;
     if (HitPointController* controller = pool.Get())
         controller->LabelBusyChanged(poolIndex, busy);
-}
-
-void HitPointObject::Rise() {
-    // The first frame counted is the one after the rise began in.
-    if (engine::Clock::frameCount == riseFrame)
-        return;
-    riseElapsed += static_cast<double>(engine::Clock::deltaTime);
-    float eased = 1.f;
-    if (riseElapsed + kTimeEpsilon < ShowDuration) {
-        eased = engine::Easing::Evaluate(engine::Ease::OutQuad,
-                                         static_cast<float>(riseElapsed / ShowDuration));
-    } else {
-        rising = false;
-    }
-    ContentContainer->localPosition.y = RiseHeight * eased;
-}
-
-void HitPointObject::Update() {
-    if (rising)
-        Rise();
-    if (!hiding || engine::Clock::time + kTimeEpsilon < hideAt)
-        return;
-    hiding = false;
-    if (rising) {
-        rising = false;  // it ends at its top, as the hidden label is left
-        ContentContainer->localPosition.y = RiseHeight;
-    }
-    gameObject().SetActive(false);
-    SetBusy(false);
 }
 
 }  // namespace HitPoints

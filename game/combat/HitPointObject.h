@@ -16,7 +16,9 @@ namespace HitPoints {
 
 class HitPointController;
 
-// One floating label: a number or a short text with an optional icon, shown for 2.4 s.
+// One floating label: a number or a short text with an optional icon, shown for 2.4 s. The
+// controller whose pool holds the label rises its content and hides it when its time is up (see
+// HitPointController::Update), so a label has no per-frame hook of its own.
 class HitPointObject : public engine::Component {
 public:
     static constexpr float ShowDuration = 2.4f;
@@ -37,22 +39,11 @@ public:
     void Play(int count, std::string_view icon);
     void Play(std::string_view text, std::string_view icon);
 
-    void Update() override;
-
 private:
     friend class HitPointController;
 
     void Show(std::string_view icon);
-    void Rise();
 
-    // What Update reads every frame lies together, right after the fields above.
-    // The rise of the content, stepped by Update as a tween of ShowDuration would be: counting
-    // from the frame after the one it began in, reaching RiseHeight exactly at its end.
-    bool rising = false;
-    bool hiding = false;  // until hideAt
-    long long riseFrame = 0;
-    double riseElapsed = 0.0;
-    double hideAt = 0.0;
     engine::Ref<HitPointController> pool;  // the controller whose pool holds the label
     size_t poolIndex = 0;
 };

@@ -153,6 +153,29 @@ TEST_F(HitPointTest, ContentRisesLikeATweenOfTheShowDuration) {
     EXPECT_LT(label->ContentContainer->localPosition.y, 0.1f);
 }
 
+// The controller steps the showing labels through sets of one bit per label: a pool grown past
+// one word of 64 labels must rise and hide the labels beyond it like the first ones.
+TEST_F(HitPointTest, LabelsOfAGrownPoolRiseAndHide) {
+    const auto& labels = hitPoints->HitPointObjects();
+    for (int i = 0; i < 130; ++i)
+        HitPointController::PlayHitPointAction.Invoke(Vec3(0.f), i + 1, kRed, "", 1.f);
+    ASSERT_EQ(labels.size(), 130u);
+    Step();
+    Step();
+    for (size_t i : {size_t{0}, size_t{63}, size_t{64}, size_t{129}}) {
+        EXPECT_GT(labels[i]->ContentContainer->localPosition.y, 0.f) << i;
+        EXPECT_EQ(labels[i]->ContentContainer->localPosition.y,
+                  labels[0]->ContentContainer->localPosition.y)
+            << i;
+    }
+    StepSeconds(HitPointObject::ShowDuration);
+    EXPECT_EQ(ShowingLabels(), 0);
+    for (size_t i : {size_t{0}, size_t{64}, size_t{129}}) {
+        EXPECT_FALSE(labels[i]->gameObject().activeSelf()) << i;
+        EXPECT_EQ(labels[i]->ContentContainer->localPosition.y, HitPointObject::RiseHeight) << i;
+    }
+}
+
 TEST_F(HitPointTest, DisabledControllerShowsNothing) {
     hitPoints->SetEnabled(false);
     EXPECT_FALSE(HitPointController::PlayHitPointAction.HasListeners());
