@@ -44,7 +44,7 @@ constexpr float kSupportMargin = 0.03f;
 constexpr float kPenetrationSlop = 0.002f;
 constexpr int kSolverIterations = 8;
 // How many bodies (or colliders) ahead a loop over all of them asks for their fields.
-constexpr size_t kBodyPrefetch = 8;
+constexpr size_t kBodyPrefetch = 16;
 
 // Asks for the cache lines of an object (or of its first `bytes`).
 [[gnu::always_inline]] inline void PrefetchObject(const void* object, size_t bytes) {
@@ -94,15 +94,20 @@ void PhysicsWorld::OnDestroy() {
             r.collider->serial = 0;
         }
     }
-    for (int b : bodyOrder)
-        bodies[static_cast<size_t>(b)].rigidbody->worldIndex = -1;
+    for (int b : bodyOrder) {
+        if (b >= 0)
+            bodies[static_cast<size_t>(b)].rigidbody->worldIndex = -1;
+    }
     records.clear();
+    shapes.clear();
+    nextOfBody.clear();
     ownerWays.clear();
     freeSlots.clear();
     pendingSlots.clear();
     bodies.clear();
     freeBodies.clear();
     bodyOrder.clear();
+    bodyOrderHoles = 0;
     bodyLookup.clear();
     bodyLookupUsed = 0;
     moverLookup.clear();
@@ -128,6 +133,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (freeSlots.empty()) {
         slot = static_cast<int>(records.size());
         records.emplace_back();
+        shapes.emplace_back();
+        nextOfBody.push_back(-1);
         ownerWays.emplace_back();
     } else {
         slot = freeSlots.back();
@@ -135,6 +142,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     }
     Record& r = records[static_cast<size_t>(slot)];
     r = Record{};
+    nextOfBody[static_cast<size_t>(slot)] = -1;
     r.collider = &collider;
     r.object = &collider.gameObject();
     r.transform = &collider.transform();
@@ -245,7 +253,9 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
         freeBodies.pop_back();
     }
     const GameObject* object = &body.gameObject();
-    bodies[static_cast<size_t>(slot)] = {&body, object, -1};
+    if (bodyOrderHoles > bodyOrder.size() / 2)
+        CompactBodyOrder();  // many left without a step in between (time standing still)
+    bodies[static_cast<size_t>(slot)] = {&body, object, -1, static_cast<int>(bodyOrder.size())};
     body.worldIndex = slot;
     bodyOrder.push_back(slot);
     body.WakeUp();
@@ -269,7 +279,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         if (owner->body == slot) {
             // The object's next body in the order of joining takes over.
             for (int b : bodyOrder) {
-                if (b != slot && bodies[static_cast<size_t>(b)].object == entry.object) {
+                if (b >= 0 && b != slot && bodies[static_cast<size_t>(b)].object == entry.object) {
                     owner->body = b;
                     break;
                 }
@@ -277,19 +287,32 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         }
         --owner->count;
     }
-    bodyOrder.erase(std::find(bodyOrder.begin(), bodyOrder.end(), slot));
+    bodyOrder[static_cast<size_t>(entry.orderIndex)] = -1;
+    ++bodyOrderHoles;
     // Its colliders find their owner again: the object's next body, one further up, or none.
     for (int c = std::exchange(entry.firstCollider, -1); c >= 0;) {
         Record& r = records[static_cast<size_t>(c)];
-        const int next = r.nextOfBody;
+        const int next = nextOfBody[static_cast<size_t>(c)];
         r.body = -1;
-        r.nextOfBody = -1;
+        nextOfBody[static_cast<size_t>(c)] = -1;
         ResolveOwner(c);
         c = next;
     }
     bodies[static_cast<size_t>(slot)] = BodyEntry{};
     freeBodies.push_back(slot);
     body.worldIndex = -1;
+}
+
+void PhysicsWorld::CompactBodyOrder() {
+    size_t kept = 0;
+    for (int b : bodyOrder) {
+        if (b < 0)
+            continue;
+        bodies[static_cast<size_t>(b)].orderIndex = static_cast<int>(kept);
+        bodyOrder[kept++] = b;
+    }
+    bodyOrder.resize(kept);
+    bodyOrderHoles = 0;
 }
 
 void PhysicsWorld::ResolveOwner(int slot) {
@@ -377,8 +400,8 @@ void PhysicsWorld::LinkToBody(int slot) {
         return;
     int* link = &bodies[static_cast<size_t>(r.body)].firstCollider;
     while (*link >= 0 && *link < slot)
-        link = &records[static_cast<size_t>(*link)].nextOfBody;
-    r.nextOfBody = *link;
+        link = &nextOfBody[static_cast<size_t>(*link)];
+    nextOfBody[static_cast<size_t>(slot)] = *link;
     *link = slot;
 }
 
@@ -388,10 +411,10 @@ void PhysicsWorld::UnlinkFromBody(int slot) {
         return;
     int* link = &bodies[static_cast<size_t>(r.body)].firstCollider;
     while (*link >= 0 && *link != slot)
-        link = &records[static_cast<size_t>(*link)].nextOfBody;
+        link = &nextOfBody[static_cast<size_t>(*link)];
     if (*link == slot)
-        *link = r.nextOfBody;
-    r.nextOfBody = -1;
+        *link = nextOfBody[static_cast<size_t>(slot)];
+    nextOfBody[static_cast<size_t>(slot)] = -1;
 }
 
 PhysicsWorld::BodyOf* PhysicsWorld::FindBodyEntry(const GameObject* object) {
@@ -470,21 +493,24 @@ void PhysicsWorld::EraseBodyOf(BodyOf* entry) {
     if (!r.collider || r.hasBody != ofBodies)
         return;
     PrefetchObject(r.collider, sizeof(SphereCollider));
-    PrefetchObject(r.transform, sizeof(Transform));
+    // Of the transform, only its local pose and its parent link are read: the 48 bytes from
+    // localPosition on.
+    PrefetchObject(&r.transform->localPosition, 48);
 }
 
-void PhysicsWorld::RefreshShape(Record& r) const {
+void PhysicsWorld::RefreshShape(Record& r) {
     // This is where an unchanged collider could be skipped: once transforms carry a stamp that
     // changes with their world pose, a record keeping the stamp of its last refresh (and the
     // collider's own size fields, which the game may also change) would need no new shape.
-    r.shape = r.collider->WorldShape();
-    r.box = r.shape.Bounds();
+    Shape& shape = shapes[SlotOf(r)];
+    shape = r.collider->WorldShape();
+    r.box = shape.Bounds();
 }
 
-const Shape& PhysicsWorld::CurrentShape(Record& r) const {
+const Shape& PhysicsWorld::CurrentShape(Record& r) {
     if (r.pending || r.mover)
         RefreshShape(r);
-    return r.shape;
+    return ShapeOf(r);
 }
 
 bool PhysicsWorld::HasBodyNow(const Record& r) const {
@@ -528,11 +554,18 @@ void PhysicsWorld::Step(float deltaTime) {
             g.Reset(cellSize);
         for (std::vector<Member>& list : members)
             list.clear();
+        // One pass over the records: the static colliders are refreshed now, for the bodies'
+        // contacts; the slots of the bodies' colliders are noted for after the integration.
+        bodySlots.clear();
         for (size_t slot = 0; slot < records.size(); ++slot) {
             PrefetchShapeSources(slot + kBodyPrefetch, false);
             Record& r = records[slot];
-            if (!r.collider || r.hasBody)
+            if (!r.collider)
                 continue;
+            if (r.hasBody) {
+                bodySlots.push_back(static_cast<int>(slot));
+                continue;
+            }
             r.trigger = r.collider->isTrigger;
             r.ignoreTriggers = r.trigger && r.collider->ignoreTriggers;
             RefreshShape(r);
@@ -541,15 +574,15 @@ void PhysicsWorld::Step(float deltaTime) {
         for (const Member& m : members[StaticSolids])
             grids[StaticSolids].Insert(m.slot, m.box);
         Integrate(deltaTime);
-        for (size_t slot = 0; slot < records.size(); ++slot) {
-            PrefetchShapeSources(slot + kBodyPrefetch, true);
-            Record& r = records[slot];
-            if (!r.collider || !r.hasBody)
-                continue;
+        for (size_t i = 0; i < bodySlots.size(); ++i) {
+            if (i + kBodyPrefetch < bodySlots.size())
+                PrefetchShapeSources(static_cast<size_t>(bodySlots[i + kBodyPrefetch]), true);
+            const int slot = bodySlots[i];
+            Record& r = records[static_cast<size_t>(slot)];
             r.trigger = r.collider->isTrigger && !r.mover;
             r.ignoreTriggers = r.trigger && r.collider->ignoreTriggers;
             RefreshShape(r);
-            AddMember(r.trigger ? BodyTriggers : BodySolids, static_cast<int>(slot), r.box);
+            AddMember(r.trigger ? BodyTriggers : BodySolids, slot, r.box);
         }
         if (members[StaticTriggers].size() > kScanLimit) {
             for (const Member& m : members[StaticTriggers])
@@ -565,7 +598,7 @@ void PhysicsWorld::Step(float deltaTime) {
 void PhysicsWorld::AddPairIfOverlapping(const Record& ra, const Record& rb) {
     if (!rb.collider || !ra.box.Overlaps(rb.box) || ra.object == rb.object)
         return;
-    if (!ra.shape.Overlaps(rb.shape))
+    if (!ShapeOf(ra).Overlaps(ShapeOf(rb)))
         return;
     const bool aFirst = ra.serial < rb.serial;
     Collider* a = aFirst ? ra.collider : rb.collider;
@@ -720,7 +753,8 @@ void PhysicsWorld::FindBodyPairs() {
         for (int cz = e.cell0[1]; cz <= e.cell1[1]; ++cz) {
             for (int cx = e.cell0[0]; cx <= e.cell1[0]; ++cx) {
                 const size_t c = static_cast<size_t>(cz) * columns[0] + cx;
-                columnItems[static_cast<size_t>(columnFill[c]++)] = static_cast<int>(i);
+                columnItems[static_cast<size_t>(columnFill[c]++)] =
+                    static_cast<int>(i << 1) | (e.trigger ? 1 : 0);
             }
         }
     }
@@ -729,9 +763,15 @@ void PhysicsWorld::FindBodyPairs() {
             const size_t c = static_cast<size_t>(cz) * columns[0] + cx;
             const int end = columnStart[c + 1];
             for (int i = columnStart[c]; i < end; ++i) {
-                const CellEntry& ea = bodyCells[static_cast<size_t>(columnItems[i])];
+                const int itemA = columnItems[static_cast<size_t>(i)];
+                const CellEntry& ea = bodyCells[static_cast<size_t>(itemA >> 1)];
                 for (int j = i + 1; j < end; ++j) {
-                    const CellEntry& eb = bodyCells[static_cast<size_t>(columnItems[j])];
+                    // An item carries its entry's trigger flag in its lowest bit: two solids
+                    // never pair, and are passed over without reading the second entry.
+                    const int itemB = columnItems[static_cast<size_t>(j)];
+                    if (!((itemA | itemB) & 1))
+                        continue;
+                    const CellEntry& eb = bodyCells[static_cast<size_t>(itemB >> 1)];
                     if (std::max(ea.cell0[0], eb.cell0[0]) != cx ||
                         std::max(ea.cell0[1], eb.cell0[1]) != cz)
                         continue;  // tested in another column they share
@@ -936,15 +976,17 @@ void PhysicsWorld::Integrate(float dt) {
     int steps =
         std::clamp(static_cast<int>(std::ceil(dt / kSubstep - 1e-3f)), 1, std::max(1, maxSubsteps));
     float h = dt / static_cast<float>(steps);
+    if (bodyOrderHoles > 0)
+        CompactBodyOrder();
     const size_t count = bodyOrder.size();
     for (size_t i = 0; i < count; ++i) {
-        // Most bodies are kinematic and cost one look at their fields: those of the bodies a
-        // few places ahead are asked for now, so that the look finds them in the cache.
+        // Most bodies are kinematic and cost one look at their fields (one cache line, see
+        // Rigidbody): that of the bodies a few places ahead is asked for now, so that the look
+        // finds it in the cache.
         if (i + kBodyPrefetch < count) {
             const Rigidbody* ahead =
                 bodies[static_cast<size_t>(bodyOrder[i + kBodyPrefetch])].rigidbody;
-            __builtin_prefetch(&ahead->mass, 1);
-            __builtin_prefetch(&ahead->wasKinematic, 1);
+            __builtin_prefetch(&ahead->isKinematic, 1);
         }
         BodyEntry& entry = bodies[static_cast<size_t>(bodyOrder[i])];
         Rigidbody& rb = *entry.rigidbody;
@@ -983,8 +1025,8 @@ void PhysicsWorld::UpdateInertia(BodyEntry& entry) {
         return;
     Vec3 origin = rb.transform().position();
     float extent = 0.f;
-    for (int c = entry.firstCollider; c >= 0; c = records[static_cast<size_t>(c)].nextOfBody) {
-        const Shape& s = records[static_cast<size_t>(c)].shape;
+    for (int c = entry.firstCollider; c >= 0; c = nextOfBody[static_cast<size_t>(c)]) {
+        const Shape& s = shapes[static_cast<size_t>(c)];
         float reach = glm::length(s.center - origin);
         switch (s.type) {
             case ShapeType::Sphere:
@@ -1006,7 +1048,7 @@ void PhysicsWorld::UpdateInertia(BodyEntry& entry) {
 
 void PhysicsWorld::GatherBodyShapes(const BodyEntry& entry) {
     bodyShapes.clear();
-    for (int c = entry.firstCollider; c >= 0; c = records[static_cast<size_t>(c)].nextOfBody) {
+    for (int c = entry.firstCollider; c >= 0; c = nextOfBody[static_cast<size_t>(c)]) {
         const Record& r = records[static_cast<size_t>(c)];
         if (r.collider->isTrigger)
             continue;
@@ -1036,7 +1078,7 @@ void PhysicsWorld::GatherContacts(float margin) {
         }
     };
     for (int slot : slotScratch) {
-        const Shape& solid = records[static_cast<size_t>(slot)].shape;
+        const Shape& solid = shapes[static_cast<size_t>(slot)];
         for (const Shape& s : bodyShapes) {
             switch (s.type) {
                 case ShapeType::Sphere:
@@ -1169,7 +1211,7 @@ const std::vector<Shape>& PhysicsWorld::CollectSolids(const Aabb& box) {
     grids[StaticSolids].Query(box, [&](int slot) {
         Record& r = records[static_cast<size_t>(slot)];
         if (!r.pending && r.box.Overlaps(box) && staticSolid(r)) {
-            solidShapes.push_back(r.shape);
+            solidShapes.push_back(ShapeOf(r));
             solidBoxes.push_back(r.box);
         }
     });
@@ -1179,7 +1221,7 @@ const std::vector<Shape>& PhysicsWorld::CollectSolids(const Aabb& box) {
             continue;
         RefreshShape(r);
         if (r.box.Overlaps(box)) {
-            solidShapes.push_back(r.shape);
+            solidShapes.push_back(ShapeOf(r));
             solidBoxes.push_back(r.box);
         }
     }

@@ -85,7 +85,7 @@ public:
                       uint32_t layerMask = kAllLayers, bool includeTriggers = true);
 
     int ColliderCount() const { return colliderCount; }
-    int BodyCount() const { return static_cast<int>(bodyOrder.size()); }
+    int BodyCount() const { return static_cast<int>(bodyOrder.size() - bodyOrderHoles); }
     // The trigger pairs overlapping at the last step, ordered; lower serial first.
     void TriggerPairs(std::vector<std::pair<Collider*, Collider*>>& out) const;
 
@@ -97,17 +97,18 @@ private:
     friend class Rigidbody;
     friend class CharacterMover;
 
-    struct Record {
+    // What the passes of a step over all colliders read, in one cache line per collider; the
+    // world shape (read only where bounds meet) and the links of a body's colliders are kept
+    // beside it, by slot, in `shapes` and `nextOfBody`.
+    struct alignas(64) Record {
         Collider* collider = nullptr;
         // The collider's object, transform and serial (fixed while it is in the world), kept
         // here so that the broadphase and the ownership walk need not reach the collider.
         const GameObject* object = nullptr;
         const Transform* transform = nullptr;
-        uint32_t serial = 0;
-        Shape shape;
         Aabb box;
+        uint32_t serial = 0;
         int body = -1;         // slot in `bodies` of the owning Rigidbody (none for a mover)
-        int nextOfBody = -1;   // the next collider slot of the same body, ascending
         bool hasBody = false;  // attached Rigidbody, or under a CharacterMover
         bool trigger = false;
         bool mover = false;
@@ -125,7 +126,8 @@ private:
     struct BodyEntry {
         Rigidbody* rigidbody = nullptr;      // none: a free slot
         const GameObject* object = nullptr;  // the body's (kept for the ownership lookup)
-        int firstCollider = -1;              // its colliders' slots, ascending (Record::nextOfBody)
+        int firstCollider = -1;              // its colliders' slots, ascending (nextOfBody)
+        int orderIndex = -1;                 // its place in bodyOrder
     };
     struct Pair {
         uint64_t key;
@@ -180,8 +182,12 @@ private:
     // queries between two steps, which may come after a re-parent the step has not seen).
     bool HasBodyNow(const Record& record) const;
     void PrefetchShapeSources(size_t slot, bool ofBodies) const;
-    void RefreshShape(Record& record) const;
-    const Shape& CurrentShape(Record& record) const;
+    size_t SlotOf(const Record& record) const {
+        return static_cast<size_t>(&record - records.data());
+    }
+    const Shape& ShapeOf(const Record& record) const { return shapes[SlotOf(record)]; }
+    void RefreshShape(Record& record);
+    const Shape& CurrentShape(Record& record);
 
     void Integrate(float dt);
     void SubstepBody(BodyEntry& entry, float h);
@@ -222,6 +228,8 @@ private:
 
     Scene* boundScene = nullptr;
     std::vector<Record> records;
+    std::vector<Shape> shapes;    // per collider slot: its world shape at the last refresh
+    std::vector<int> nextOfBody;  // per collider slot: the next slot of the same body, ascending
     std::vector<int> freeSlots;
     std::vector<int> pendingSlots;
     int colliderCount = 0;
@@ -229,7 +237,11 @@ private:
 
     std::vector<BodyEntry> bodies;  // by slot (Rigidbody::worldIndex); freed slots are reused
     std::vector<int> freeBodies;
-    std::vector<int> bodyOrder;       // the body slots in the order they joined: the order of steps
+    // The body slots in the order they joined: the order of steps. A body that leaves leaves a
+    // hole (-1), closed up by CompactBodyOrder before the next integration.
+    std::vector<int> bodyOrder;
+    size_t bodyOrderHoles = 0;
+    void CompactBodyOrder();
     std::vector<OwnerWay> ownerWays;  // per collider slot
     // The objects that hold a body, each with its first body (the earliest to join) and the
     // number of bodies it holds: an open addressed table at least twice as large as there are
@@ -273,7 +285,7 @@ private:
     std::vector<CellEntry> wideCells;
     std::vector<int> columnStart;  // per column: its range in columnItems (one past: the end)
     std::vector<int> columnFill;
-    std::vector<int> columnItems;  // indices into bodyCells, grouped by column
+    std::vector<int> columnItems;  // indices into bodyCells x 2 (+1: a trigger), by column
     std::vector<Pair> pairs;       // a dropped pair keeps its key with a = b = null
     std::vector<Pair> newPairs;
     std::vector<Pair> sortScratch;
@@ -290,6 +302,7 @@ private:
     bool stepping = false;
 
     std::vector<int> slotScratch;
+    std::vector<int> bodySlots;  // the slots of the bodies' colliders at this step, ascending
     std::vector<Shape> solidShapes;
     std::vector<Aabb> solidBoxes;
     std::vector<Shape> bodyShapes;

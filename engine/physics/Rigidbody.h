@@ -18,17 +18,34 @@ enum class ForceMode {
 // colliders (floors, boxes, walls). Its shape is the non-trigger colliders on its object and on
 // children that have no Rigidbody of their own. A kinematic body is moved only by its transform.
 // The centre of mass is the transform's position.
-class Rigidbody : public Component {
+//
+// Most bodies are kinematic, and a step only reads the kinematic flag and clears the motion of
+// each: those fields come first, and the object starts on a cache line, so that they share one
+// line (the one after the component's own fields).
+class alignas(64) Rigidbody : public Component {
 public:
     static constexpr float kGravity = -9.81f;
 
     ~Rigidbody() override;
 
-    float mass = 1.f;
+    bool isKinematic = false;
+
+private:
+    friend class PhysicsWorld;
+    bool sleeping = false;
+    bool wasKinematic = false;
+
+public:
     Vec3 velocity{0.f};         // world units per second
     Vec3 angularVelocity{0.f};  // radians per second, world axes
+
+private:
+    Vec3 accumulatedForce{0.f};   // as acceleration x mass, cleared every step
+    Vec3 accumulatedTorque{0.f};  // as angular acceleration / inverse inertia
+
+public:
+    float mass = 1.f;
     bool useGravity = true;
-    bool isKinematic = false;
     float drag = 0.f;
     float angularDrag = 0.05f;
     float maxAngularVelocity = 7.f;
@@ -52,13 +69,8 @@ protected:
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
-    Vec3 accumulatedForce{0.f};   // as acceleration x mass, cleared every step
-    Vec3 accumulatedTorque{0.f};  // as angular acceleration / inverse inertia
-    float invInertia = 10.f;      // a 0.5-radius unit sphere until the world knows better
+    float invInertia = 10.f;  // a 0.5-radius unit sphere until the world knows better
     float restTime = 0.f;
-    bool sleeping = false;
-    bool wasKinematic = false;
     int worldIndex = -1;
 };
 

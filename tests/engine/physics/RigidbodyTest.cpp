@@ -183,5 +183,34 @@ TEST_F(RigidbodyTest, TimeScaleZeroFreezesBodies) {
     Clock::timeScale = 1.f;
 }
 
+// Bodies that leave keep their places open until the next integration; many coming and going
+// while time stands still (no integration at all) must neither lose a body that stays nor keep
+// integrating one that left.
+TEST_F(RigidbodyTest, BodiesComingAndGoingBetweenStepsAreIntegratedExactlyWhileInTheWorld) {
+    Rigidbody* gone = DynamicSphere(Vec3(-3.f, 50.f, 0.f));
+    std::vector<Rigidbody*> stay;
+    for (int i = 0; i < 4; ++i)
+        stay.push_back(DynamicSphere(Vec3(static_cast<float>(i) * 3.f, 50.f, 0.f)));
+    Clock::timeScale = 0.f;
+    gone->SetEnabled(false);  // the first place opens: those after it move up later
+    for (int round = 0; round < 20; ++round) {
+        Rigidbody* passing = DynamicSphere(Vec3(0.f, 80.f, 9.f));
+        Step();
+        passing->SetEnabled(false);
+    }
+    stay[1]->SetEnabled(false);
+    stay[1]->SetEnabled(true);  // joins again, now last in the order of steps
+    EXPECT_EQ(world->BodyCount(), 4);
+    Clock::timeScale = 1.f;
+    Step(30);
+    EXPECT_EQ(world->BodyCount(), 4);
+    // Each integrated once per step: all four fell alike.
+    EXPECT_LT(stay[0]->transform().position().y, 49.f);
+    for (Rigidbody* body : stay)
+        EXPECT_EQ(body->transform().position().y, stay[0]->transform().position().y);
+    EXPECT_EQ(gone->transform().position().y, 50.f);
+    EXPECT_EQ(gone->velocity, Vec3(0.f));
+}
+
 }  // namespace
 }  // namespace physics_test
