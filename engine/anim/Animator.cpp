@@ -12,16 +12,22 @@ uint32_t Animator::StringToHash(std::string_view name) {
 }
 
 Animator::Parameter& Animator::Slot(uint32_t id) {
-    for (auto& p : parameters) {
+    for (size_t i = 0; i < parameterCount; ++i) {
+        Parameter& p = At(i);
         if (p.id == id)
             return p;
     }
-    parameters.push_back({id, 0.f, false, false, 0});
-    return parameters.back();
+    const Parameter fresh{id, 0.f, false, false, 0};
+    if (parameterCount < kInlineParameters)
+        inlineParameters[parameterCount] = fresh;
+    else
+        moreParameters.push_back(fresh);
+    return At(parameterCount++);
 }
 
 const Animator::Parameter* Animator::Find(uint32_t id) const {
-    for (const auto& p : parameters) {
+    for (size_t i = 0; i < parameterCount; ++i) {
+        const Parameter& p = At(i);
         if (p.id == id)
             return &p;
     }
@@ -74,7 +80,8 @@ int Animator::TriggerCount(uint32_t id) const {
 }
 
 void Animator::Rebind() {
-    for (auto& p : parameters) {
+    for (size_t i = 0; i < parameterCount; ++i) {
+        Parameter& p = At(i);
         p.value = 0.f;
         p.flag = false;
         p.trigger = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -44,9 +46,21 @@ private:
         bool trigger;
         int fired;
     };
+    // A character's few parameters live inside the animator, so that setting one every frame
+    // reads no memory beyond it; any further ones go to `moreParameters`. In the order they
+    // were first used.
+    static constexpr size_t kInlineParameters = 8;
+    Parameter& At(size_t i) {
+        return i < kInlineParameters ? inlineParameters[i] : moreParameters[i - kInlineParameters];
+    }
+    const Parameter& At(size_t i) const {
+        return i < kInlineParameters ? inlineParameters[i] : moreParameters[i - kInlineParameters];
+    }
     Parameter& Slot(uint32_t id);
     const Parameter* Find(uint32_t id) const;
-    std::vector<Parameter> parameters;
+    size_t parameterCount = 0;
+    std::array<Parameter, kInlineParameters> inlineParameters{};
+    std::vector<Parameter> moreParameters;
 };
 
 }  // namespace engine

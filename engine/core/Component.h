@@ -58,6 +58,7 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class RoutineScheduler;
     GameObject* owner = nullptr;
     // The owner's transform, kept here so that reaching it does not go through the owner.
     Transform* ownerTransform = nullptr;
@@ -68,8 +69,12 @@ private:
     bool queuedForStart = false;
     bool noUpdate = false;      // the class has no Update of its own
     bool noLateUpdate = false;  // nor LateUpdate
-    uint64_t order = 0;         // creation order in the scene
-    size_t sceneIndex = 0;      // place in the scene's component list
+    uint32_t sceneIndex = 0;    // place in the scene's component list
+    // Kept by the routine scheduler: how many routines this component owns that are not
+    // stopped, and an id no greater than any of theirs (stopping them all looks only there and
+    // after, and not at all when there are none).
+    uint32_t liveRoutines = 0;
+    uint64_t firstRoutineId = 0;
 };
 
 }  // namespace engine

@@ -7,22 +7,23 @@ namespace engine {
 GameObject::GameObject(Scene& scene, std::string objectName)
     : name(std::move(objectName)), ownerScene(&scene) {}
 
-void GameObject::RefreshActiveInTree() {
+bool GameObject::RefreshActiveInTree() {
     const Transform* parent = transformComponent->parent();
     const bool value = active && (!parent || parent->gameObject().activeInTree);
     if (value == activeInTree)
-        return;
+        return false;
     activeInTree = value;
     for (Transform* child : transformComponent->children)
         child->gameObject().RefreshActiveInTree();
+    return true;
 }
 
 void GameObject::SetActive(bool value) {
     if (active == value)
         return;
     active = value;
-    RefreshActiveInTree();
-    ownerScene->SyncSubtree(*this);
+    const bool changed = RefreshActiveInTree();
+    ownerScene->SyncChanged(*this, changed);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
@@ -34,8 +35,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::OnParentChanged() {
-    RefreshActiveInTree();
-    ownerScene->SyncSubtree(*this);
+    const bool changed = RefreshActiveInTree();
+    ownerScene->SyncChanged(*this, changed);
 }
 
 }  // namespace engine

@@ -105,7 +105,8 @@ private:
     void OnParentChanged();
     // Recomputes activeInTree here and below, stopping where it does not change (the subtree
     // below such an object is already right). Runs no hook, so the tree holds still meanwhile.
-    void RefreshActiveInTree();
+    // Returns whether this object's value changed.
+    bool RefreshActiveInTree();
     // Runs OnEnable / OnDisable for components whose effective state changed.
     void RefreshActiveState(bool wasActive);
 

@@ -59,6 +59,7 @@ void Scene::EndBatch() {
     batchCreated.clear();
     std::erase_if(created, [](Component* c) { return c->destroyRequested; });
     BatchBuilt.Invoke(created);
+    ++enablePasses;
     for (Component* c : created) {
         if (c->destroyRequested || c->created)
             continue;
@@ -69,6 +70,7 @@ void Scene::EndBatch() {
         if (!c->destroyRequested)
             SyncEnabled(c);
     }
+    --enablePasses;
 }
 
 void Scene::RegisterTemplate(const std::string& templateName, TemplateBuilder builder) {
@@ -100,8 +102,7 @@ GameObject* Scene::Instantiate(std::string_view templateName, Transform* parent,
 }
 
 void Scene::Register(Component* component) {
-    component->order = nextOrder++;
-    component->sceneIndex = allComponents.size();
+    component->sceneIndex = static_cast<uint32_t>(allComponents.size());
     allComponents.push_back(component);
     const size_t words = (allComponents.size() + 63) / 64;
     if (updateDue.size() < words) {
@@ -116,10 +117,12 @@ void Scene::Register(Component* component) {
 }
 
 void Scene::Awaken(Component* component) {
+    ++enablePasses;
     component->created = true;
     component->OnCreate();
     if (!component->destroyRequested)
         SyncEnabled(component);
+    --enablePasses;
 }
 
 void Scene::SyncEnabled(Component* c) {
@@ -141,7 +144,13 @@ void Scene::SyncEnabled(Component* c) {
     }
 }
 
+void Scene::SyncChanged(GameObject& root, bool activeInTreeChanged) {
+    if (activeInTreeChanged || enablePasses > 0)
+        SyncSubtree(root);
+}
+
 void Scene::SyncSubtree(GameObject& root) {
+    ++enablePasses;
     bool active = root.activeInHierarchy();
     for (size_t i = 0; i < root.components.size(); ++i) {
         Component* c = root.components[i].get();
@@ -158,6 +167,7 @@ void Scene::SyncSubtree(GameObject& root) {
     for (size_t i = 0; i < count; ++i)
         SyncSubtree(syncScratch[base + i]->gameObject());
     syncScratch.resize(base);
+    --enablePasses;
 }
 
 bool Scene::Usable(const Component* c, bool includeInactive) {
@@ -266,6 +276,24 @@ size_t NextSetBit(const std::vector<uint64_t>& bits, size_t from, size_t end) {
     return i < end ? i : end;
 }
 
+// How far ahead of the hook being called the pass asks for memory, in due components: the
+// list entry holding the component's address first, the component itself later. A big scene's
+// due components are spread over megabytes and most hooks are short, so the misses have to be
+// asked for several calls before they are needed to overlap.
+constexpr int kEntryLookAhead = 16;
+constexpr int kComponentLookAhead = 8;
+
+// The first lines of a component: the address of its class's hooks and the fields they read
+// first (a fighter's drive reads its machine in the third).
+void PrefetchComponent(const Component* c) {
+    if (!c)
+        return;
+    const char* p = reinterpret_cast<const char*>(c);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
+}
+
 }  // namespace
 
 template <typename Hook>
@@ -274,15 +302,27 @@ void Scene::RunHook(std::vector<uint64_t>& due, bool Component::*none, Hook hook
     // anyway); their places come after `count`.
     const size_t count = allComponents.size();
     ++hookPasses;
+    // Two cursors run ahead over the due bits as they are now; what they fetch is only a hint
+    // (a hook may still change who is due), so they never decide what is called.
+    size_t entryCursor = NextSetBit(due, 0, count);
+    size_t componentCursor = entryCursor;
+    for (int k = 0; k < kEntryLookAhead && entryCursor < count; ++k) {
+        __builtin_prefetch(&allComponents[entryCursor]);
+        entryCursor = NextSetBit(due, entryCursor + 1, count);
+    }
+    for (int k = 0; k < kComponentLookAhead && componentCursor < count; ++k) {
+        PrefetchComponent(allComponents[componentCursor]);
+        componentCursor = NextSetBit(due, componentCursor + 1, count);
+    }
     for (size_t i = NextSetBit(due, 0, count); i < count; i = NextSetBit(due, i + 1, count)) {
         Component* c = allComponents[i];
-        // The next due component is most likely out of the caches in a big scene: ask for its
-        // first lines while this one runs (only a hint: the hook may still change who is next).
-        const size_t ahead = NextSetBit(due, i + 1, count);
-        if (ahead < count) {
-            const char* next = reinterpret_cast<const char*>(allComponents[ahead]);
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + 64);
+        if (entryCursor < count) {
+            __builtin_prefetch(&allComponents[entryCursor]);
+            entryCursor = NextSetBit(due, std::max(entryCursor, i) + 1, count);
+        }
+        if (componentCursor < count) {
+            PrefetchComponent(allComponents[componentCursor]);
+            componentCursor = NextSetBit(due, std::max(componentCursor, i) + 1, count);
         }
         hook(c);
         if (c->*none)
@@ -427,7 +467,7 @@ void Scene::FlushDestroyed() {
     if (componentsRemoved && hookPasses == 0) {
         std::erase(allComponents, nullptr);
         for (size_t i = 0; i < allComponents.size(); ++i)
-            allComponents[i]->sceneIndex = i;
+            allComponents[i]->sceneIndex = static_cast<uint32_t>(i);
         RebuildHookBits();
         componentsRemoved = false;
     }

@@ -103,6 +103,12 @@ private:
     void Awaken(Component* component);
     void SyncEnabled(Component* component);
     void SyncSubtree(GameObject& root);
+    // After an active flag or a parent of `root` changed: SyncSubtree, unless nothing can be
+    // out of step. Outside enable passes every created component's enable state already
+    // follows its object's activeInHierarchy (and an inactive one owns no routine), so when
+    // the root's activeInHierarchy stayed the same (and so did everyone's below it) there is
+    // nothing to do.
+    void SyncChanged(GameObject& root, bool activeInTreeChanged);
     void CallStarts();
     void FlushDestroyed();
     void DestroyNow(GameObject* object);
@@ -141,10 +147,13 @@ private:
     std::map<std::string, TemplateBuilder, std::less<>> templates;
     std::function<void()> physicsStep;
     RoutineScheduler routines;
-    uint64_t nextOrder = 0;
     int batchDepth = 0;
     // Hook passes running: the component list keeps its places until they end.
     int hookPasses = 0;
+    // Passes running that bring components' enable state in line with their objects
+    // (SyncSubtree, and the creation of components): while one runs, a component further on
+    // may not be in line yet.
+    int enablePasses = 0;
     bool componentsRemoved = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Component.h"
 #include "engine/time/Clock.h"
 
 namespace engine {
@@ -46,11 +47,12 @@ RoutineScheduler::~RoutineScheduler() {
 
 void RoutineScheduler::Clear() {
     for (auto& e : entries) {
+        if (e.owner && !e.stopped)
+            --e.owner->liveRoutines;
         if (e.handle)
             e.handle.destroy();
     }
     entries.clear();
-    liveByOwner.Clear();
     stoppedCount = 0;
 }
 
@@ -70,8 +72,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     e.id = id;
     e.stopped = false;
     NoteWait(e);
-    if (owner)
-        liveByOwner.Set(owner, liveByOwner.Get(owner) + 1);
+    if (owner && owner->liveRoutines++ == 0)
+        owner->firstRoutineId = id;
     return RoutineHandle{id};
 }
 
@@ -80,13 +82,9 @@ void RoutineScheduler::MarkStopped(Entry& e) {
         return;
     e.stopped = true;
     ++stoppedCount;
-    if (e.owner) {
-        const uint32_t live = liveByOwner.Get(e.owner);
-        if (live <= 1)
-            liveByOwner.Erase(e.owner);
-        else
-            liveByOwner.Set(e.owner, live - 1);
-    }
+    // Owners outlive their routines: destroying a component stops them first.
+    if (e.owner)
+        --e.owner->liveRoutines;
     // Outside a step no routine is running, so the frame can go now (its locals end with the
     // stop, as they would with an immediate removal).
     if (depth == 0 && e.handle) {
@@ -115,11 +113,14 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
-    if (!owner || liveByOwner.Get(owner) == 0)
+    if (!owner || owner->liveRoutines == 0)
         return;
-    for (auto& e : entries) {
-        if (e.owner == owner)
-            MarkStopped(e);
+    // Its routines all have ids from firstRoutineId on, and the entries are in id order.
+    auto it = std::lower_bound(entries.begin(), entries.end(), owner->firstRoutineId,
+                               [](const Entry& e, uint64_t v) { return e.id < v; });
+    for (; it != entries.end() && owner->liveRoutines > 0; ++it) {
+        if (it->owner == owner)
+            MarkStopped(*it);
     }
 }
 
@@ -158,18 +159,37 @@ bool RoutineScheduler::Ready(const Entry& e) const {
     return true;
 }
 
+bool RoutineScheduler::MayBeReady(const Entry& e) {
+    if (e.stopped)
+        return false;
+    switch (e.waitKind) {
+        case RoutineWait::Kind::NextFrame:
+            return Clock::frameCount > e.frame;
+        case RoutineWait::Kind::Scaled:
+            return Clock::time + kTimeEpsilon >= e.until;
+        case RoutineWait::Kind::Unscaled:
+            return Clock::unscaledTime + kTimeEpsilon >= e.until || e.cancellable;
+        case RoutineWait::Kind::None:
+        case RoutineWait::Kind::Until:
+            break;
+    }
+    return true;
+}
+
 void RoutineScheduler::Step() {
     depth++;
     // Routines started during this step wait for the next one.
     size_t count = entries.size();
+    // A cursor runs a few routines ahead of the one resumed, over those whose wait looks over,
+    // and asks for their frames and owners: in a big scene they are out of the caches (a
+    // routine per fighter). Only a hint: the loop below decides on its own.
+    size_t cursor = 0;
+    for (int k = 0; k < kLookAhead; ++k)
+        cursor = PrefetchFrom(cursor, count);
     for (size_t i = 0; i < count; ++i) {
         Entry& e = entries[i];
         if (e.stopped)
             continue;
-        // The next routine's frame and owner are most likely out of the caches (big scenes
-        // run a routine per fighter): ask for them while this one runs.
-        if (i + 1 < count)
-            PrefetchNext(entries[i + 1]);
         if (e.cancellable && e.handle.promise().wait.cancel.IsCancellationRequested()) {
             MarkStopped(e);
             continue;
@@ -179,6 +199,7 @@ void RoutineScheduler::Step() {
         // freed), and StartRoutine refuses an inactive owner.
         if (!Ready(e))
             continue;
+        cursor = PrefetchFrom(std::max(cursor, i + 1), count);
         Routine::Handle h = e.handle;
         h.promise().wait = RoutineWait{};
         h.resume();  // may start or stop routines; `entries` may grow, so re-index below
@@ -191,17 +212,25 @@ void RoutineScheduler::Step() {
     Compact();
 }
 
-void RoutineScheduler::PrefetchNext(const Entry& next) {
-    if (next.stopped)
-        return;
-    if (next.handle)
-        __builtin_prefetch(next.handle.address());
+size_t RoutineScheduler::PrefetchFrom(size_t from, size_t count) const {
+    while (from < count && !MayBeReady(entries[from]))
+        ++from;
+    if (from >= count)
+        return count;
+    const Entry& next = entries[from];
+    if (next.handle) {
+        // The wait written back on resuming spans the frame's first two lines.
+        const char* frame = static_cast<const char*>(next.handle.address());
+        __builtin_prefetch(frame);
+        __builtin_prefetch(frame + 64);
+    }
     if (next.owner) {
         const char* owner = reinterpret_cast<const char*>(next.owner);
         __builtin_prefetch(owner);
         __builtin_prefetch(owner + 64);
         __builtin_prefetch(owner + 128);
     }
+    return from + 1;
 }
 
 void RoutineScheduler::Compact() {

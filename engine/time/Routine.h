@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/time/PointerTable.h"
-
 namespace engine {
 
 class Component;
@@ -164,7 +162,7 @@ public:
 private:
     struct Entry {
         Routine::Handle handle;
-        const Component* owner;
+        Component* owner;
         uint64_t id;
         // What the routine waits for, copied from its frame each time it suspends, so that
         // telling whether it is ready does not visit the frame (only a WaitUntil / WaitWhile
@@ -175,8 +173,14 @@ private:
         double until;     // Scaled / Unscaled
         long long frame;  // NextFrame
     };
-    // Starts loading what running the entry will touch first (a hint: it reads nothing).
-    static void PrefetchNext(const Entry& next);
+    // How many routines ahead of the one resumed a step asks for memory.
+    static constexpr int kLookAhead = 3;
+    // Whether the entry's wait may be over in this step, from the entry alone (a WaitUntil,
+    // WaitWhile or cancellable wait counts as maybe).
+    static bool MayBeReady(const Entry& e);
+    // Starts loading what running the first entry at `from` or after it that may be ready will
+    // touch first (a hint); returns the place after it (`count` when there is none).
+    size_t PrefetchFrom(size_t from, size_t count) const;
     // Copies the routine's wait into its entry (after it ran).
     static void NoteWait(Entry& e);
     bool Ready(const Entry& e) const;
@@ -188,9 +192,6 @@ private:
     // In the order they were started (ids ascending); stopped entries leave at the next
     // Compact.
     std::vector<Entry> entries;
-    // Routines not stopped, per owner: deactivating an object whose components run none
-    // costs nothing.
-    PointerTable liveByOwner;
     size_t stoppedCount = 0;
     uint64_t nextId = 0;
     int depth = 0;

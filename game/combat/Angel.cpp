@@ -17,9 +17,9 @@ void Angel::InitPerson() {
 
 void Angel::PrepareStateMachine() {
     Mutant::PrepareStateMachine();
-    angelEnemyAttackState = std::make_unique<AngelEnemyAttackState>(this, stateMachine.get());
-    angelUnionAttackState = std::make_unique<AngelUnionAttackState>(this, stateMachine.get());
-    angelDummyState = std::make_unique<AngelDummyState>(this, stateMachine.get());
+    angelEnemyAttackState = std::make_unique<AngelEnemyAttackState>(this, StateMachine());
+    angelUnionAttackState = std::make_unique<AngelUnionAttackState>(this, StateMachine());
+    angelDummyState = std::make_unique<AngelDummyState>(this, StateMachine());
     stateMachine->Initialize(BaseState());
 }
 

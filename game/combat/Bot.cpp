@@ -38,7 +38,7 @@ void Bot::InitPerson() {
 }
 
 void Bot::PrepareStateMachine() {
-    stateMachine = std::make_unique<StateMachineAI::StateMachine>();
+    stateMachine.emplace();
 }
 
 void Bot::OnDeath(::HeroStats* damager) {

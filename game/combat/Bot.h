@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -47,7 +48,10 @@ public:
 
     void SetTeam(TeamType value) { team = value; }
     bool stateMachineInited() const { return stateMachine && stateMachine->CurrentState; }
-    StateMachineAI::StateMachine* StateMachine() const { return stateMachine.get(); }
+    StateMachineAI::StateMachine* StateMachine() { return stateMachine ? &*stateMachine : nullptr; }
+    const StateMachineAI::StateMachine* StateMachine() const {
+        return stateMachine ? &*stateMachine : nullptr;
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -57,7 +61,9 @@ public:
     void OnDestroy() override;
 
 protected:
-    std::unique_ptr<StateMachineAI::StateMachine> stateMachine;
+    // Kept inside the bot (none until the first PrepareStateMachine): the late-frame drive
+    // reaches the current state without a further trip to memory.
+    std::optional<StateMachineAI::StateMachine> stateMachine;
 
 private:
     engine::Subscriptions botSubscriptions;

@@ -83,9 +83,9 @@ void Mutant::PrepareStateMachine() {
     if (navMeshAgent)
         navMeshAgent->SetEnabled(true);
     Bot::PrepareStateMachine();
-    mutantBaseState = std::make_unique<::MutantBaseState>(this, stateMachine.get());
-    mutantDeathState = std::make_unique<::MutantDeathState>(this, stateMachine.get());
-    mutantRecruitingState = std::make_unique<::MutantRecruitingState>(this, stateMachine.get());
+    mutantBaseState = std::make_unique<::MutantBaseState>(this, StateMachine());
+    mutantDeathState = std::make_unique<::MutantDeathState>(this, StateMachine());
+    mutantRecruitingState = std::make_unique<::MutantRecruitingState>(this, StateMachine());
 }
 
 void Mutant::BeginAttack() {

@@ -31,9 +31,9 @@ void Soldier::InitPerson() {
 
 void Soldier::PrepareStateMachine() {
     Bot::PrepareStateMachine();
-    soldierBaseState = std::make_unique<SoldierBaseState>(this, stateMachine.get());
-    soldierAttackState = std::make_unique<SoldierAttackState>(this, stateMachine.get());
-    soldierDeathState = std::make_unique<SoldierDeathState>(this, stateMachine.get());
+    soldierBaseState = std::make_unique<SoldierBaseState>(this, StateMachine());
+    soldierAttackState = std::make_unique<SoldierAttackState>(this, StateMachine());
+    soldierDeathState = std::make_unique<SoldierDeathState>(this, StateMachine());
     stateMachine->Initialize(soldierBaseState.get());
 }
 

@@ -19,9 +19,9 @@ void Storm::InitPerson() {
 
 void Storm::PrepareStateMachine() {
     Mutant::PrepareStateMachine();
-    stormEnemyAttackState = std::make_unique<StormEnemyAttackState>(this, stateMachine.get());
-    stormUnionAttackState = std::make_unique<StormUnionAttackState>(this, stateMachine.get());
-    stormDummyState = std::make_unique<StormDummyState>(this, stateMachine.get());
+    stormEnemyAttackState = std::make_unique<StormEnemyAttackState>(this, StateMachine());
+    stormUnionAttackState = std::make_unique<StormUnionAttackState>(this, StateMachine());
+    stormDummyState = std::make_unique<StormDummyState>(this, StateMachine());
     stateMachine->Initialize(BaseState());
 }
 

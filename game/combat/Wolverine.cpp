@@ -17,11 +17,9 @@ void Wolverine::InitPerson() {
 
 void Wolverine::PrepareStateMachine() {
     Mutant::PrepareStateMachine();
-    wolverineEnemyAttackState =
-        std::make_unique<WolverineEnemyAttackState>(this, stateMachine.get());
-    wolverineUnionAttackState =
-        std::make_unique<WolverineUnionAttackState>(this, stateMachine.get());
-    wolverineDummyState = std::make_unique<WolverineDummyState>(this, stateMachine.get());
+    wolverineEnemyAttackState = std::make_unique<WolverineEnemyAttackState>(this, StateMachine());
+    wolverineUnionAttackState = std::make_unique<WolverineUnionAttackState>(this, StateMachine());
+    wolverineDummyState = std::make_unique<WolverineDummyState>(this, StateMachine());
     stateMachine->Initialize(BaseState());
 }
 

@@ -249,6 +249,49 @@ TEST_F(SceneTest, ActiveInHierarchyFollowsActivationAndReparenting) {
     EXPECT_TRUE(log.empty());
 }
 
+namespace {
+// Switches another object off from its own OnDisable, noting when it begins and ends.
+struct SwitcherOff : Component {
+    GameObject* target = nullptr;
+    void OnDisable() override {
+        journal->push_back("switcher:begin");
+        target->SetActive(false);
+        journal->push_back("switcher:end");
+    }
+};
+}  // namespace
+
+// A change that leaves an object's activeInHierarchy as it was runs no hook, except in the middle
+// of a pass that is bringing components in line: there the components it reaches are done at
+// once, in the hook that asked, as they always were.
+TEST_F(SceneTest, AChangeThatKeepsTheHierarchyStateRunsHooksOnlyWhenSomethingIsBehind) {
+    Scene scene;
+    GameObject* a = scene.CreateGameObject("a");
+    GameObject* b = scene.CreateGameObject("b", &a->transform());
+    GameObject* away = scene.CreateGameObject("away");
+    b->AddComponent<Probe>("b");
+    a->AddComponent<SwitcherOff>()->target = b;
+    scene.Step(1.f / 60);
+    log.clear();
+
+    a->SetActive(false);  // b goes off in the hierarchy, then its own flag goes off too
+    EXPECT_EQ(log, (std::vector<std::string>{"switcher:begin", "b:disable", "switcher:end"}));
+    EXPECT_FALSE(b->activeInHierarchy());
+
+    log.clear();
+    b->transform().SetParent(&away->transform());  // still off (its own flag)
+    b->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:enable"}));
+    away->SetActive(false);
+    b->transform().SetParent(&a->transform());  // from one inactive parent to another
+    b->SetActive(false);
+    b->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:enable", "b:disable"}));
+    a->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:enable", "b:disable", "b:enable"}));
+    EXPECT_TRUE(b->activeInHierarchy());
+}
+
 // A component disabled before its first frame starts only once it is enabled again (once,
 // however often it is switched), and then updates from the next frame on.
 TEST_F(SceneTest, DisabledBeforeStartStartsOnceWhenEnabledAgain) {

@@ -173,6 +173,41 @@ TEST_F(RoutineTest, StoppingEndsExactlyTheRoutinesMeantAtOnce) {
     }
 }
 
+// Stopping all routines of an owner finds those it started after others had started theirs,
+// after its earlier ones were stopped one by one, and after it had none for a while.
+TEST_F(RoutineTest, StoppingAllOfAnOwnerFindsEachOfItsRoutines) {
+    Scene scene;
+    auto* a = scene.CreateGameObject("a")->AddComponent<Holder>();
+    auto* b = scene.CreateGameObject("b")->AddComponent<Holder>();
+    const RoutineHandle first = a->StartRoutine(a->Ticks());
+    b->StartRoutine(b->Ticks());
+    a->StopRoutine(first);  // a owns none now
+    Run(scene, kStep);
+    b->StartRoutine(b->Ticks());
+    const RoutineHandle second = a->StartRoutine(a->Ticks());
+    b->StartRoutine(b->Ticks());
+    const RoutineHandle third = a->StartRoutine(a->Ticks());
+    a->StopRoutine(second);
+    Run(scene, kStep);
+    EXPECT_TRUE(scene.Routines().IsRunning(third));
+    EXPECT_EQ(a->ended, 2);
+
+    a->gameObject().SetActive(false);
+    EXPECT_FALSE(scene.Routines().IsRunning(third));
+    EXPECT_EQ(a->ended, 3);
+    EXPECT_EQ(b->ended, 0);
+    EXPECT_EQ(scene.Routines().Count(), 3);
+    a->gameObject().SetActive(true);
+    const RoutineHandle fourth = a->StartRoutine(a->Ticks());
+    Object::Destroy(&a->gameObject());
+    Run(scene, kStep);
+    EXPECT_FALSE(scene.Routines().IsRunning(fourth));
+    EXPECT_EQ(scene.Routines().Count(), 3);
+    const int ticks = b->ticks;
+    Run(scene, kStep);
+    EXPECT_EQ(b->ticks, ticks + 3);
+}
+
 namespace {
 struct Ticker : Component {
     int* ended = nullptr;
