@@ -81,8 +81,9 @@ Vec3 Transform::TransformPoint(const Vec3& local) const {
 }
 
 Transform::WorldValues Transform::World(const Vec3& local) const {
-    // Both points take each parent's step as TransformPoint does; the scale multiplies from the
-    // top down as lossyScale does, so the parents are remembered on the way up.
+    // Both points take each parent's step as TransformPoint does; the rotation and the scale
+    // multiply from the top down as rotation() and lossyScale() do, so the parents are
+    // remembered on the way up.
     constexpr int kMaxDepth = 16;
     const Transform* chain[kMaxDepth];
     int depth = 0;
@@ -97,13 +98,23 @@ Transform::WorldValues Transform::World(const Vec3& local) const {
         ++depth;
     }
     if (depth > kMaxDepth) {
+        w.rotation = rotation();
         w.lossyScale = lossyScale();
         return w;
     }
-    Vec3 scale = depth > 0 ? chain[depth - 1]->localScale : localScale;
-    for (int i = depth - 2; i >= 0; --i)
+    if (depth == 0) {
+        w.rotation = localRotation;
+        w.lossyScale = localScale;
+        return w;
+    }
+    Quat turn = chain[depth - 1]->localRotation;
+    Vec3 scale = chain[depth - 1]->localScale;
+    for (int i = depth - 2; i >= 0; --i) {
+        turn = turn * chain[i]->localRotation;
         scale = scale * chain[i]->localScale;
-    w.lossyScale = depth > 0 ? scale * localScale : scale;
+    }
+    w.rotation = turn * localRotation;
+    w.lossyScale = scale * localScale;
     return w;
 }
 

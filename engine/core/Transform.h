@@ -43,11 +43,12 @@ public:
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
-    // position(), TransformPoint(local) and lossyScale() from a single walk up the parents
-    // (the same values, bit for bit), for callers that need all three every frame.
+    // position(), TransformPoint(local), rotation() and lossyScale() from a single walk up the
+    // parents (the same values, bit for bit), for colliders that need them every frame.
     struct WorldValues {
         Vec3 position;
         Vec3 point;
+        Quat rotation;
         Vec3 lossyScale;
     };
     WorldValues World(const Vec3& local) const;

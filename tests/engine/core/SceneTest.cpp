@@ -128,6 +128,40 @@ TEST_F(SceneTest, TransformWorldAndLocal) {
     EXPECT_EQ(parent->transform().childCount(), 0);
 }
 
+// The one-walk world values must be exactly what the separate walks give (colliders and
+// detectors use them in place of those), at every depth, past the walk's chain buffer too.
+TEST_F(SceneTest, WorldValuesMatchTheSeparateWalksBitForBit) {
+    Scene scene;
+    std::vector<Transform*> chain;
+    GameObject* root = scene.CreateGameObject("0");
+    chain.push_back(&root->transform());
+    for (int i = 1; i < 20; ++i) {
+        GameObject* next = scene.CreateGameObject(std::to_string(i), chain.back());
+        chain.push_back(&next->transform());
+    }
+    for (size_t i = 0; i < chain.size(); ++i) {
+        const float f = static_cast<float>(i);
+        chain[i]->localPosition = Vec3(0.37f * f - 1.f, 0.11f * f, 2.f - 0.29f * f);
+        chain[i]->SetLocalEulerAngles(Vec3(7.f * f, 31.f + 13.f * f, -5.f * f));
+        chain[i]->localScale = Vec3(1.f + 0.03f * f, 0.9f + 0.01f * f, 1.1f - 0.02f * f);
+    }
+    const Vec3 local(0.3f, -1.7f, 0.45f);
+    for (size_t depth : {size_t{0}, size_t{1}, size_t{2}, size_t{15}, size_t{16}, size_t{19}}) {
+        SCOPED_TRACE(depth);
+        const Transform& t = *chain[depth];
+        const Transform::WorldValues w = t.World(local);
+        const Vec3 position = t.position(), point = t.TransformPoint(local), scale = t.lossyScale();
+        const Quat rotation = t.rotation();
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(w.position[k], position[k]);
+            EXPECT_EQ(w.point[k], point[k]);
+            EXPECT_EQ(w.lossyScale[k], scale[k]);
+        }
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(w.rotation[k], rotation[k]);
+    }
+}
+
 }  // namespace
 
 namespace {
