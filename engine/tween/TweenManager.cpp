@@ -63,6 +63,10 @@ struct Pool {
     // KillTarget's lists, one per nesting level (a kill's callbacks may kill again).
     std::vector<std::vector<uint32_t>> killScratch;
     size_t killDepth = 0;
+    // The count of ended objects at which the targets of every record the step runs were last
+    // seen alive (none yet: the most a count can be). While the count stays there, the step
+    // reads no target's lifetime.
+    uint64_t targetsAliveAt = UINT64_MAX;
 
     TweenRecord& Record(uint32_t i) {
         return chunks[i >> kChunkBits]->records[i & (kChunkSize - 1)];
@@ -662,7 +666,7 @@ void Goto(uint32_t i, uint32_t generation, double position) {
 
 void StepRecord(uint32_t i, uint32_t generation, float dt) {
     TweenRecord& r = R(i);
-    if (r.TargetGone()) {
+    if (Object::DestroyedCount() != pool.targetsAliveAt && r.TargetGone()) {
         Dispose(i);  // its object is gone: ended without callbacks
         return;
     }
@@ -773,6 +777,16 @@ bool SteppedAlone(const Entry& e) {
     return r.generation == e.generation && r.state == TweenState::Active && !r.InSequence();
 }
 
+// Whether the targets of the records the step runs on their own are all alive (then no object
+// can end one of them without counting as ended).
+bool SteppedTargetsAlive(const Pool& p) {
+    for (const Entry& e : p.active) {
+        if (SteppedAlone(e) && R(e.index).TargetGone())
+            return false;
+    }
+    return true;
+}
+
 // The step will likely complete the tween (a hint only).
 bool AboutToEnd(const TweenRecord& r, float delta) {
     return r.loops > 0 &&
@@ -791,6 +805,12 @@ void TweenManager::Step(float scaledDelta, float unscaledDelta) {
     const uint64_t epoch = ++p.epoch;
     p.active.insert(p.active.end(), p.pending.begin(), p.pending.end());
     p.pending.clear();
+    // Records made while the count stood still had living targets. After an object ended, one
+    // look at every target tells whether the count can be trusted again.
+    const uint64_t destroyed = Object::DestroyedCount();
+    if (destroyed != p.targetsAliveAt && SteppedTargetsAlive(p))
+        p.targetsAliveAt = destroyed;
+    const bool readLifetimes = destroyed != p.targetsAliveAt;
     const long long frame = Clock::frameCount;
     const size_t count = p.active.size();
     // Steps the entries in order and closes up behind those that ended, in the same pass.
@@ -803,7 +823,8 @@ void TweenManager::Step(float scaledDelta, float unscaledDelta) {
         }
         if (k + kTargetsAhead < count) {
             const TweenRecord& ahead = R(p.active[k + kTargetsAhead].index);
-            __builtin_prefetch(ahead.lifetime);
+            if (readLifetimes)
+                __builtin_prefetch(ahead.lifetime);
             // The object it writes (its start: the object may be gone, so no member is named).
             __builtin_prefetch(ahead.object);
             if (AboutToEnd(ahead, ahead.unscaled ? unscaledDelta : scaledDelta))
@@ -848,6 +869,7 @@ void TweenManager::Clear() {
     p.active.clear();
     p.pending.clear();
     p.freeList.clear();
+    p.targetsAliveAt = UINT64_MAX;
     for (uint32_t k = p.size; k-- > 0;) {
         TweenRecord& r = R(k);
         if (r.state != TweenState::Free) {

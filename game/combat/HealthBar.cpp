@@ -76,13 +76,24 @@ void HealthBar::ResetHealtBar() {
         healthSliderMain->fillAmount = 0.f;
 }
 
+engine::Transform* HealthBar::Owner() {
+    // Seen alive, and no object ended since: it still is (its lifetime is not read again).
+    const uint64_t destroyed = engine::Object::DestroyedCount();
+    if (destroyed != ownerSeenAt) {
+        ownerSeen = saveParent.Get();
+        ownerSeenAt = ownerSeen ? destroyed : UINT64_MAX;
+    }
+    return ownerSeen;
+}
+
 void HealthBar::Update() {
-    if (!saveParent) {
+    engine::Transform* ownerTransform = Owner();
+    if (!ownerTransform) {
         if (hadOwner)
             engine::Object::Destroy(&gameObject());
         return;
     }
-    const engine::Vec3 owner = saveParent->position();
+    const engine::Vec3 owner = ownerTransform->position();
     const engine::Vec3 target{owner.x, Height, owner.z};
     engine::Transform& self = transform();
     const engine::Vec3 here = self.position();

@@ -52,8 +52,15 @@ private:
     // The trailing fill to the fraction of the latest SetHealth, once the front fill is there.
     void FollowWithTrailingFill();
 
+    // The owner while it exists, reading its lifetime only after some object ended.
+    engine::Transform* Owner();
+
     // Cleared when the owner is destroyed.
     engine::Ref<engine::Transform> saveParent;
+    // The owner as last seen alive, and the count of ended objects then (none: the most a
+    // count can be).
+    engine::Transform* ownerSeen = nullptr;
+    uint64_t ownerSeenAt = UINT64_MAX;
     bool hadOwner = false;
     engine::Tween mainFill;
     engine::Tween trailingFill;

@@ -84,6 +84,11 @@ void Persons::Remove(const engine::Collider* collider) {
 
 void Persons::Gather() {
     gatheredFrame = engine::Clock::frameCount;
+    // With the same registrations and no object ended since the last picture, every slot lives
+    // as it did then (an owner or collider that ends never comes back): no lifetime is read.
+    const uint64_t destroyed = engine::Object::DestroyedCount();
+    const bool livesKept = !changed && pictureCount > 0 && destroyed == pictureDestroyed;
+    pictureDestroyed = destroyed;
     changed = false;
     bodies.clear();
     ++pictureCount;
@@ -105,8 +110,10 @@ void Persons::Gather() {
             const SlotEntry& next = slotEntries[k + kAhead];
             __builtin_prefetch(next.collider);
             __builtin_prefetch(next.entry.person);
-            __builtin_prefetch(next.ownerLife);
-            __builtin_prefetch(next.colliderLife);
+            if (!livesKept) {
+                __builtin_prefetch(next.ownerLife);
+                __builtin_prefetch(next.colliderLife);
+            }
         }
         const SlotEntry& held = slotEntries[k];
         if (!held.used)
@@ -114,7 +121,8 @@ void Persons::Gather() {
         const engine::Collider* collider = held.collider;
         const Entry& entry = held.entry;
         Slot& slot = slots[entry.slot];
-        slot.living = Living(entry);
+        if (!livesKept)
+            slot.living = Living(entry);
         slot.person = slot.living ? entry.person : nullptr;
         slot.stats = slot.living ? entry.person->HeroStats() : nullptr;
         Spot& spot = spots[entry.slot];

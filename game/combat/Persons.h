@@ -183,6 +183,7 @@ private:
     std::vector<Track> tracks;
     uint64_t pictureCount = 0;
     uint64_t pictureLifeChanges = 0;
+    uint64_t pictureDestroyed = 0;  // ended objects (engine::Object::DestroyedCount) at it
     size_t lastBodyCount = 0;
     uint64_t bodyVersion = 0;
     double moveTotal = 0.0;

@@ -294,6 +294,30 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweenSilently) {
     EXPECT_EQ(TweenManager::ActiveCount(), 0);
 }
 
+// The step skips the targets' lifetimes while no object ends: each ending must still stop
+// exactly the tweens of what ended, also for tweens made after the step last trusted them.
+TEST_F(TweenTest, EachDestroyedTargetStopsOnlyItsOwnTweens) {
+    GameObject* first = Object("first");
+    GameObject* second = Object("second");
+    int completed = 0;
+    Tweens::Move(first->transform(), Vec3(5.f), 1.f).OnComplete([&] { ++completed; });
+    Tweens::Move(second->transform(), Vec3(5.f), 2.f).OnComplete([&] { ++completed; });
+    Frames(3);
+    engine::Object::Destroy(first);
+    Frames(2);
+    EXPECT_EQ(TweenManager::ActiveCount(), 1);
+    GameObject* third = Object("third");
+    Tweens::Move(third->transform(), Vec3(5.f), 1.f).OnComplete([&] { ++completed; });
+    Frames(3);
+    EXPECT_EQ(TweenManager::ActiveCount(), 2);
+    engine::Object::Destroy(third);
+    Frames(2);
+    EXPECT_EQ(TweenManager::ActiveCount(), 1);
+    Frames(120);
+    EXPECT_EQ(completed, 1) << "only the tween of the object still there completes";
+    EXPECT_EQ(second->transform().position(), Vec3(5.f));
+}
+
 TEST_F(TweenTest, PoolStaysTheSameSizeInSteadyPlay) {
     GameObject* go = Object();
     auto cycle = [&] {

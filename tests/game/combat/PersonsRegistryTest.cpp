@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
@@ -39,6 +41,44 @@ TEST(PersonsRegistryTest, ADestroyedOwnerIsNeverHandedOutAndItsKeyIsTakenOver) {
     persons->Add(third, key);  // a living first owner stays
     EXPECT_EQ(persons->Get(key), second);
     EXPECT_EQ(persons->Count(), 1);
+    engine::Statics::ResetAll();
+}
+
+// The picture keeps the slots' lives from the last one while no object ends: an owner or a
+// collider that ends must still show as gone in the next picture, and only it.
+TEST(PersonsRegistryTest, APictureShowsAnOwnerOrColliderThatEndedAsGone) {
+    engine::Statics::ResetAll();
+    engine::Scene scene("persons");
+    auto* persons = scene.CreateGameObject("Persons")->AddComponent<Persons>();
+    auto* a = scene.CreateGameObject("A")->AddComponent<Someone>();
+    auto* b = scene.CreateGameObject("B")->AddComponent<Someone>();
+    auto* c = scene.CreateGameObject("C")->AddComponent<Someone>();
+    auto* colliderA = a->gameObject().AddComponent<engine::SphereCollider>();
+    auto* colliderB = b->gameObject().AddComponent<engine::SphereCollider>();
+    auto* colliderC = scene.CreateGameObject("C body")->AddComponent<engine::SphereCollider>();
+    persons->Add(a, colliderA);
+    persons->Add(b, colliderB);
+    persons->Add(c, colliderC);
+    const uint32_t slotA = persons->persons.at(colliderA).slot;
+    const uint32_t slotB = persons->persons.at(colliderB).slot;
+    const uint32_t slotC = persons->persons.at(colliderC).slot;
+    auto living = [&] {
+        return std::vector<bool>{persons->SlotAt(slotA).living, persons->SlotAt(slotB).living,
+                                 persons->SlotAt(slotC).living};
+    };
+    EXPECT_EQ(living(), (std::vector<bool>{true, true, true}));
+    scene.Step(1.f / 60.f);
+    EXPECT_EQ(living(), (std::vector<bool>{true, true, true}));
+    engine::Object::Destroy(&a->gameObject());
+    scene.Step(1.f / 60.f);
+    scene.Step(1.f / 60.f);
+    EXPECT_EQ(living(), (std::vector<bool>{false, true, true}));
+    engine::Object::Destroy(colliderC);  // the owner stays, its collider ends
+    scene.Step(1.f / 60.f);
+    scene.Step(1.f / 60.f);
+    EXPECT_EQ(living(), (std::vector<bool>{false, true, false}));
+    scene.Step(1.f / 60.f);
+    EXPECT_EQ(living(), (std::vector<bool>{false, true, false}));
     engine::Statics::ResetAll();
 }
 
