@@ -159,21 +159,14 @@ bool RoutineScheduler::Ready(const Entry& e) const {
     return true;
 }
 
-bool RoutineScheduler::MayBeReady(const Entry& e) {
+bool RoutineScheduler::MayBeReady(const Entry& e) const {
     if (e.stopped)
         return false;
-    switch (e.waitKind) {
-        case RoutineWait::Kind::NextFrame:
-            return Clock::frameCount > e.frame;
-        case RoutineWait::Kind::Scaled:
-            return Clock::time + kTimeEpsilon >= e.until;
-        case RoutineWait::Kind::Unscaled:
-            return Clock::unscaledTime + kTimeEpsilon >= e.until || e.cancellable;
-        case RoutineWait::Kind::None:
-        case RoutineWait::Kind::Until:
-            break;
-    }
-    return true;
+    // A predicate is not run for a hint, and a cancellable real-time wait may end at any time.
+    if (e.waitKind == RoutineWait::Kind::Until ||
+        (e.waitKind == RoutineWait::Kind::Unscaled && e.cancellable))
+        return true;
+    return Ready(e);
 }
 
 void RoutineScheduler::Step() {

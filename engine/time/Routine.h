@@ -177,7 +177,7 @@ private:
     static constexpr int kLookAhead = 3;
     // Whether the entry's wait may be over in this step, from the entry alone (a WaitUntil,
     // WaitWhile or cancellable wait counts as maybe).
-    static bool MayBeReady(const Entry& e);
+    bool MayBeReady(const Entry& e) const;
     // Starts loading what running the first entry at `from` or after it that may be ready will
     // touch first (a hint); returns the place after it (`count` when there is none).
     size_t PrefetchFrom(size_t from, size_t count) const;
