@@ -322,6 +322,7 @@ void PhysicsWorld::ResolveOwner(int slot) {
     r.body = -1;
     r.hasBody = r.mover;
     way.length = 0;
+    r.wayLength = 0;
     if (r.mover)
         return;  // a body of its own
     // Up to the nearest body: past it nothing changes the owner any more.
@@ -344,6 +345,7 @@ void PhysicsWorld::ResolveOwner(int slot) {
         ++links;
     }
     way.length = links <= OwnerWay::kLinks ? static_cast<int8_t>(links) : int8_t{-1};
+    r.wayLength = way.length;
     LinkToBody(slot);
 }
 
@@ -355,31 +357,20 @@ void PhysicsWorld::ResolveAllOwners() {
     ownershipDirty = false;
 }
 
-void PhysicsWorld::CheckOwnerWays() {
-    // A collider whose body sits on its own object needs no look: no re-parent changes that.
-    auto needsLook = [this](size_t slot) {
-        const Record& r = records[slot];
-        return r.collider && !r.mover && (ownerWays[slot].length != 0 || r.body < 0);
-    };
-    for (size_t slot = 0; slot < records.size(); ++slot) {
-        if (slot + kBodyPrefetch < records.size() && needsLook(slot + kBodyPrefetch))
-            PrefetchObject(records[slot + kBodyPrefetch].transform, sizeof(Transform));
-        if (!needsLook(slot))
-            continue;
-        const Record& r = records[slot];
-        const OwnerWay& way = ownerWays[slot];
-        bool same = way.length >= 0;
-        const Transform* t = r.transform;
-        for (int i = 0; same && i < way.length; ++i) {
-            t = t->parent();
-            same = t == way.links[i];
-        }
-        // Without a body the way goes up to the root.
-        if (same && r.body < 0)
-            same = t->parent() == nullptr;
-        if (!same)
-            ResolveOwner(static_cast<int>(slot));
+void PhysicsWorld::CheckOwnerWay(size_t slot) {
+    const Record& r = records[slot];
+    const OwnerWay& way = ownerWays[slot];
+    bool same = way.length >= 0;
+    const Transform* t = r.transform;
+    for (int i = 0; same && i < way.length; ++i) {
+        t = t->parent();
+        same = t == way.links[i];
     }
+    // Without a body the way goes up to the root.
+    if (same && r.body < 0)
+        same = t->parent() == nullptr;
+    if (!same)
+        ResolveOwner(static_cast<int>(slot));
 }
 
 void PhysicsWorld::ResolveOwnersBelow(const Transform& top) {
@@ -543,10 +534,9 @@ void PhysicsWorld::Step(float deltaTime) {
     stepping = true;
     DeliverDepartures(nullptr);
     if (deltaTime > 0.f) {
+        const bool checkWays = !ownershipDirty;
         if (ownershipDirty)
             ResolveAllOwners();
-        else
-            CheckOwnerWays();
         for (int slot : pendingSlots)
             records[static_cast<size_t>(slot)].pending = false;
         pendingSlots.clear();
@@ -554,14 +544,22 @@ void PhysicsWorld::Step(float deltaTime) {
             g.Reset(cellSize);
         for (std::vector<Member>& list : members)
             list.clear();
-        // One pass over the records: the static colliders are refreshed now, for the bodies'
-        // contacts; the slots of the bodies' colliders are noted for after the integration.
+        // One pass over the records: each checks the way its owner was found through (a
+        // collider whose body sits on its own object needs no look: no re-parent changes
+        // that); the static colliders are refreshed now, for the bodies' contacts; the slots of
+        // the bodies' colliders are noted for after the integration. A record's check changes
+        // that record alone (and its body's list of colliders, read after the pass).
         bodySlots.clear();
         for (size_t slot = 0; slot < records.size(); ++slot) {
             PrefetchShapeSources(slot + kBodyPrefetch, false);
+            if (checkWays && slot + kBodyPrefetch < records.size() &&
+                NeedsWayCheck(records[slot + kBodyPrefetch]))
+                PrefetchObject(records[slot + kBodyPrefetch].transform, sizeof(Transform));
             Record& r = records[slot];
             if (!r.collider)
                 continue;
+            if (checkWays && NeedsWayCheck(r))
+                CheckOwnerWay(slot);
             if (r.hasBody) {
                 bodySlots.push_back(static_cast<int>(slot));
                 continue;
@@ -658,46 +656,47 @@ void PhysicsWorld::FindPairs() {
     SortByKey(newPairs);
 }
 
+bool PhysicsWorld::MakeCellEntry(const Aabb& b, int slot, bool trigger, CellEntry& e) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::isnan(b.min[axis]) || std::isnan(b.max[axis]))
+            return false;
+    }
+    e.box = b;
+    e.slot = slot;
+    e.trigger = trigger;
+    // An inverted box (negative size) still overlaps what covers its ends.
+    e.lo[0] = std::min(b.min.x, b.max.x), e.hi[0] = std::max(b.min.x, b.max.x);
+    e.lo[1] = std::min(b.min.z, b.max.z), e.hi[1] = std::max(b.min.z, b.max.z);
+    return true;
+}
+
 void PhysicsWorld::FindBodyPairs() {
-    // The colliders of bodies go into a flat grid of columns over x and z (counting sort, no
-    // hashing); each pair of colliders that share a column is tested in the one column where
-    // both their low corners have arrived, so it is tested once. A collider too wide for the
-    // columns meets all the others directly. A box with no number in it overlaps nothing and
-    // stays out.
+    // Two solids never pair, so only the triggers of bodies go into a flat grid of columns over
+    // x and z (counting sort, no hashing), laid over the triggers' extent. Each solid then
+    // looks into the columns it covers, and two triggers meet in the columns they share; a pair
+    // is tested in the one column where both their low corners have arrived (the columns of a
+    // box reaching past the grid are clamped to its edge, which keeps that column among both
+    // ranges), so it is tested once. A collider too wide for the columns meets the others
+    // directly. A box with no number in it overlaps nothing and stays out.
     bodyCells.clear();
     wideCells.clear();
     float lo[2] = {0.f, 0.f}, hi[2] = {0.f, 0.f};
-    for (int kind : {BodySolids, BodyTriggers}) {
-        for (const Member& m : members[kind]) {
-            const Aabb& b = m.box;
-            bool finite = true;
-            for (int axis = 0; axis < 3; ++axis) {
-                if (std::isnan(b.min[axis]) || std::isnan(b.max[axis]))
-                    finite = false;
-            }
-            if (!finite)
-                continue;
-            CellEntry e;
-            e.box = b;
-            e.slot = m.slot;
-            e.trigger = kind == BodyTriggers;
-            // An inverted box (negative size) still overlaps what covers its ends.
-            const float x0 = std::min(b.min.x, b.max.x), x1 = std::max(b.min.x, b.max.x);
-            const float z0 = std::min(b.min.z, b.max.z), z1 = std::max(b.min.z, b.max.z);
-            if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(z0) ||
-                !std::isfinite(z1)) {
-                wideCells.push_back(e);
-                continue;
-            }
-            e.lo[0] = x0, e.hi[0] = x1, e.lo[1] = z0, e.hi[1] = z1;
-            if (bodyCells.empty()) {
-                lo[0] = x0, hi[0] = x1, lo[1] = z0, hi[1] = z1;
-            } else {
-                lo[0] = std::min(lo[0], x0), hi[0] = std::max(hi[0], x1);
-                lo[1] = std::min(lo[1], z0), hi[1] = std::max(hi[1], z1);
-            }
-            bodyCells.push_back(e);
+    for (const Member& m : members[BodyTriggers]) {
+        CellEntry e;
+        if (!MakeCellEntry(m.box, m.slot, true, e))
+            continue;
+        if (!std::isfinite(e.lo[0]) || !std::isfinite(e.hi[0]) || !std::isfinite(e.lo[1]) ||
+            !std::isfinite(e.hi[1])) {
+            wideCells.push_back(e);
+            continue;
         }
+        if (bodyCells.empty()) {
+            lo[0] = e.lo[0], hi[0] = e.hi[0], lo[1] = e.lo[1], hi[1] = e.hi[1];
+        } else {
+            lo[0] = std::min(lo[0], e.lo[0]), hi[0] = std::max(hi[0], e.hi[0]);
+            lo[1] = std::min(lo[1], e.lo[1]), hi[1] = std::max(hi[1], e.hi[1]);
+        }
+        bodyCells.push_back(e);
     }
     // Columns of the broadphase's cell size, wider while there would be too many of them.
     float inverse = cellSize > 0.f ? 1.f / cellSize : 0.25f;
@@ -720,20 +719,30 @@ void PhysicsWorld::FindBodyPairs() {
     }
     const double origin[2] = {std::floor(static_cast<double>(lo[0]) * inverse),
                               std::floor(static_cast<double>(lo[1]) * inverse)};
+    // The column of a coordinate: any mapping that never decreases along the axis keeps every
+    // overlap within shared columns; clamping before the conversion keeps far boxes at the
+    // edges (and the conversion defined), truncation after it stands in for floor.
     auto column = [&](float v, int axis) {
-        const double c = std::floor(static_cast<double>(v) * inverse) - origin[axis];
-        return std::clamp(static_cast<int>(c), 0, columns[axis] - 1);
+        const double x = std::clamp(static_cast<double>(v) * inverse - origin[axis], 0.0,
+                                    static_cast<double>(columns[axis] - 1));
+        return static_cast<int>(x);
+    };
+    // The columns an entry covers; false when they are too many (or its extent has no end).
+    auto place = [&](CellEntry& e) {
+        for (int axis = 0; axis < 2; ++axis) {
+            if (!std::isfinite(e.lo[axis]) || !std::isfinite(e.hi[axis]))
+                return false;
+            e.cell0[axis] = column(e.lo[axis], axis);
+            e.cell1[axis] = column(e.hi[axis], axis);
+        }
+        const int covered = (e.cell1[0] - e.cell0[0] + 1) * (e.cell1[1] - e.cell0[1] + 1);
+        return covered <= kMaxColumnsPerCollider;
     };
     const size_t columnCount = static_cast<size_t>(columns[0]) * static_cast<size_t>(columns[1]);
     columnStart.assign(columnCount + 1, 0);
     size_t kept = 0;
     for (CellEntry& e : bodyCells) {
-        for (int axis = 0; axis < 2; ++axis) {
-            e.cell0[axis] = column(e.lo[axis], axis);
-            e.cell1[axis] = column(e.hi[axis], axis);
-        }
-        const int covered = (e.cell1[0] - e.cell0[0] + 1) * (e.cell1[1] - e.cell0[1] + 1);
-        if (covered > kMaxColumnsPerCollider) {
+        if (!place(e)) {
             wideCells.push_back(e);
             continue;
         }
@@ -753,38 +762,72 @@ void PhysicsWorld::FindBodyPairs() {
         for (int cz = e.cell0[1]; cz <= e.cell1[1]; ++cz) {
             for (int cx = e.cell0[0]; cx <= e.cell1[0]; ++cx) {
                 const size_t c = static_cast<size_t>(cz) * columns[0] + cx;
-                columnItems[static_cast<size_t>(columnFill[c]++)] =
-                    static_cast<int>(i << 1) | (e.trigger ? 1 : 0);
+                columnItems[static_cast<size_t>(columnFill[c]++)] = static_cast<int>(i);
             }
         }
     }
+    // Where both low corners have arrived.
+    auto firstShared = [](const CellEntry& ea, const CellEntry& eb, int cx, int cz) {
+        return std::max(ea.cell0[0], eb.cell0[0]) == cx && std::max(ea.cell0[1], eb.cell0[1]) == cz;
+    };
+    // Trigger with trigger.
     for (int cz = 0; cz < columns[1]; ++cz) {
         for (int cx = 0; cx < columns[0]; ++cx) {
             const size_t c = static_cast<size_t>(cz) * columns[0] + cx;
             const int end = columnStart[c + 1];
             for (int i = columnStart[c]; i < end; ++i) {
-                const int itemA = columnItems[static_cast<size_t>(i)];
-                const CellEntry& ea = bodyCells[static_cast<size_t>(itemA >> 1)];
+                const CellEntry& ea =
+                    bodyCells[static_cast<size_t>(columnItems[static_cast<size_t>(i)])];
                 for (int j = i + 1; j < end; ++j) {
-                    // An item carries its entry's trigger flag in its lowest bit: two solids
-                    // never pair, and are passed over without reading the second entry.
-                    const int itemB = columnItems[static_cast<size_t>(j)];
-                    if (!((itemA | itemB) & 1))
-                        continue;
-                    const CellEntry& eb = bodyCells[static_cast<size_t>(itemB >> 1)];
-                    if (std::max(ea.cell0[0], eb.cell0[0]) != cx ||
-                        std::max(ea.cell0[1], eb.cell0[1]) != cz)
-                        continue;  // tested in another column they share
-                    TestBodyPair(ea, eb);
+                    const CellEntry& eb =
+                        bodyCells[static_cast<size_t>(columnItems[static_cast<size_t>(j)])];
+                    if (firstShared(ea, eb, cx, cz))
+                        TestBodyPair(ea, eb);
                 }
             }
         }
     }
+    // Solid with trigger. A solid whose extent misses that of the gridded triggers meets none
+    // of them (the wide ones it meets below).
+    const size_t wideTriggers = wideCells.size();
+    for (const Member& m : members[BodySolids]) {
+        CellEntry e;
+        if (!MakeCellEntry(m.box, m.slot, false, e))
+            continue;
+        if (!place(e)) {
+            wideCells.push_back(e);
+            continue;
+        }
+        if (bodyCells.empty() || e.hi[0] < lo[0] || e.lo[0] > hi[0] || e.hi[1] < lo[1] ||
+            e.lo[1] > hi[1])
+            continue;
+        for (int cz = e.cell0[1]; cz <= e.cell1[1]; ++cz) {
+            for (int cx = e.cell0[0]; cx <= e.cell1[0]; ++cx) {
+                const size_t c = static_cast<size_t>(cz) * columns[0] + cx;
+                const int end = columnStart[c + 1];
+                for (int i = columnStart[c]; i < end; ++i) {
+                    const CellEntry& trigger =
+                        bodyCells[static_cast<size_t>(columnItems[static_cast<size_t>(i)])];
+                    if (firstShared(e, trigger, cx, cz))
+                        TestBodyPair(e, trigger);
+                }
+            }
+        }
+    }
+    // The wide ones: the triggers first, then the solids; each meets every gridded trigger,
+    // and a wide trigger also every solid and every wide collider after it.
     for (size_t w = 0; w < wideCells.size(); ++w) {
-        for (size_t v = w + 1; v < wideCells.size(); ++v)
-            TestBodyPair(wideCells[w], wideCells[v]);
         for (const CellEntry& e : bodyCells)
             TestBodyPair(wideCells[w], e);
+        if (w >= wideTriggers)
+            continue;
+        for (size_t v = w + 1; v < wideCells.size(); ++v)
+            TestBodyPair(wideCells[w], wideCells[v]);
+        for (const Member& m : members[BodySolids]) {
+            CellEntry e;
+            if (MakeCellEntry(m.box, m.slot, false, e) && place(e))
+                TestBodyPair(wideCells[w], e);
+        }
     }
 }
 

@@ -44,9 +44,10 @@ struct RaycastHit;
 // solids of bodies, triggers of bodies), each kept as a contiguous list of bounds, and every
 // body looks only into the kinds that can hold a partner: a solid body never visits other
 // solids, and a trigger that ignores triggers visits the static solids only. A short list of
-// static colliders is scanned; a long one is looked up through a uniform grid. The colliders of
-// bodies meet each other in a flat grid of columns over x and z, rebuilt at every step by a
-// counting sort. So the cost grows with the pairs there are, not with the colliders around.
+// static colliders is scanned; a long one is looked up through a uniform grid. The triggers of
+// bodies go into a flat grid of columns over x and z, rebuilt at every step by a counting sort,
+// where they meet each other and the solids of bodies look them up. So the cost grows with the
+// pairs there are, not with the colliders around.
 //
 // Which body a collider belongs to is kept up to date as bodies, movers and colliders come and
 // go; a step only checks that the parents it was found through are unchanged (a re-parent
@@ -114,6 +115,7 @@ private:
         bool mover = false;
         bool ignoreTriggers = false;
         bool pending = false;  // joined since the last step: not in the grid yet
+        int8_t wayLength = 0;  // its OwnerWay's length, for the step's check of the ways
     };
     // The parents a record's owner was found through: from the collider's parent up to the
     // object of its body, or up to the root when no body owns it. Re-parenting anything on
@@ -173,7 +175,12 @@ private:
     // only that the parents it was found through are still the same.
     void ResolveOwner(int slot);
     void ResolveAllOwners();
-    void CheckOwnerWays();
+    // Whether the record's owner may change with a re-parent: its body is not on its own object.
+    static bool NeedsWayCheck(const Record& record) {
+        return record.collider && !record.mover && (record.wayLength != 0 || record.body < 0);
+    }
+    // A record whose way needs a look finds its owner again if the way is not the same.
+    void CheckOwnerWay(size_t slot);
     // The colliders in the world on the object and below it find their owner again.
     void ResolveOwnersBelow(const Transform& top);
     void LinkToBody(int slot);
@@ -211,6 +218,9 @@ private:
     // The pairs among the colliders of bodies (solid with trigger, trigger with trigger).
     void FindBodyPairs();
     struct CellEntry;
+    // The entry of a body's collider with its extent in x and z (its columns not yet known);
+    // false for a box with no number in it.
+    static bool MakeCellEntry(const Aabb& box, int slot, bool trigger, CellEntry& entry);
     void TestBodyPair(const CellEntry& a, const CellEntry& b);
     void SortByKey(std::vector<Pair>& list);
     // A reportable overlap of ra (a body's collider) with rb joins newPairs.
@@ -271,7 +281,7 @@ private:
     // longer than kScanLimit. The colliders of bodies meet each other in FindBodyPairs instead.
     BroadphaseGrid grids[kGridKinds];
     // The colliders of bodies in FindBodyPairs: bounds, their extent in x and z, and the
-    // range of columns they cover.
+    // range of columns they cover (the triggers' columns; a solid looks into them).
     struct CellEntry {
         Aabb box;
         int slot;
@@ -285,7 +295,7 @@ private:
     std::vector<CellEntry> wideCells;
     std::vector<int> columnStart;  // per column: its range in columnItems (one past: the end)
     std::vector<int> columnFill;
-    std::vector<int> columnItems;  // indices into bodyCells x 2 (+1: a trigger), by column
+    std::vector<int> columnItems;  // indices into bodyCells (triggers), by column
     std::vector<Pair> pairs;       // a dropped pair keeps its key with a = b = null
     std::vector<Pair> newPairs;
     std::vector<Pair> sortScratch;

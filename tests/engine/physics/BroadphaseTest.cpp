@@ -105,6 +105,11 @@ struct SceneMix {
     bool huge = false;
     // Bodies (and a static trigger) thousands of units away from the rest.
     bool far = false;
+    // Bodies with solids wider than the columns, and solids on bodies beyond the extent of the
+    // small triggers, inside a wide trigger of a body.
+    bool hugeSolids = false;
+    // Percent of the small colliders that are triggers.
+    int triggerShare = 60;
 };
 
 TEST_F(BroadphaseTest, SamePairsAsBruteForceOnRandomScenes) {
@@ -115,6 +120,9 @@ TEST_F(BroadphaseTest, SamePairsAsBruteForceOnRandomScenes) {
         {"owners change between steps", 31337, 300, 30, 20, true},
         {"very wide bodies", 4242, 300, 20, 0, false, true},
         {"bodies far apart", 99, 300, 20, 0, false, true, true},
+        {"very wide solids, solids past the small triggers", 2718, 300, 10, 0, false, true, false,
+         true},
+        {"only wide triggers on bodies", 1618, 300, 0, 0, false, true, false, true, 0},
     };
     for (const SceneMix& mix : mixes) {
         SCOPED_TRACE(mix.name);
@@ -137,7 +145,7 @@ TEST_F(BroadphaseTest, SamePairsAsBruteForceOnRandomScenes) {
                 Object("o" + std::to_string(i), Vec3(coord(rng), coord(rng) * 0.25f, coord(rng)));
             go->transform().SetEulerAngles(Vec3(angle(rng), angle(rng), angle(rng)));
             int kind = pick(rng);
-            bool trigger = pick(rng) < 60;
+            bool trigger = pick(rng) < mix.triggerShare;
             if (kind < 10) {
                 go->AddComponent<CharacterMover>()->radius = size(rng) * 0.5f;
             } else if (kind < 40) {
@@ -189,6 +197,27 @@ TEST_F(BroadphaseTest, SamePairsAsBruteForceOnRandomScenes) {
             }
             GameObject* farTrigger = Object("far-trigger", Vec3(30000.f, 0.f, 20000.f));
             farTrigger->AddComponent<SphereCollider>(2.f, true);
+        }
+        if (mix.hugeSolids) {
+            for (int i = 0; i < 3; ++i) {
+                GameObject* go =
+                    Object("huge-solid" + std::to_string(i), Vec3(coord(rng), 0.f, coord(rng)));
+                go->AddComponent<Rigidbody>()->isKinematic = true;
+                go->AddComponent<BoxCollider>(Vec3(i == 0 ? 400.f : 2.f, 1.f, 300.f));
+            }
+            std::uniform_real_distribution<float> beyond(45.f, 60.f);
+            for (int i = 0; i < 30; ++i) {
+                GameObject* go = Object("beyond" + std::to_string(i),
+                                        Vec3(i % 2 ? beyond(rng) : -beyond(rng), 0.f, coord(rng)));
+                go->AddComponent<Rigidbody>()->isKinematic = true;
+                go->AddComponent<SphereCollider>(1.f);
+                objects.push_back(go);
+            }
+            for (float x : {-52.f, 52.f}) {
+                GameObject* go = Object("side-sensor", Vec3(x, 0.f, 0.f));
+                go->AddComponent<Rigidbody>()->isKinematic = true;
+                go->AddComponent<BoxCollider>(Vec3(16.f, 2.f, 400.f), true);
+            }
         }
         for (int round = 0; round < 4; ++round) {
             SCOPED_TRACE(round);
