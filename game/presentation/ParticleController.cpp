@@ -1,5 +1,6 @@
 #include "game/presentation/ParticleController.h"
 
+#include <cstring>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -86,7 +87,9 @@ ParticleObject* ParticleController::CreateParticle(ParticleType particleType) {
     if (!particle)
         return nullptr;
     particle->Stop();
+    particle->JoinPool(this, particleObjects.size());
     particleObjects.push_back(particle);
+    freeKinds.push_back(particle->IsBusy() ? kBusy : KindMark(particle->Type()));
     return particle;
 }
 
@@ -102,12 +105,27 @@ ParticleObject* ParticleController::Build(const std::string& templateName) {
     return particle;
 }
 
+uint8_t ParticleController::KindMark(ParticleType kind) {
+    const auto value = static_cast<int32_t>(kind);
+    return value >= 0 && value < kBusy ? static_cast<uint8_t>(value) : kBusy;
+}
+
 ParticleObject* ParticleController::GetFreeParticle(ParticleType particleType) {
-    for (ParticleObject* particle : particleObjects) {
-        if (!particle->IsBusy() && particle->Type() == particleType)
-            return particle;
+    // The kinds are small numbers, below kBusy (any other has no pool).
+    const auto value = static_cast<int32_t>(particleType);
+    const auto kind = static_cast<uint8_t>(value);
+    if (value >= 0 && value < kBusy && !freeKinds.empty()) {
+        const void* found = std::memchr(freeKinds.data(), kind, freeKinds.size());
+        if (found)
+            return particleObjects[static_cast<size_t>(static_cast<const uint8_t*>(found) -
+                                                       freeKinds.data())];
     }
     return CreateParticle(particleType);
+}
+
+void ParticleController::MarkBusy(size_t index, bool busy) {
+    if (index < freeKinds.size())
+        freeKinds[index] = busy ? kBusy : KindMark(particleObjects[index]->Type());
 }
 
 void ParticleController::PlayParticle(engine::Vec3 position, ParticleType particleType) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,11 +43,20 @@ public:
     void CreateParticlePool();
 
     const std::vector<ParticleObject*>& Particles() const { return particleObjects; }
+    // A pooled object turned busy or free (ParticleObject tells its pool).
+    void MarkBusy(size_t index, bool busy);
 
 private:
     ParticleObject* Build(const std::string& templateName);
 
     std::vector<ParticleObject*> particleObjects;
+    // Per pooled object, in pool order: its kind while it is free, kBusy while it is busy. A
+    // big fight keeps hundreds of hit effects busy at once, and finding the first free one of a
+    // kind then reads these bytes instead of every busy object.
+    static constexpr uint8_t kBusy = 0xff;
+    std::vector<uint8_t> freeKinds;
+    // A kind's mark (kBusy for a kind out of the marks' range: never found free).
+    static uint8_t KindMark(ParticleType kind);
     // The template of each kind that has one (the first listed of that kind).
     std::vector<std::pair<ParticleType, std::string>> prefabOfKind;
     // While the pool is built: the copy made to learn each template's kind.

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/presentation/ParticleController.h"
 
 void ParticleObject::OnCreate() {
     particleSys = gameObject().GetComponent<engine::ParticleSystem>();
@@ -15,7 +16,7 @@ void ParticleObject::Play() {
         particleSys->Play();
         duration = particleSys->duration;
     }
-    isBusy = true;
+    SetBusy(true);
     deadRoutine = StartRoutine(WaitToDeadParticle(duration));
 }
 
@@ -26,5 +27,16 @@ void ParticleObject::Stop() {
 
 engine::Routine ParticleObject::WaitToDeadParticle(float duration) {
     co_await engine::WaitRealtime(duration);
-    isBusy = false;
+    SetBusy(false);
+}
+
+void ParticleObject::JoinPool(ParticleController* controller, size_t index) {
+    pool = controller;
+    poolIndex = index;
+}
+
+void ParticleObject::SetBusy(bool busy) {
+    isBusy = busy;
+    if (ParticleController* controller = pool.Get())
+        controller->MarkBusy(poolIndex, busy);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -106,6 +107,43 @@ TEST_F(ParticleControllerTest, EffectsAreBusyForTheirDurationInRealTime) {
     StepSeconds(0.1f);
     EXPECT_EQ(Count(ParticleType::HitRifle, true), 0) << "the time scale does not hold them";
     EXPECT_EQ(Count(ParticleType::SmokePuff, true), 10);
+}
+
+// A request takes the first free object of its kind in pool order: one that turned free again
+// comes before the later ones, and one played again while busy stays busy for its new play.
+TEST_F(ParticleControllerTest, RequestsTakeTheFirstFreeObjectOfTheirKindAsTheyTurnFree) {
+    std::vector<ParticleObject*> hits;
+    for (ParticleObject* p : controller->Particles()) {
+        if (p->Type() == ParticleType::HitRifle)
+            hits.push_back(p);
+    }
+    ASSERT_EQ(hits.size(), 10u);
+    StepSeconds(1.1f);
+    auto request = [&](float x) {
+        ParticleController::PlayParticleAction.Invoke(Vec3(x, 0.f, 0.f), ParticleType::HitRifle);
+    };
+    auto x = [](ParticleObject* p) { return p->transform().position().x; };
+    request(1.f);
+    EXPECT_FLOAT_EQ(x(hits[0]), 1.f);
+    StepSeconds(0.25f);
+    request(2.f);
+    EXPECT_FLOAT_EQ(x(hits[1]), 2.f);
+    StepSeconds(0.3f);  // hits[0] is free again, hits[1] is not
+    request(3.f);
+    EXPECT_FLOAT_EQ(x(hits[0]), 3.f);
+    EXPECT_FLOAT_EQ(hits[2]->transform().position().y, -100.f) << "still where it warmed up";
+    hits[1]->Play();  // again, while busy: busy until 0.5 s from now
+    StepSeconds(0.3f);
+    ASSERT_TRUE(hits[1]->IsBusy());
+    request(4.f);
+    EXPECT_FLOAT_EQ(x(hits[1]), 2.f);
+    EXPECT_FLOAT_EQ(x(hits[2]), 4.f);
+    StepSeconds(0.25f);
+    request(5.f);
+    EXPECT_FLOAT_EQ(x(hits[0]), 5.f);
+    request(6.f);
+    EXPECT_FLOAT_EQ(x(hits[1]), 6.f);
+    EXPECT_EQ(Count(ParticleType::HitRifle), 10) << "no object was made";
 }
 
 TEST_F(ParticleControllerTest, RotationAndColourVariantsPlaceAndTintTheEffect) {
