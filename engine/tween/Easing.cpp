@@ -157,11 +157,7 @@ float Raw(Ease ease, float t) {
 
 }  // namespace
 
-float Easing::Evaluate(Ease ease, float t) {
-    if (!(t > 0.f))
-        return 0.f;  // also NaN
-    if (t >= 1.f)
-        return 1.f;
+float Easing::Curve(Ease ease, float t) {
     return Raw(ease, t);
 }
 

@@ -94,6 +94,16 @@ TweenExtras& X(uint32_t i) {
     return pool.Extras(i);
 }
 
+// Whether the record's target has ended. While no object has ended since the targets of the
+// records stepped on their own were last seen alive (see Pool::targetsAliveAt), such a record's
+// target is alive without a look at its lifetime, which lies on a cache line of its own. The
+// tweens of a sequence are not in that count: theirs is always read.
+bool TargetEnded(const TweenRecord& r) {
+    if (Object::DestroyedCount() == pool.targetsAliveAt && !r.InSequence())
+        return false;
+    return r.TargetGone();
+}
+
 bool Alive(uint32_t i, uint32_t generation) {
     const TweenRecord& r = R(i);
     return r.generation == generation && r.state != TweenState::Free;
@@ -494,7 +504,7 @@ void Apply(uint32_t i, uint32_t generation, int loop, double t) {
         SequenceGoto(i, generation, t * r.duration);
         return;
     }
-    if (r.TargetGone())
+    if (TargetEnded(r))
         return;
     float f = static_cast<float>(t);
     if (r.loopType == LoopType::Yoyo && loop % 2 == 1)
@@ -507,7 +517,7 @@ void Startup(uint32_t i) {
     r.started = true;
     if (r.mode == TweenMode::Interval || r.mode == TweenMode::Sequence)
         return;
-    if (r.TargetGone())
+    if (TargetEnded(r))
         return;
     Vec4 current = Read(r, i);
     TweenRecord& s = R(i);
@@ -666,7 +676,7 @@ void Goto(uint32_t i, uint32_t generation, double position) {
 
 void StepRecord(uint32_t i, uint32_t generation, float dt) {
     TweenRecord& r = R(i);
-    if (Object::DestroyedCount() != pool.targetsAliveAt && r.TargetGone()) {
+    if (TargetEnded(r)) {
         Dispose(i);  // its object is gone: ended without callbacks
         return;
     }
@@ -686,7 +696,7 @@ void KillRecord(uint32_t i, bool complete) {
     uint32_t generation = r.generation;
     if (r.state != TweenState::Active)
         return;
-    if (r.TargetGone()) {
+    if (TargetEnded(r)) {
         if (r.InSequence()) {
             r.killFired = true;
             r.state = TweenState::DoneInSequence;
@@ -793,12 +803,36 @@ bool AboutToEnd(const TweenRecord& r, float delta) {
            r.elapsed + delta + kSlack >= r.delay + static_cast<double>(r.duration) * r.loops;
 }
 
+bool WritesTransform(const TweenRecord& r) {
+    return r.property >= TweenProperty::Position && r.property <= TweenProperty::LocalScale;
+}
+
+// Where the fields of the object a step reads and writes begin: a component's own fields come
+// after what every component has, a cache line or more past its start. Only the kinds that run
+// by the hundred are named; for the others, the start of the object. The object must be alive.
+// A transform's local values and its parent link lie within kTransformSpan bytes from its
+// local position.
+constexpr size_t kTransformSpan = 48;
+
+inline const char* WrittenFields(const TweenRecord& r) {
+    const void* fields = r.object;
+    if (WritesTransform(r)) {
+        fields = &static_cast<const Transform*>(r.object)->localPosition;
+    } else if (r.property == TweenProperty::FillAmount) {
+        fields = &static_cast<const Image*>(r.object)->fillAmount;
+    }
+    return static_cast<const char*>(fields);
+}
+
 // Most of a step's time is spent waiting for memory: the record, its target's lifetime and the
 // object it writes lie anywhere. The step asks for them a few entries ahead, so that they
 // arrive while the entries before are stepped. (Written in the loop itself: the compiler drops
-// prefetches from a helper it finds free of side effects.)
+// prefetches from a helper it finds free of side effects.) The objects lie on pages of their
+// own, and a request for one waits for its page to be looked up: asked for kTargetsBatch at a
+// time, the lookups overlap instead of coming one per entry.
 constexpr size_t kRecordsAhead = 24;
 constexpr size_t kTargetsAhead = 8;
+constexpr size_t kTargetsBatch = 16;
 
 void TweenManager::Step(float scaledDelta, float unscaledDelta) {
     Pool& p = P();
@@ -821,12 +855,25 @@ void TweenManager::Step(float scaledDelta, float unscaledDelta) {
             __builtin_prefetch(ahead);
             __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
         }
-        if (k + kTargetsAhead < count) {
-            const TweenRecord& ahead = R(p.active[k + kTargetsAhead].index);
-            if (readLifetimes)
-                __builtin_prefetch(ahead.lifetime);
-            // The object it writes (its start: the object may be gone, so no member is named).
-            __builtin_prefetch(ahead.object);
+        // Every kTargetsBatch entries: the objects of the next kTargetsBatch entries, from
+        // kTargetsAhead on.
+        const size_t batchEnd =
+            k % kTargetsBatch == 0 ? std::min(count, k + kTargetsAhead + kTargetsBatch) : 0;
+        for (size_t j = k + kTargetsAhead; j < batchEnd; ++j) {
+            const TweenRecord& ahead = R(p.active[j].index);
+            if (readLifetimes || ahead.InSequence()) {
+                if (readLifetimes)
+                    __builtin_prefetch(ahead.lifetime);
+                // The object it writes (its start: the object may be gone, so no member is
+                // named).
+                __builtin_prefetch(ahead.object);
+            } else {
+                // The fields of the object it writes (its target is alive, see TargetEnded).
+                const char* fields = WrittenFields(ahead);
+                __builtin_prefetch(fields);
+                if (WritesTransform(ahead))
+                    __builtin_prefetch(fields + kTransformSpan);
+            }
             if (AboutToEnd(ahead, ahead.unscaled ? unscaledDelta : scaledDelta))
                 __builtin_prefetch(ahead.extras);  // its release reads them
         }
@@ -900,7 +947,7 @@ void TweenManager::Kill(const Tween& tween, bool complete) {
 
 bool TweenManager::Restart(Tween& tween) {
     TweenRecord* r = Find(tween);
-    if (!r || r->state != TweenState::Active || r->InSequence() || r->TargetGone() ||
+    if (!r || r->state != TweenState::Active || r->InSequence() || TargetEnded(*r) ||
         r->Has(kOnKill) || r->busy > 0)
         return false;
     Pool& p = P();
@@ -961,7 +1008,7 @@ bool TweenManager::IsTweening(const void* target) {
     Pool& p = P();
     for (uint32_t k = p.targetHeads.Get(target); k; k = X(k - 1).nextOfTarget) {
         const TweenRecord& r = R(k - 1);
-        if (r.state == TweenState::Active && !r.TargetGone())
+        if (r.state == TweenState::Active && !TargetEnded(r))
             return true;
     }
     return false;

@@ -318,6 +318,28 @@ TEST_F(TweenTest, EachDestroyedTargetStopsOnlyItsOwnTweens) {
     EXPECT_EQ(second->transform().position(), Vec3(5.f));
 }
 
+// Between steps the step's last look at the targets must not be trusted either: an object that
+// ended since then ends its tweens for every call, before the next step runs.
+TEST_F(TweenTest, TargetEndedSinceTheLastStepIsSeenBeforeTheNextStep) {
+    GameObject* go = Object();
+    GameObject* other = Object("other");
+    int callbacks = 0;
+    auto count = [&] { ++callbacks; };
+    Tween gone = Tweens::Move(go->transform(), Vec3(5.f), 1.f).OnComplete(count).OnKill(count);
+    Tween kept = Tweens::Move(other->transform(), Vec3(5.f), 1.f);
+    const void* key = &go->transform();
+    Frames(3);
+    engine::Object::Destroy(go);
+    Frame();  // destroyed at the end of this frame, after its step
+    EXPECT_FALSE(Tweens::IsTweening(key));
+    gone.Complete();  // its object is gone: no end value, no callbacks
+    EXPECT_FALSE(gone.IsActive());
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_TRUE(Tweens::IsTweening(&other->transform()));
+    kept.Complete();
+    EXPECT_EQ(other->transform().position(), Vec3(5.f));
+}
+
 TEST_F(TweenTest, PoolStaysTheSameSizeInSteadyPlay) {
     GameObject* go = Object();
     auto cycle = [&] {
