@@ -87,6 +87,9 @@ engine::Transform* HealthBar::Owner() {
 }
 
 void HealthBar::Update() {
+    engine::Transform& self = transform();
+    // Where the bar stands is read below in any case: its load overlaps the owner's.
+    __builtin_prefetch(&self.localPosition);
     engine::Transform* ownerTransform = Owner();
     if (!ownerTransform) {
         if (hadOwner)
@@ -95,7 +98,6 @@ void HealthBar::Update() {
     }
     const engine::Vec3 owner = ownerTransform->position();
     const engine::Vec3 target{owner.x, Height, owner.z};
-    engine::Transform& self = transform();
     const engine::Vec3 here = self.position();
     // A detached bar that has caught up with a standing owner stays where it is.
     if (!self.parent() && here == target)

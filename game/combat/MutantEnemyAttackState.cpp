@@ -39,9 +39,11 @@ void MutantEnemyAttackState::MoveToTarget(EnemiesDetector* detector) {
     if (!target || !target->Transform())
         return;
     mutant->SetDestination(target->Transform()->position(), 1.f);
+    // Nothing moves the mutant between here and the turn: one look at where it stands.
+    const engine::Vec3 here = self.position();
     const engine::Vec3 destination = mutant->GetDestination();
-    if (glm::distance(self.position(), destination) < FaceDistance) {
-        engine::Vec3 look = destination - self.position();
+    if (glm::distance(here, destination) < FaceDistance) {
+        engine::Vec3 look = destination - here;
         look.y = 0.f;
         if (glm::length(look) > 0.00001f)
             self.SetForward(look);

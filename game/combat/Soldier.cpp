@@ -32,14 +32,14 @@ void Soldier::InitPerson() {
 void Soldier::PrepareStateMachine() {
     Bot::PrepareStateMachine();
     soldierBaseState = std::make_unique<SoldierBaseState>(this, StateMachine());
-    soldierAttackState = std::make_unique<SoldierAttackState>(this, StateMachine());
+    soldierAttackState.emplace(this, StateMachine());
     soldierDeathState = std::make_unique<SoldierDeathState>(this, StateMachine());
     stateMachine->Initialize(soldierBaseState.get());
 }
 
 void Soldier::BeginAttack() {
     if (stateMachine)
-        stateMachine->ChangeState(soldierAttackState.get());
+        stateMachine->ChangeState(AttackState());
     if (offscreenTarget)
         offscreenTarget->AddTarget();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/combat/Bot.h"
+#include "game/combat/SoldierAttackState.h"
 #include "game/frame/MaterialType.h"
 #include "game/frame/SoldierType.h"
 
@@ -14,7 +16,6 @@ class MeshRenderer;
 class Gun;
 class Target;
 class SoldierBaseState;
-class SoldierAttackState;
 class SoldierDeathState;
 
 // The ordinary enemy of battle levels: stands where it is placed, turns to the nearest person
@@ -23,6 +24,14 @@ class Soldier : public Bot {
 public:
     SoldierType Type = SoldierType::Riflier;
     ::Gun* Gun = nullptr;
+
+private:
+    // Kept inside the soldier, right after the gun it fires (none until the first
+    // PrepareStateMachine): the state that runs every frame of a fight is read with the
+    // soldier, without a further trip to memory.
+    std::optional<SoldierAttackState> soldierAttackState;
+
+public:
     // The body.
     engine::MeshRenderer* skinnedMeshRenderer = nullptr;
     // Gear parts coloured with the soldier's look.
@@ -51,7 +60,9 @@ public:
     void SetMaterial(MaterialType materialType);
 
     SoldierBaseState* BaseState() const { return soldierBaseState.get(); }
-    SoldierAttackState* AttackState() const { return soldierAttackState.get(); }
+    SoldierAttackState* AttackState() {
+        return soldierAttackState ? &*soldierAttackState : nullptr;
+    }
     SoldierDeathState* DeathState() const { return soldierDeathState.get(); }
 
     void OnEnable() override;
@@ -61,7 +72,6 @@ private:
     void PayKillReward(::HeroStats* damager);
 
     std::unique_ptr<SoldierBaseState> soldierBaseState;
-    std::unique_ptr<SoldierAttackState> soldierAttackState;
     std::unique_ptr<SoldierDeathState> soldierDeathState;
     engine::Subscriptions soldierSubscriptions;
 };

@@ -13,8 +13,22 @@ void SoldierAttackState::Enter() {
     currencyDurationReload = soldier->Gun->ReloadDuration;
 }
 
+engine::Transform* SoldierAttackState::TargetTransform(IPerson* target) {
+    if (!target)
+        return nullptr;
+    const uint64_t destroyed = engine::Object::DestroyedCount();
+    if (target != targetSeen || destroyed != targetSeenAt) {
+        targetSeen = target;
+        targetSeenTransform = target->Transform();
+        targetSeenAt = destroyed;
+    }
+    return targetSeenTransform;
+}
+
 void SoldierAttackState::LogicUpdate() {
     Gun& gun = *soldier->Gun;
+    // The magazine is read at the end whatever happens: its load overlaps the detector's work.
+    __builtin_prefetch(&gun.Bullets);
     const float dt = engine::Clock::deltaTime;
     engine::Transform& self = soldier->transform();
     EnemiesDetector* detector = soldier->EnemiesDetector;
@@ -22,7 +36,7 @@ void SoldierAttackState::LogicUpdate() {
         // Nothing below moves the soldier before the turn is made: one look at where he is.
         const engine::Vec3 here = self.position();
         IPerson* target = detector->GetNearPerson(here);
-        engine::Transform* targetTransform = target ? target->Transform() : nullptr;
+        engine::Transform* targetTransform = TargetTransform(target);
         if (targetTransform) {
             targetPosition = targetTransform->position();
             targetPosition.y = here.y;

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math/Vec.h"
 #include "engine/tween/Tween.h"
 #include "game/combat/SoldierBaseState.h"
+
+namespace engine {
+class Transform;
+}
+class IPerson;
 
 // Fighting: turn to the nearest target in sight and fire every FrequencyShot seconds while it
 // stays in sight; an empty magazine reloads whether or not anybody is in sight.
@@ -23,6 +30,14 @@ public:
     void LogicUpdate() override;
 
 private:
+    // The transform of the target, asked of the person only when the target changes or some
+    // object ended since (a person's transform stays the same while it exists).
+    engine::Transform* TargetTransform(IPerson* target);
+
     // The latest turn; replaced by the next one rather than piling up.
     engine::Tween turn;
+    IPerson* targetSeen = nullptr;
+    engine::Transform* targetSeenTransform = nullptr;
+    // The count of ended objects when the target was seen (none: the most a count can be).
+    uint64_t targetSeenAt = UINT64_MAX;
 };

@@ -194,6 +194,33 @@ TEST_F(SoldierTest, WithoutTargetNoShotButAnEmptyMagazineStillReloads) {
     EXPECT_EQ(soldier->Gun->Bullets, 15);
 }
 
+// The soldier turns to wherever its nearest target stands this frame, also when another person
+// becomes the nearest or the target ends.
+TEST_F(SoldierTest, TurnsToTheTargetOfTheFrameAsTargetsMoveSwitchAndEnd) {
+    Soldier* soldier = MakeSoldier("Soldier", Vec3(0.f, 0.5f, 0.f), TeamType::Enemy);
+    Mark* far = MakeMark(Vec3(0.f, 0.f, 6.f));
+    Mark* near = MakeMark(Vec3(5.f, 1.f, 0.f));
+    Step();
+    soldier->BeginAttack();
+    SoldierAttackState* attack = soldier->AttackState();
+    ASSERT_NE(attack, nullptr);
+    const auto expectAimAt = [&](Vec3 at) {
+        EXPECT_EQ(attack->targetPosition, Vec3(at.x, 0.5f, at.z));
+    };
+    Step(2);
+    expectAimAt(near->transform().position());
+    near->transform().localPosition = Vec3(5.f, 1.f, 3.f);
+    Step();
+    expectAimAt(near->transform().position());
+    far->transform().localPosition = Vec3(-2.f, 0.f, 1.f);
+    Step();
+    expectAimAt(far->transform().position());
+    // The target's person ends (its object stays where it was): back to the other one.
+    engine::Object::Destroy(far);
+    Step(2);
+    expectAimAt(near->transform().position());
+}
+
 TEST_F(SoldierTest, BulletHitsEitherTeamAndTheShooterNever) {
     // Rear soldier shoots at a mark beyond a front soldier of its own team.
     Soldier* rear = MakeSoldier("Rear", Vec3(0.f), TeamType::Enemy, 20.f);
