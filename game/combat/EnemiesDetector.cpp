@@ -152,6 +152,8 @@ void EnemiesDetector::Init(IPerson* person) {
         // Room for a crowd from the start: the lists then rarely grow during a fight.
         detectedPersons.reserve(kTypicalCrowd);
         detectedSlots.reserve(kTypicalCrowd);
+        // The other team's share of a crowd varies more than the crowd: room for twice it.
+        targets.reserve(2 * kTypicalCrowd);
         neighbours.reserve(kTypicalCrowd);
         if (isActiveAndEnabled()) {
             running = true;
@@ -192,7 +194,7 @@ bool EnemiesDetector::Avialable() const {
     const uint8_t target = Persons::TeamMark(targetTeam());
     const Persons::Spot* spots = persons->Spots();
     const uint8_t* marks = persons->Marks();
-    for (const Held& h : detectedSlots) {
+    for (const Held& h : Targets(*persons, target)) {
         const uint8_t mark = marks[h.slot];
         if (Persons::Holds(spots[h.slot], mark, h.generation) && (mark & target) &&
             (mark & Persons::kStats) && !persons->IsDead(h.slot, mark))
@@ -216,7 +218,7 @@ IPerson* EnemiesDetector::GetNearPerson(engine::Vec3 origin) {
     const uint8_t wanted = Persons::kLiving | Persons::kPlaced | target;
     float nearest2 = std::numeric_limits<float>::infinity();
     const Held* best = nullptr;
-    for (const Held& h : detectedSlots) {
+    for (const Held& h : Targets(*persons, target)) {
         const Persons::Spot& spot = spots[h.slot];
         if ((marks[h.slot] & wanted) != wanted || spot.generation != h.generation)
             continue;
@@ -243,6 +245,24 @@ IPerson* EnemiesDetector::GetNearPerson(engine::Vec3 origin) {
     return nearPerson;
 }
 
+const std::vector<EnemiesDetector::Held>& EnemiesDetector::Targets(Persons& persons,
+                                                                   uint8_t target) const {
+    const uint8_t* marks = persons.Marks();
+    if (targetsPersons == &persons && targetsTeam == target && targetsListChanges == listChanges &&
+        targetsMarkChanges == persons.MarkChanges())
+        return targets;
+    targets.clear();
+    for (const Held& h : detectedSlots) {
+        if (marks[h.slot] & target)
+            targets.push_back(h);
+    }
+    targetsPersons = &persons;
+    targetsTeam = target;
+    targetsListChanges = listChanges;
+    targetsMarkChanges = persons.MarkChanges();
+    return targets;
+}
+
 float EnemiesDetector::LeaveDistance() const {
     if (!sphereCollider)
         return 0.f;
@@ -264,6 +284,7 @@ void EnemiesDetector::Collect(const Persons::Body& other) const {
         return;
     detectedPersons.push_back(person);
     detectedSlots.push_back(Held{other.slot, slot.generation});
+    ++listChanges;
     SetBit(held, other.slot, true);
 }
 
@@ -277,9 +298,30 @@ void EnemiesDetector::SweepOnce() {
     // The look's sphere already holds the scaled radius.
     const float leave = lookedAtSphere ? lookRadius * LeaveFactor : LeaveDistance();
     const float leaveSquared = leave * leave;
-    size_t kept = 0;
+    // The entries the last sweep kept stay kept while its bound holds: only the ones collected
+    // since are examined. Otherwise every entry is, and the bound starts from here.
+    const size_t sure = SureKept(persons, here, leave);
+    double shift = 0.0;
+    if (sure == 0) {
+        bound = SweepBound{};
+        if (persons) {
+            bound.persons = persons;
+            bound.markChanges = persons->MarkChanges();
+            bound.spotMoves = persons->SpotMoveTotal();
+        }
+        bound.lifeChanges = HeroStats::LifeChanges();
+        bound.here = here;
+        bound.leave = leave;
+        bound.budget = static_cast<double>(kSureKept) * static_cast<double>(leave);
+    } else {
+        // The detector's move since the bound began counts once more for the entries examined
+        // now (their distances are from here).
+        shift = kSlack * static_cast<double>(glm::distance(here, bound.here));
+    }
+    float farthest2 = 0.f;
+    size_t kept = sure;
     bool dropped = false;
-    for (size_t i = 0; i < detectedPersons.size(); ++i) {
+    for (size_t i = sure; i < detectedPersons.size(); ++i) {
         const Held h = detectedSlots[i];
         bool drop = !spots || !Persons::Holds(spots[h.slot], marks[h.slot], h.generation);
         if (!drop) {
@@ -294,6 +336,8 @@ void EnemiesDetector::SweepOnce() {
                     drop = true;
                 else if (d2 >= leaveSquared * 0.999f)
                     drop = glm::distance(here, spot.position) > leave;
+                if (!drop)
+                    farthest2 = std::max(farthest2, d2);
             }
         }
         if (drop) {
@@ -310,11 +354,28 @@ void EnemiesDetector::SweepOnce() {
     }
     detectedPersons.resize(kept);
     detectedSlots.resize(kept);
+    bound.budget = std::min(bound.budget, static_cast<double>(kSureKept) * leave -
+                                              kSlack * std::sqrt(farthest2) - shift);
+    bound.checked = persons ? kept : 0;
     // A slot can be held twice over for a moment (its old and new owner): the kept keep it.
     if (dropped) {
+        ++listChanges;
         for (const Held& h : detectedSlots)
             SetBit(held, h.slot, true);
     }
+}
+
+size_t EnemiesDetector::SureKept(const Persons* persons, engine::Vec3 here, float leave) const {
+    if (!persons || bound.checked == 0 || bound.persons != persons || bound.leave != leave ||
+        bound.markChanges != persons->MarkChanges() ||
+        bound.lifeChanges != HeroStats::LifeChanges())
+        return 0;
+    // No entry can have come nearer the leave distance than the spots and the detector moved.
+    const double moved = (persons->SpotMoveTotal() - bound.spotMoves) +
+                         static_cast<double>(glm::distance(here, bound.here));
+    if (!(kSlack * moved < bound.budget))
+        return 0;
+    return std::min(bound.checked, detectedPersons.size());
 }
 
 void EnemiesDetector::ForgetHeld(Persons& persons, uint32_t slot) {

@@ -77,6 +77,14 @@ private:
         const uint64_t bit = uint64_t{1} << (slot & 63);
         bits[word] = on ? bits[word] | bit : bits[word] & ~bit;
     }
+    // An entry within this share of the leave distance is kept by the sweep's squared test
+    // alone, and the distances and moves a bound adds up are widened by kSlack against their
+    // rounding.
+    static constexpr float kSureKept = 0.999f;
+    static constexpr double kSlack = 1.0001;
+    // How many of the entries are sure to be kept now, by the last sweep's bound (0: all are
+    // examined, and the bound starts anew from here).
+    size_t SureKept(const Persons* persons, engine::Vec3 here, float leave) const;
     // A held slot let go by the sweep.
     void ForgetHeld(Persons& persons, uint32_t slot);
     engine::Routine Sweep();
@@ -98,6 +106,18 @@ private:
         uint32_t generation = 0;
     };
     mutable std::vector<Held> detectedSlots;
+    // Counts the changes of `detectedSlots` (an entry collected, entries dropped).
+    mutable uint64_t listChanges = 0;
+    // The entries of `detectedSlots` whose person was of the target team (`targetsTeam`) when
+    // it was made, in list order, for the searches: while the list and the registry's marks
+    // stay as they were then, no other entry can be of the target team.
+    mutable std::vector<Held> targets;
+    mutable const Persons* targetsPersons = nullptr;
+    mutable uint64_t targetsListChanges = 0;
+    mutable uint64_t targetsMarkChanges = 0;
+    mutable uint8_t targetsTeam = 0;
+    // The entries of the `target` team mark as `targets` holds them (made anew when stale).
+    const std::vector<Held>& Targets(Persons& persons, uint8_t target) const;
     // The neighbourhood: the slots whose bodies touched the sphere or were within kMargin of it
     // at the last full look. Until the sphere and the bodies together have moved kMargin, or a
     // body joins or leaves, no other body can touch the sphere, so a look tests only these
@@ -121,6 +141,22 @@ private:
     mutable float lookRadius = 0.f;
     mutable bool neighbourhoodValid = false;
     mutable bool lookedAtSphere = false;
+    // What the last sweep proved about the entries it kept (the first `checked` of them): none
+    // is dead, gone or unplaced while the registry's marks and the lives stay as they were, and
+    // none is farther than kSureKept x the leave distance while the spots and the detector
+    // together have moved less than `budget` (measured from `spotMoves` and `here`). A sweep
+    // examines only the entries collected since, until one of those no longer holds.
+    struct SweepBound {
+        const Persons* persons = nullptr;
+        uint64_t markChanges = 0;
+        uint64_t lifeChanges = 0;
+        double spotMoves = 0.0;
+        double budget = 0.0;
+        engine::Vec3 here{0.f};
+        float leave = 0.f;
+        size_t checked = 0;
+    };
+    SweepBound bound;
     bool started = false;
     bool running = false;
     float nearDistance = 0.f;

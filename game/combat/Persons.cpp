@@ -97,7 +97,10 @@ void Persons::Gather() {
         tracks.resize(slots.size());
     bodyOfSlot.assign(slots.size(), kNoBody);
     spots.resize(slots.size());
-    marks.assign(slots.size(), 0u);
+    // The marks are compared with the last picture's as they are rewritten.
+    marks.resize(slots.size(), 0u);
+    bool marksChanged = false;
+    float farthestSpot2 = 0.f;
     float farthest = 0.f;
     bool bodiesChanged = false;
     engine::Vec3 lo(0.f), hi(0.f);
@@ -116,8 +119,11 @@ void Persons::Gather() {
             }
         }
         const SlotEntry& held = slotEntries[k];
-        if (!held.used)
+        if (!held.used) {
+            marksChanged |= marks[k] != 0u;
+            marks[k] = 0u;
             continue;
+        }
         const engine::Collider* collider = held.collider;
         const Entry& entry = held.entry;
         Slot& slot = slots[entry.slot];
@@ -126,15 +132,31 @@ void Persons::Gather() {
         slot.person = slot.living ? entry.person : nullptr;
         slot.stats = slot.living ? entry.person->HeroStats() : nullptr;
         Spot& spot = spots[entry.slot];
+        marksChanged |= spot.generation != slot.generation;
         spot.generation = slot.generation;
-        if (!slot.living)
+        if (!slot.living) {
+            marksChanged |= marks[entry.slot] != 0u;
+            marks[entry.slot] = 0u;
             continue;
+        }
         const engine::Transform* where = entry.person->Transform();
-        if (where)
-            spot.position = where->position();
-        marks[entry.slot] = static_cast<uint8_t>(
+        if (where) {
+            const engine::Vec3 position = where->position();
+            const engine::Vec3 step = position - spot.position;
+            const float step2 = glm::dot(step, step);
+            // A step to or from a position that is not finite bounds nothing: it counts as a
+            // change of the marks instead (readers then look at every spot again).
+            if (std::isfinite(step2))
+                farthestSpot2 = std::max(farthestSpot2, step2);
+            else
+                marksChanged = true;
+            spot.position = position;
+        }
+        const auto mark = static_cast<uint8_t>(
             kLiving | (where ? kPlaced : 0) | (slot.stats && slot.stats->IsDead ? kDead : 0) |
             (slot.stats ? kStats : 0) | TeamMark(entry.person->Team()));
+        marksChanged |= marks[entry.slot] != mark;
+        marks[entry.slot] = mark;
         if (!collider->InWorld() || collider->isTrigger)
             continue;
         Body b;
@@ -185,6 +207,9 @@ void Persons::Gather() {
     if (bodiesChanged)
         ++bodyVersion;
     moveTotal += static_cast<double>(farthest);
+    spotMoveTotal += static_cast<double>(std::sqrt(farthestSpot2));
+    if (marksChanged)
+        ++markChanges;
     gridOrigin = lo;
     gridWidth = std::clamp(static_cast<int>((hi.x - lo.x) / kCell) + 1, 1, kMaxCells);
     gridDepth = std::clamp(static_cast<int>((hi.z - lo.z) / kCell) + 1, 1, kMaxCells);

@@ -145,6 +145,12 @@ public:
     // The sum over the pictures of the farthest any body moved since the picture before: no
     // body moved farther between two pictures than the difference of their sums.
     double MoveTotal() const { return moveTotal; }
+    // The same for the spots: no spot's position moved farther between two pictures than the
+    // difference of their sums (the owners' positions, which a body's move need not bound).
+    double SpotMoveTotal() const { return spotMoveTotal; }
+    // Counts the pictures whose marks or generations differ from the picture before: while it
+    // stays, every slot lives, is placed and is dead as it was.
+    uint64_t MarkChanges() const { return markChanges; }
 
 private:
     static bool Living(const Entry& entry);
@@ -187,6 +193,8 @@ private:
     size_t lastBodyCount = 0;
     uint64_t bodyVersion = 0;
     double moveTotal = 0.0;
+    double spotMoveTotal = 0.0;
+    uint64_t markChanges = 0;
     std::vector<uint32_t> freeSlots;
     uint64_t epoch = 0;
 

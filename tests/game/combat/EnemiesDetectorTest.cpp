@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <random>
 #include <utility>
 #include <vector>
@@ -76,6 +78,72 @@ TEST_F(EnemiesDetectorTest, TheDeadStopCountingAtOnceAndLeaveNextFrame) {
     EXPECT_EQ(Collected(enemy), 0);
 }
 
+// Runs its action in the Update of a frame, before the routines (and so the sweep) of that frame.
+class InFrame : public engine::Component {
+public:
+    std::function<void()> action;
+    void Update() override {
+        if (action)
+            action();
+        action = nullptr;
+    }
+};
+
+// A death after the frame's first look (its picture of the persons) still drops the entry in
+// that frame's sweep, though nobody moved.
+TEST_F(EnemiesDetectorTest, ADeathAfterTheFramesFirstLookLeavesInThatFramesSweep) {
+    Bot* enemy = Enemy("Enemy", Vec3(2.f, 0.f, 0.f));
+    Step(3);
+    auto* inFrame = scene->CreateGameObject("InFrame")->AddComponent<InFrame>();
+    inFrame->action = [&] {
+        ASSERT_TRUE(detector->Avialable());  // the frame's look
+        enemy->HeroStats()->Damage(owner->HeroStats(), 1000);
+    };
+    Step();
+    EXPECT_EQ(inFrame->action, nullptr);
+    EXPECT_EQ(Collected(enemy), 0);
+}
+
+// The sweep need not look at entries that cannot have got beyond the leave distance yet; small
+// moves of the person, of the sphere alone (its owner, a registered person too, stays) or of both
+// must still add up: the entry goes in the first frame it is beyond 1.5 x the radius. It walks
+// in while the sweep trusts the entry it already holds, so it is examined as a new one.
+TEST_F(EnemiesDetectorTest, SmallStepsAddUpToLeavingInTheFirstFrameBeyond) {
+    struct Case {
+        const char* name;
+        float personStep;
+        float sphereStep;
+    } cases[] = {
+        {"the person creeps away", 0.01f, 0.f},
+        {"the sphere creeps away", 0.f, 0.01f},
+        {"both creep apart", 0.006f, 0.004f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        detector->transform().localPosition = Vec3(0.f);
+        Bot* anchor = Enemy("Anchor", Vec3(1.f, 0.f, 0.f));
+        Bot* mover = Enemy("Mover", Vec3(9.f, 0.f, 0.f));
+        Step(3);
+        ASSERT_EQ(Collected(anchor), 1);
+        mover->transform().SetPosition(Vec3(4.2f, 0.f, 0.f));
+        Step(3);
+        ASSERT_EQ(Collected(mover), 1);
+        int frame = 0;
+        for (; frame < 400 && Collected(mover) == 1; ++frame) {
+            mover->transform().SetPosition(Pos(mover) + Vec3(c.personStep, 0.f, 0.f));
+            detector->transform().localPosition -= Vec3(c.sphereStep, 0.f, 0.f);
+            Step();
+            const float apart = glm::distance(detector->transform().position(), Pos(mover));
+            EXPECT_EQ(Collected(mover), apart <= 6.f ? 1 : 0) << "frame " << frame << ", " << apart;
+        }
+        EXPECT_LT(frame, 400) << "never dropped";
+        EXPECT_EQ(Collected(anchor), 1);
+        engine::Object::Destroy(&anchor->gameObject());
+        engine::Object::Destroy(&mover->gameObject());
+        Step(2);
+    }
+}
+
 TEST_F(EnemiesDetectorTest, NearestOfTheOtherTeamFirstCollectedWinsTiesAndStaleWhenNoneLeft) {
     Bot* first = Enemy("First", Vec3(3.f, 0.f, 0.f));
     Step(2);
@@ -95,6 +163,34 @@ TEST_F(EnemiesDetectorTest, NearestOfTheOtherTeamFirstCollectedWinsTiesAndStaleW
     EXPECT_EQ(detector->DetectedPersons().size(), 2u) << "the owner and the friend";
     EXPECT_FALSE(detector->Avialable());
     EXPECT_EQ(detector->GetNearPerson(Vec3(0.f)), second) << "the previous result";
+}
+
+// The searches keep the entries of the other team between frames: a held person who changes
+// sides, and a person collected after the last search, count at the next one.
+TEST_F(EnemiesDetectorTest, SearchesSeeSideChangesAndNewArrivals) {
+    Bot* turncoat = MakeFighter<Bot>("Turncoat", TeamType::Union, Vec3(3.f, 0.f, 0.f), 0.1f);
+    turncoat->InitPerson();
+    Bot* newcomer = Enemy("Newcomer", Vec3(-9.f, 0.f, 0.f));
+    Step(2);
+    ASSERT_EQ(Collected(turncoat), 1);
+    EXPECT_FALSE(detector->Avialable());
+    EXPECT_EQ(detector->GetNearPerson(Vec3(0.f)), nullptr);
+
+    turncoat->team = TeamType::Enemy;
+    Step();
+    EXPECT_TRUE(detector->Avialable());
+    EXPECT_EQ(detector->GetNearPerson(Vec3(0.f)), turncoat);
+
+    newcomer->transform().SetPosition(Vec3(-2.f, 0.f, 0.f));
+    Step();
+    EXPECT_EQ(detector->GetNearPerson(Vec3(0.f)), newcomer);
+
+    turncoat->team = TeamType::Union;
+    newcomer->team = TeamType::Union;
+    Step();
+    EXPECT_FALSE(detector->Avialable());
+    EXPECT_EQ(detector->GetNearPerson(Vec3(-1.f, 0.f, 0.f)), newcomer) << "the previous result";
+    EXPECT_FLOAT_EQ(detector->NearDistance(), std::numeric_limits<float>::max());
 }
 
 TEST_F(EnemiesDetectorTest, ADestroyedPersonIsDroppedAndNeverHandedOut) {
