@@ -13,8 +13,19 @@ bool GameObject::RefreshActiveInTree() {
     if (value == activeInTree)
         return false;
     activeInTree = value;
-    for (Transform* child : transformComponent->children)
-        child->gameObject().RefreshActiveInTree();
+    // Below, every parent is an object just refreshed, so its value is handed down rather than
+    // read back through the child's parent.
+    auto refreshChildren = [](auto& self, const GameObject& go, bool parentActive) -> void {
+        for (Transform* child : go.transformComponent->children) {
+            GameObject& c = child->gameObject();
+            const bool childValue = c.active && parentActive;
+            if (childValue == c.activeInTree)
+                continue;  // and so is everything below it
+            c.activeInTree = childValue;
+            self(self, c, childValue);
+        }
+    };
+    refreshChildren(refreshChildren, *this, value);
     return true;
 }
 

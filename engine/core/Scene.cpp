@@ -24,8 +24,8 @@ Scene::~Scene() {
     routines.Clear();
     objects.clear();
     allComponents.clear();
-    updateDue.clear();
-    lateUpdateDue.clear();
+    updateDue = {};
+    lateUpdateDue = {};
     if (current == this)
         current = nullptr;
 }
@@ -105,9 +105,9 @@ void Scene::Register(Component* component) {
     component->sceneIndex = static_cast<uint32_t>(allComponents.size());
     allComponents.push_back(component);
     const size_t words = (allComponents.size() + 63) / 64;
-    if (updateDue.size() < words) {
-        updateDue.resize(words, 0);
-        lateUpdateDue.resize(words, 0);
+    if (updateDue.bits.size() < words) {
+        updateDue.bits.resize(words, 0);
+        lateUpdateDue.bits.resize(words, 0);
     }
     if (batchDepth > 0) {
         batchCreated.push_back(component);
@@ -251,14 +251,6 @@ void Scene::Step(float realSeconds) {
 
 namespace {
 
-void SetBit(std::vector<uint64_t>& bits, size_t i, bool value) {
-    const uint64_t mask = uint64_t{1} << (i & 63);
-    if (value)
-        bits[i >> 6] |= mask;
-    else
-        bits[i >> 6] &= ~mask;
-}
-
 // The first set bit at `from` or after it, below `end`; `end` if there is none. Reads the words
 // as they are now, so a bit set or cleared by a hook further on counts in the same pass.
 size_t NextSetBit(const std::vector<uint64_t>& bits, size_t from, size_t end) {
@@ -280,8 +272,8 @@ size_t NextSetBit(const std::vector<uint64_t>& bits, size_t from, size_t end) {
 // list entry holding the component's address first, the component itself later. A big scene's
 // due components are spread over megabytes and most hooks are short, so the misses have to be
 // asked for several calls before they are needed to overlap.
-constexpr int kEntryLookAhead = 16;
-constexpr int kComponentLookAhead = 8;
+constexpr size_t kEntryLookAhead = 16;
+constexpr size_t kComponentLookAhead = 8;
 
 // The first lines of a component: the address of its class's hooks and the fields they read
 // first (a fighter's drive reads its machine in the third).
@@ -296,51 +288,83 @@ void PrefetchComponent(const Component* c) {
 
 }  // namespace
 
+void Scene::DueSet::Set(size_t i, bool value) {
+    const uint64_t mask = uint64_t{1} << (i & 63);
+    uint64_t& word = bits[i >> 6];
+    if (((word & mask) != 0) == value)
+        return;
+    word ^= mask;
+    placesStale = true;
+    if (value)
+        ++changes;
+}
+
+void Scene::DueSet::RebuildPlaces() {
+    places.clear();
+    for (size_t w = 0; w < bits.size(); ++w) {
+        for (uint64_t word = bits[w]; word != 0; word &= word - 1)
+            places.push_back(static_cast<uint32_t>((w << 6) + std::countr_zero(word)));
+    }
+    placesStale = false;
+    ++changes;
+}
+
 template <typename Hook>
-void Scene::RunHook(std::vector<uint64_t>& due, bool Component::*none, Hook hook) {
+void Scene::RunHook(DueSet& due, bool Component::*none, Hook hook) {
     // Components added during the pass wait for the next frame (they have not started yet
     // anyway); their places come after `count`.
     const size_t count = allComponents.size();
     ++hookPasses;
-    // Two cursors run ahead over the due bits as they are now; what they fetch is only a hint
-    // (a hook may still change who is due), so they never decide what is called.
-    size_t entryCursor = NextSetBit(due, 0, count);
-    size_t componentCursor = entryCursor;
-    for (int k = 0; k < kEntryLookAhead && entryCursor < count; ++k) {
-        __builtin_prefetch(&allComponents[entryCursor]);
-        entryCursor = NextSetBit(due, entryCursor + 1, count);
-    }
-    for (int k = 0; k < kComponentLookAhead && componentCursor < count; ++k) {
-        PrefetchComponent(allComponents[componentCursor]);
-        componentCursor = NextSetBit(due, componentCursor + 1, count);
-    }
-    for (size_t i = NextSetBit(due, 0, count); i < count; i = NextSetBit(due, i + 1, count)) {
+    if (due.placesStale)
+        due.RebuildPlaces();
+    // While no bit is set (and the list is not rebuilt by a pass inside a hook), every due
+    // component is in `places`: the next one called is the next listed whose bit is still set.
+    const uint64_t changes = due.changes;
+    const size_t listed = due.places.size();
+    size_t next = 0;  // the first place the list has not passed yet
+    for (size_t k = 0; k < listed && due.changes == changes; ++k) {
+        const size_t i = due.places[k];
+        if (i >= count)
+            break;
+        // Only hints: a hook may still change who is due.
+        if (k + kEntryLookAhead < listed && due.places[k + kEntryLookAhead] < count)
+            __builtin_prefetch(&allComponents[due.places[k + kEntryLookAhead]]);
+        if (k + kComponentLookAhead < listed && due.places[k + kComponentLookAhead] < count)
+            PrefetchComponent(allComponents[due.places[k + kComponentLookAhead]]);
+        next = i + 1;
+        if (!due.Has(i))
+            continue;
         Component* c = allComponents[i];
-        if (entryCursor < count) {
-            __builtin_prefetch(&allComponents[entryCursor]);
-            entryCursor = NextSetBit(due, std::max(entryCursor, i) + 1, count);
-        }
-        if (componentCursor < count) {
-            PrefetchComponent(allComponents[componentCursor]);
-            componentCursor = NextSetBit(due, std::max(componentCursor, i) + 1, count);
-        }
         hook(c);
         if (c->*none)
-            SetBit(due, i, false);  // the class keeps the empty default: never called again
+            due.Set(i, false);  // the class keeps the empty default: never called again
+    }
+    // A hook made another component due: the rest of the pass reads the bits as they are now,
+    // so one further on is called in this pass.
+    if (due.changes != changes) {
+        for (size_t i = NextSetBit(due.bits, next, count); i < count;
+             i = NextSetBit(due.bits, i + 1, count)) {
+            Component* c = allComponents[i];
+            hook(c);
+            if (c->*none)
+                due.Set(i, false);
+        }
     }
     --hookPasses;
 }
 
 void Scene::RefreshHooks(Component* c) {
     const bool live = c->started && c->enabledCalled && !c->destroyRequested;
-    SetBit(updateDue, c->sceneIndex, live && !c->noUpdate);
-    SetBit(lateUpdateDue, c->sceneIndex, live && !c->noLateUpdate);
+    updateDue.Set(c->sceneIndex, live && !c->noUpdate);
+    lateUpdateDue.Set(c->sceneIndex, live && !c->noLateUpdate);
 }
 
 void Scene::RebuildHookBits() {
     const size_t words = (allComponents.size() + 63) / 64;
-    updateDue.assign(words, 0);
-    lateUpdateDue.assign(words, 0);
+    updateDue.bits.assign(words, 0);
+    lateUpdateDue.bits.assign(words, 0);
+    updateDue.placesStale = true;
+    lateUpdateDue.placesStale = true;
     for (Component* c : allComponents)
         RefreshHooks(c);
 }

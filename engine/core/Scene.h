@@ -115,10 +115,25 @@ private:
     void CollectSubtree(GameObject* object, std::vector<GameObject*>& out);
     // Takes a component out of the start queue (it is being destroyed).
     void Unqueue(Component* component);
+    // The components due for one per-frame hook: one bit per place of allComponents, and the
+    // places of the set bits in order, rebuilt before a pass when the bits changed since. A
+    // pass walks the list while no bit was set meanwhile (a cleared one is only skipped), so
+    // the bits are not scanned in the steady state.
+    struct DueSet {
+        std::vector<uint64_t> bits;
+        std::vector<uint32_t> places;
+        bool placesStale = false;  // a bit changed since `places` was built
+        // Grows with every bit set and every rebuild of `places`: a pass that sees it move
+        // stops trusting the list.
+        uint64_t changes = 0;
+        bool Has(size_t i) const { return (bits[i >> 6] >> (i & 63)) & 1; }
+        void Set(size_t i, bool value);
+        void RebuildPlaces();
+    };
     // Calls one per-frame hook, in creation order, on the components whose bit in `due` is set;
     // those whose class turns out to have none leave the set.
     template <typename Hook>
-    void RunHook(std::vector<uint64_t>& due, bool Component::*none, Hook hook);
+    void RunHook(DueSet& due, bool Component::*none, Hook hook);
     // Sets the component's bits in updateDue / lateUpdateDue from its state; called whenever
     // one of the flags they depend on changes.
     void RefreshHooks(Component* component);
@@ -135,12 +150,12 @@ private:
     // destroyed. A component disabled before its Start leaves the queue and joins it again
     // when it is next enabled.
     std::vector<Component*> pendingStart;
-    // One bit per place of allComponents: the component is due for Update / LateUpdate (it has
-    // started, is enabled on an active object, is not being destroyed, and its class has not
-    // shown that it keeps the empty default). The frame walks the set bits only, so pooled
-    // and disabled components cost nothing per frame.
-    std::vector<uint64_t> updateDue;
-    std::vector<uint64_t> lateUpdateDue;
+    // The components due for Update / LateUpdate (they have started, are enabled on an active
+    // object, are not being destroyed, and their class has not shown that it keeps the empty
+    // default). The frame walks those only, so pooled and disabled components cost nothing
+    // per frame.
+    DueSet updateDue;
+    DueSet lateUpdateDue;
     std::vector<Transform*> syncScratch;  // the children lists SyncSubtree walks
     std::vector<Component*> batchCreated;
     std::vector<Object*> destroyQueue;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -381,4 +382,62 @@ TEST_F(SceneTest, UnloadDuringUpdateSkipsTheDestroyedAndKeepsTheOthers) {
     scene.Step(1.f / 60);
     EXPECT_EQ(log, (std::vector<std::string>{"unloader:update", "kept:update"}));
     EXPECT_EQ(scene.ObjectCount(), 2);
+}
+
+namespace {
+
+// Runs an action from its Update (after noting it).
+struct Actor : Probe {
+    std::function<void()> action;
+    using Probe::Probe;
+    void Update() override {
+        Probe::Update();
+        if (action)
+            action();
+    }
+};
+
+}  // namespace
+
+// The pass reads who is due as it goes: a component a hook turns on further on is updated in
+// the same pass, one it turns off further on is not, one it turns on behind it waits for the
+// next frame; the frame after that sees the new set from its start.
+TEST_F(SceneTest, HooksChangingWhoIsDueCountInTheSamePass) {
+    Scene scene;
+    GameObject* go = scene.CreateGameObject("go");
+    auto* behind = go->AddComponent<Probe>("behind");
+    auto* actor = go->AddComponent<Actor>("actor");
+    auto* revived = go->AddComponent<Probe>("revived");
+    auto* stopped = go->AddComponent<Probe>("stopped");
+    GameObject* later = scene.CreateGameObject("later");
+    later->AddComponent<Probe>("child");
+    for (int i = 0; i < 3; ++i)
+        scene.Step(1.f / 60);  // all started and updated at least once
+    behind->SetEnabled(false);
+    revived->SetEnabled(false);
+    later->SetActive(false);
+    scene.Step(1.f / 60);  // the pass runs without them
+
+    actor->action = [&] {
+        behind->SetEnabled(true);
+        revived->SetEnabled(true);
+        stopped->SetEnabled(false);
+        later->SetActive(true);
+        actor->action = nullptr;
+    };
+    log.clear();
+    scene.Step(1.f / 60);
+    std::vector<std::string> updates;
+    for (const std::string& entry : log) {
+        if (entry.ends_with(":update"))
+            updates.push_back(entry);
+    }
+    EXPECT_EQ(updates,
+              (std::vector<std::string>{"actor:update", "revived:update", "child:update"}));
+
+    log.clear();
+    scene.Step(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"behind:update", "actor:update", "revived:update",
+                                             "child:update", "behind:late", "actor:late",
+                                             "revived:late", "child:late"}));
 }
