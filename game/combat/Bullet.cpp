@@ -31,6 +31,7 @@ void Bullet::StopFlight() {
 
 void Bullet::Release(engine::Vec3 beginPosition, IPerson* origin, IPerson* target) {
     originPerson = origin;
+    originLife = dynamic_cast<engine::Component*>(origin);
     gameObject().SetActive(true);
     transform().SetParent(nullptr, true);
     StopFlight();
@@ -53,7 +54,11 @@ void Bullet::Release(engine::Vec3 beginPosition, IPerson* origin, IPerson* targe
 void Bullet::Reserve() {
     gameObject().SetActive(false);
     StopFlight();
-    transform().SetParent(saveParent, true);
+    if (saveParent.Ended()) {
+        engine::Object::Destroy(&gameObject());
+        return;
+    }
+    transform().SetParent(saveParent.Get(), true);
 }
 
 void Bullet::OnTriggerEnter(engine::Collider& other) {
@@ -69,7 +74,8 @@ void Bullet::OnTriggerEnter(engine::Collider& other) {
         return;
     if (ParticleController::PlayParticleAction.HasListeners())
         ParticleController::PlayParticleAction.Invoke(transform().position(), particleTypeHit);
+    IPerson* shooter = originLife.Ended() ? nullptr : originPerson;
     if (::HeroStats* stats = person->HeroStats())
-        stats->Damage(originPerson ? originPerson->HeroStats() : nullptr, damage);
+        stats->Damage(shooter ? shooter->HeroStats() : nullptr, damage);
     Reserve();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vec.h"
 #include "engine/tween/Tween.h"
 #include "game/frame/ParticleType.h"
@@ -25,7 +26,7 @@ public:
     // Played where it hits.
     ParticleType particleTypeHit = ParticleType::None;
     // The pool holder (the gun), remembered when the bullet is created.
-    engine::Transform* saveParent = nullptr;
+    engine::Ref<engine::Transform> saveParent;
     // The shooter of the current flight.
     IPerson* originPerson = nullptr;
 
@@ -34,7 +35,9 @@ public:
 
     // Starts a flight from `beginPosition` along the line from `origin` to `target`.
     void Release(engine::Vec3 beginPosition, IPerson* origin, IPerson* target);
-    // Back into the pool: inactive, still, under saveParent.
+    // Back into the pool: inactive, still, under saveParent. When the pool holder has been
+    // destroyed meanwhile (with its soldier, while the bullet flew), nobody can take the bullet
+    // again: it is destroyed instead.
     void Reserve();
 
     void OnCreate() override;
@@ -45,5 +48,8 @@ private:
     void StopFlight();
 
     Persons* persons = nullptr;
+    // The shooter's component, to tell whether it still exists when the round hits (a shooter
+    // destroyed during the flight earns nothing for it).
+    engine::Ref<engine::Component> originLife;
     engine::Tween flight;
 };

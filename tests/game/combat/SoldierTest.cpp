@@ -255,6 +255,28 @@ TEST_F(SoldierTest, BulletThatTouchesNobodyFliesItsDistanceAndReturns) {
     EXPECT_TRUE(effects.empty());
 }
 
+// A soldier destroyed while its rounds fly (its gun and pool with it): a round that hits counts
+// for nobody, and a round that flies out its distance has no pool to go back to and ends.
+TEST_F(SoldierTest, RoundsOfADestroyedSoldierHitForNobodyAndEnd) {
+    Soldier* soldier = MakeSoldier("Soldier", Vec3(0.f), TeamType::Enemy, 0.1f);
+    Mark* mark = MakeMark(Vec3(0.f, 0.f, 12.f));
+    Mark* far = MakeMark(Vec3(0.f, 30.f, 0.f));  // straight up, nothing in the way
+    Gun& gun = *soldier->Gun;
+    Bullet* hitting = gun.bullets[0];
+    Bullet* missing = gun.bullets[1];
+    hitting->Release(Vec3(0.f, 0.f, 1.f), soldier, mark);
+    missing->Release(Vec3(0.f, 0.f, 1.f), soldier, far);
+    const engine::Ref<Bullet> hit(hitting), miss(missing);
+    std::vector<HeroStats*> damagers;
+    subs.Add(mark->stats->OnDamagedAction, [&](HeroStats* d) { damagers.push_back(d); });
+    scene->Destroy(&soldier->gameObject());
+    Step(70);
+    EXPECT_EQ(mark->stats->Health, 100000 - 5);
+    EXPECT_EQ(damagers, std::vector<HeroStats*>{nullptr});
+    EXPECT_TRUE(hit.Ended());
+    EXPECT_TRUE(miss.Ended());
+}
+
 TEST_F(SoldierTest, EleventhBulletIsMadeWhenAllAreInFlight) {
     Soldier* soldier = MakeSoldier("Soldier", Vec3(0.f), TeamType::Enemy, 0.1f);
     Mark* mark = MakeMark(Vec3(0.f, 30.f, 0.f));  // straight up, nothing in the way
