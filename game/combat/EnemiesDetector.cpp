@@ -54,6 +54,9 @@ bool EnemiesDetector::Look(bool fromSweep, engine::Vec3* ownPosition) const {
     const bool gavePosition = ownPosition && &sphereCollider->transform() == &transform();
     if (gavePosition)
         *ownPosition = spherePosition;
+    // The last look's sphere is the neighbourhood's when the neighbourhood is still valid.
+    const double sphereStep = static_cast<double>(glm::distance(sphere.center, lookCentre)) +
+                              static_cast<double>(std::abs(sphere.radius - lookRadius));
     lookCentre = sphere.center;
     lookRadius = sphere.radius;
     lookedAtSphere = true;
@@ -73,19 +76,24 @@ bool EnemiesDetector::Look(bool fromSweep, engine::Vec3* ownPosition) const {
         LookAround(*persons, sphere);
         return gavePosition;
     }
-    // Only the neighbours can touch the sphere now; those already held need no test.
+    // Only the neighbours can touch the sphere now; those already held need no test, nor those
+    // whose gap at their last test is not yet used up.
+    neighbourhoodSphereMoves += sphereStep;
+    const double measure = NeighbourhoodMoves(*persons);
     std::vector<uint32_t>& arrivals = Shared().arrivals;
     arrivals.clear();
     const engine::GameObject* own = &sphereCollider->gameObject();
-    for (uint32_t slot : neighbours) {
-        if (Bit(held, slot))
+    for (Neighbour& n : neighbours) {
+        if (measure < n.due || Bit(held, n.slot))
             continue;
-        const uint32_t body = persons->BodyOfSlot(slot);
+        const uint32_t body = persons->BodyOfSlot(n.slot);
+        float gap = 0.f;
         const bool now = body != Persons::kNoBody && persons->BodyAt(body).object != own &&
-                         persons->Touches(sphere, body);
-        if (now && !Bit(touching, slot))
+                         persons->Touches(sphere, body, gap);
+        if (now && !Bit(touching, n.slot))
             arrivals.push_back(body);
-        SetBit(touching, slot, now);
+        SetBit(touching, n.slot, now);
+        n.due = now ? 0.0 : Due(measure, gap);
     }
     CollectArrivals(*persons, arrivals);
     return gavePosition;
@@ -94,7 +102,7 @@ bool EnemiesDetector::Look(bool fromSweep, engine::Vec3* ownPosition) const {
 void EnemiesDetector::LookAround(Persons& persons, const engine::Shape& sphere) const {
     Scratch& scratch = Shared();
     std::vector<uint32_t>& found = scratch.found;
-    std::vector<uint32_t>& close = scratch.close;
+    std::vector<Persons::Close>& close = scratch.close;
     std::vector<uint32_t>& arrivals = scratch.arrivals;
     found.clear();
     close.clear();
@@ -117,12 +125,15 @@ void EnemiesDetector::LookAround(Persons& persons, const engine::Shape& sphere) 
     neighbours.clear();
     for (uint32_t index : found) {
         if (!Bit(held, persons.BodyAt(index).slot))
-            neighbours.push_back(persons.BodyAt(index).slot);
+            neighbours.push_back(Neighbour{persons.BodyAt(index).slot});
     }
-    for (uint32_t index : close) {
-        if (!Bit(held, persons.BodyAt(index).slot))
-            neighbours.push_back(persons.BodyAt(index).slot);
+    // Those apart from the sphere are due when the moves from here could have closed their gap.
+    for (const Persons::Close& c : close) {
+        const uint32_t slot = persons.BodyAt(c.body).slot;
+        if (!Bit(held, slot))
+            neighbours.push_back(Neighbour{slot, Due(0.0, c.gap)});
     }
+    neighbourhoodSphereMoves = 0.0;
     neighbourhoodValid = sphere.type == engine::ShapeType::Sphere;
     neighbourhoodEpoch = persons.Epoch();
     neighbourhoodBodies = persons.BodyVersion();
@@ -387,9 +398,15 @@ void EnemiesDetector::ForgetHeld(Persons& persons, uint32_t slot) {
                      lookedAtSphere && lookRadius > 0.f &&
                      persons.Touches(engine::Shape::MakeSphere(lookCentre, lookRadius), body);
     SetBit(touching, slot, now);
-    if (neighbourhoodValid &&
-        std::find(neighbours.begin(), neighbours.end(), slot) == neighbours.end())
-        neighbours.push_back(slot);
+    if (!neighbourhoodValid)
+        return;
+    // Tested again at the next look, like any neighbour not held.
+    auto it = std::find_if(neighbours.begin(), neighbours.end(),
+                           [slot](const Neighbour& n) { return n.slot == slot; });
+    if (it == neighbours.end())
+        neighbours.push_back(Neighbour{slot});
+    else
+        it->due = 0.0;
 }
 
 engine::Routine EnemiesDetector::Sweep() {

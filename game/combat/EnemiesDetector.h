@@ -122,9 +122,32 @@ private:
     // at the last full look. Until the sphere and the bodies together have moved kMargin, or a
     // body joins or leaves, no other body can touch the sphere, so a look tests only these
     // (and of them only the ones not held).
+    //
+    // A neighbour found apart from the sphere by a gap cannot touch it before the sphere and
+    // the bodies together have moved that gap: it is tested again only once the neighbourhood's
+    // measure of moves (`NeighbourhoodMoves`) reaches its `due`, which is its gap (a little
+    // less, against rounding and a capsule shorter than a millimetre counting as a point)
+    // added to the measure at the test. Until then its touching bit is false, as the test would
+    // make it.
+    struct Neighbour {
+        uint32_t slot = 0;
+        double due = 0.0;  // 0: tested at the next look
+    };
     static constexpr float kMargin = 2.f;
+    static constexpr double kGapShare = 0.999;
+    static constexpr double kGapSlack = 5e-3;
     static constexpr size_t kTypicalCrowd = 32;
-    mutable std::vector<uint32_t> neighbours;
+    mutable std::vector<Neighbour> neighbours;
+    // The bodies' moves since the last full look (Persons::MoveTotal) plus the sphere's own
+    // (each look's change of centre and radius, added up).
+    double NeighbourhoodMoves(const Persons& persons) const {
+        return (persons.MoveTotal() - neighbourhoodMove) + neighbourhoodSphereMoves;
+    }
+    // The due of a neighbour apart from the sphere by `gap` when the measure is `measure`.
+    static double Due(double measure, float gap) {
+        return gap > 0.f ? measure + static_cast<double>(gap) * kGapShare - kGapSlack : 0.0;
+    }
+    mutable double neighbourhoodSphereMoves = 0.0;
     // The slots held in `detectedSlots` (a bit each).
     mutable std::vector<uint64_t> held;
     // The registry slots whose bodies touched the sphere at the last look (a bit each), and the
@@ -172,7 +195,7 @@ private:
     // nothing that looks again), so that they stop growing early.
     struct Scratch {
         std::vector<uint32_t> found;
-        std::vector<uint32_t> close;
+        std::vector<Persons::Close> close;
         std::vector<uint32_t> arrivals;
     };
     static Scratch& Shared();

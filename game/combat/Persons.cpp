@@ -259,8 +259,32 @@ bool Persons::Touches(const engine::Shape& sphere, uint32_t body) const {
     return b.box.Overlaps(sphere.Bounds()) && b.shape.Overlaps(sphere);
 }
 
+bool Persons::Touches(const engine::Shape& sphere, uint32_t body, float& gap) const {
+    const Body& b = bodies[body];
+    const bool boxes = b.box.Overlaps(sphere.Bounds());
+    // The tests Shape::Overlaps makes for a sphere against a sphere or a capsule, keeping the
+    // distance they compare.
+    engine::Vec3 normal;
+    switch (b.shape.type) {
+        case engine::ShapeType::Sphere: {
+            const float distance = sphere.SignedDistance(b.shape.center, normal);
+            gap = distance - b.shape.radius;
+            return boxes && distance < b.shape.radius;
+        }
+        case engine::ShapeType::Capsule: {
+            const float distance = b.shape.SignedDistance(sphere.center, normal);
+            gap = distance - sphere.radius;
+            return boxes && distance < sphere.radius;
+        }
+        case engine::ShapeType::Box:
+            break;
+    }
+    gap = 0.f;
+    return boxes && b.shape.Overlaps(sphere);
+}
+
 void Persons::Around(const engine::Shape& shape, const engine::GameObject* exclude, float margin,
-                     std::vector<uint32_t>& touching, std::vector<uint32_t>* close) {
+                     std::vector<uint32_t>& touching, std::vector<Close>* close) {
     EnsurePicture();
     if (bodies.empty())
         return;
@@ -280,13 +304,14 @@ void Persons::Around(const engine::Shape& shape, const engine::GameObject* exclu
     const bool sphere = shape.type == engine::ShapeType::Sphere && shape.radius > 0.f;
     const engine::Vec3 c = shape.center;
     const float r = shape.radius;
-    auto sort = [&](uint32_t index, Near how) {
+    auto sort = [&](uint32_t index, Near how, float gap = 0.f) {
         if (how == Near::Far || bodies[index].object == exclude)
             return;
-        if (how == Near::Touching)
+        if (how == Near::Touching) {
             touching.push_back(index);
-        else if (close)
-            close->push_back(index);
+        } else if (close) {
+            close->push_back(Close{index, gap});
+        }
     };
     // The exact shape test, and for a miss whether the body lies within the margin.
     auto exact = [&](uint32_t index) {
@@ -341,7 +366,8 @@ void Persons::Around(const engine::Shape& shape, const engine::GameObject* exclu
                 sort(p.body, exact(p.body) == Near::Touching ? Near::Touching : Near::Close);
             } else if (close) {
                 const float closeSum = sum + margin;
-                sort(p.body, d2 <= closeSum * closeSum * 1.001f ? Near::Close : Near::Far);
+                if (d2 <= closeSum * closeSum * 1.001f)
+                    sort(p.body, Near::Close, std::sqrt(d2) - sum);
             }
         }
     }

@@ -129,11 +129,20 @@ public:
     // The registered solid colliders in a physics world whose shapes overlap `sphere`, other
     // than those on `exclude`'s object (sensors look for the others), appended to `touching` as
     // indexes for BodyAt in no particular order; with `close`, those within `margin` of it
-    // (outside it) there, for a reader that keeps a neighbourhood between looks.
+    // (outside it) there with their gaps to it, for a reader that keeps a neighbourhood between
+    // looks.
+    struct Close {
+        uint32_t body = 0;
+        float gap = 0.f;  // 0 where it was not measured: boxes, and bodies at the surface
+    };
     void Around(const engine::Shape& sphere, const engine::GameObject* exclude, float margin,
-                std::vector<uint32_t>& touching, std::vector<uint32_t>* close);
+                std::vector<uint32_t>& touching, std::vector<Close>* close);
     // Whether the body overlaps the shape (the test above, for one body).
     bool Touches(const engine::Shape& shape, uint32_t body) const;
+    // The same answer for a sphere, with the gap between the sphere's and the body's surfaces
+    // in `gap` (negative when they overlap; 0 for a box body, whose gap is not measured). The
+    // gap shrinks by no more than the sphere and the body move.
+    bool Touches(const engine::Shape& sphere, uint32_t body, float& gap) const;
     const Body& BodyAt(uint32_t index) const { return bodies[index]; }
     // The slot's body in this picture, or kNoBody (after Picture()).
     static constexpr uint32_t kNoBody = 0xffffffffu;

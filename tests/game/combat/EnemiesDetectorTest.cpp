@@ -214,6 +214,43 @@ TEST_F(EnemiesDetectorTest, SweepStartsOnceAndResumesAfterTheObjectReturns) {
     EXPECT_EQ(Collected(enemy), 0);
 }
 
+// A body that does not touch the sphere is tested again only once the moves since could have
+// closed its gap: moves of the body, of the sphere or of both in small steps must add up, and it
+// is collected in the first frame it touches.
+TEST_F(EnemiesDetectorTest, SmallStepsTowardsEachOtherAddUpToCollectingInTheFirstFrameOfTouch) {
+    struct Case {
+        const char* name;
+        float personStep;
+        float sphereStep;
+    } cases[] = {
+        {"the person creeps in", 0.01f, 0.f},
+        {"the sphere creeps in", 0.f, 0.01f},
+        {"both creep together", 0.006f, 0.004f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        detector->transform().localPosition = Vec3(0.f);
+        // Within the neighbourhood's margin of the sphere (it touches below 4.5).
+        Bot* mover = Enemy("Mover", Vec3(6.3f, 0.f, 0.f));
+        Step(3);
+        ASSERT_EQ(Collected(mover), 0);
+        bool touched = false;
+        int frame = 0;
+        for (; frame < 400 && !touched; ++frame) {
+            mover->transform().SetPosition(Pos(mover) - Vec3(c.personStep, 0.f, 0.f));
+            detector->transform().localPosition += Vec3(c.sphereStep, 0.f, 0.f);
+            Step();
+            touched =
+                mover->mainCollider->WorldShape().Overlaps(detector->sphereCollider->WorldShape());
+            EXPECT_EQ(Collected(mover), touched ? 1 : 0) << "frame " << frame;
+        }
+        EXPECT_TRUE(touched);
+        EXPECT_GT(frame, 100) << "touched too early to depend on the steps adding up";
+        engine::Object::Destroy(&mover->gameObject());
+        Step(2);
+    }
+}
+
 // The detector keeps what it saw between frames (who is near, whom it holds) and skips what
 // cannot have changed. Whatever the crowd does, it must collect exactly what looking at every
 // body in every frame collects: the arrivals (touching now, not at the last look) in the order
