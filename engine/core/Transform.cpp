@@ -80,7 +80,7 @@ Vec3 Transform::TransformPoint(const Vec3& local) const {
     return parentTransform ? parentTransform->TransformPoint(p) : p;
 }
 
-Transform::WorldValues Transform::World(const Vec3& local) const {
+Transform::WorldValues Transform::World(const Vec3& local, bool withRotation) const {
     // Both points take each parent's step as TransformPoint does; the rotation and the scale
     // multiply from the top down as rotation() and lossyScale() do, so the parents are
     // remembered on the way up.
@@ -98,23 +98,27 @@ Transform::WorldValues Transform::World(const Vec3& local) const {
         ++depth;
     }
     if (depth > kMaxDepth) {
-        w.rotation = rotation();
+        if (withRotation)
+            w.rotation = rotation();
         w.lossyScale = lossyScale();
         return w;
     }
     if (depth == 0) {
-        w.rotation = localRotation;
+        if (withRotation)
+            w.rotation = localRotation;
         w.lossyScale = localScale;
         return w;
     }
-    Quat turn = chain[depth - 1]->localRotation;
     Vec3 scale = chain[depth - 1]->localScale;
-    for (int i = depth - 2; i >= 0; --i) {
-        turn = turn * chain[i]->localRotation;
+    for (int i = depth - 2; i >= 0; --i)
         scale = scale * chain[i]->localScale;
-    }
-    w.rotation = turn * localRotation;
     w.lossyScale = scale * localScale;
+    if (withRotation) {
+        Quat turn = chain[depth - 1]->localRotation;
+        for (int i = depth - 2; i >= 0; --i)
+            turn = turn * chain[i]->localRotation;
+        w.rotation = turn * localRotation;
+    }
     return w;
 }
 

@@ -44,14 +44,15 @@ public:
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
     // position(), TransformPoint(local), rotation() and lossyScale() from a single walk up the
-    // parents (the same values, bit for bit), for colliders that need them every frame.
+    // parents (the same values, bit for bit), for colliders that need them every frame. Without
+    // `withRotation` the rotation is left as identity (a sphere has no use for it).
     struct WorldValues {
         Vec3 position;
         Vec3 point;
-        Quat rotation;
+        Quat rotation = QuatIdentity();
         Vec3 lossyScale;
     };
-    WorldValues World(const Vec3& local) const;
+    WorldValues World(const Vec3& local, bool withRotation = true) const;
 
     bool IsChildOf(const Transform* other) const;
 

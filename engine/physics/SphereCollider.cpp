@@ -12,7 +12,7 @@ Shape SphereCollider::WorldShape() const {
 }
 
 Shape SphereCollider::WorldShapeAndPosition(Vec3& transformPosition) const {
-    const Transform::WorldValues w = transform().World(center);
+    const Transform::WorldValues w = transform().World(center, false);
     transformPosition = w.position;
     const Vec3 s = glm::abs(w.lossyScale);
     return Shape::MakeSphere(w.point, radius * std::max({s.x, s.y, s.z}));

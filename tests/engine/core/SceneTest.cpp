@@ -150,16 +150,21 @@ TEST_F(SceneTest, WorldValuesMatchTheSeparateWalksBitForBit) {
     for (size_t depth : {size_t{0}, size_t{1}, size_t{2}, size_t{15}, size_t{16}, size_t{19}}) {
         SCOPED_TRACE(depth);
         const Transform& t = *chain[depth];
-        const Transform::WorldValues w = t.World(local);
         const Vec3 position = t.position(), point = t.TransformPoint(local), scale = t.lossyScale();
         const Quat rotation = t.rotation();
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(w.position[k], position[k]);
-            EXPECT_EQ(w.point[k], point[k]);
-            EXPECT_EQ(w.lossyScale[k], scale[k]);
+        // Without the rotation the other values stay the same.
+        for (bool withRotation : {true, false}) {
+            SCOPED_TRACE(withRotation);
+            const Transform::WorldValues w = t.World(local, withRotation);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(w.position[k], position[k]);
+                EXPECT_EQ(w.point[k], point[k]);
+                EXPECT_EQ(w.lossyScale[k], scale[k]);
+            }
+            const Quat expected = withRotation ? rotation : engine::QuatIdentity();
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(w.rotation[k], expected[k]);
         }
-        for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(w.rotation[k], rotation[k]);
     }
 }
 
