@@ -311,7 +311,9 @@ void EnemiesDetector::SweepOnce() {
     const float leaveSquared = leave * leave;
     // The entries the last sweep kept stay kept while its bound holds: only the ones collected
     // since are examined. Otherwise every entry is, and the bound starts from here.
-    const size_t sure = SureKept(persons, here, leave);
+    // How far the detector moved since the bound began (read only while the bound holds).
+    const float ownMove = glm::distance(here, bound.here);
+    const size_t sure = SureKept(persons, ownMove, leave);
     double shift = 0.0;
     if (sure == 0) {
         bound = SweepBound{};
@@ -327,7 +329,7 @@ void EnemiesDetector::SweepOnce() {
     } else {
         // The detector's move since the bound began counts once more for the entries examined
         // now (their distances are from here).
-        shift = kSlack * static_cast<double>(glm::distance(here, bound.here));
+        shift = kSlack * static_cast<double>(ownMove);
     }
     float farthest2 = 0.f;
     size_t kept = sure;
@@ -376,14 +378,14 @@ void EnemiesDetector::SweepOnce() {
     }
 }
 
-size_t EnemiesDetector::SureKept(const Persons* persons, engine::Vec3 here, float leave) const {
+size_t EnemiesDetector::SureKept(const Persons* persons, float ownMove, float leave) const {
     if (!persons || bound.checked == 0 || bound.persons != persons || bound.leave != leave ||
         bound.markChanges != persons->MarkChanges() ||
         bound.lifeChanges != HeroStats::LifeChanges())
         return 0;
     // No entry can have come nearer the leave distance than the spots and the detector moved.
-    const double moved = (persons->SpotMoveTotal() - bound.spotMoves) +
-                         static_cast<double>(glm::distance(here, bound.here));
+    const double moved =
+        (persons->SpotMoveTotal() - bound.spotMoves) + static_cast<double>(ownMove);
     if (!(kSlack * moved < bound.budget))
         return 0;
     return std::min(bound.checked, detectedPersons.size());

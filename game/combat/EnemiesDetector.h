@@ -82,9 +82,9 @@ private:
     // rounding.
     static constexpr float kSureKept = 0.999f;
     static constexpr double kSlack = 1.0001;
-    // How many of the entries are sure to be kept now, by the last sweep's bound (0: all are
-    // examined, and the bound starts anew from here).
-    size_t SureKept(const Persons* persons, engine::Vec3 here, float leave) const;
+    // How many of the entries are sure to be kept now, by the last sweep's bound, given how far
+    // the detector moved since it began (0: all are examined, and the bound starts anew).
+    size_t SureKept(const Persons* persons, float ownMove, float leave) const;
     // A held slot let go by the sweep.
     void ForgetHeld(Persons& persons, uint32_t slot);
     engine::Routine Sweep();
