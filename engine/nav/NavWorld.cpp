@@ -34,6 +34,11 @@ constexpr float kMovedOutside = 1e-3f;
 constexpr float kArrived = 0.05f;
 // Crowd agents slow down within this many radii of the goal; the speed limit compensates.
 constexpr float kCrowdSlowDownRadii = 2.f;
+// How far around itself, in radii, an agent looks for the others it steers clear of: at a
+// mutant's size and speed about a second ahead. The crowd's cost per agent grows with the
+// square of the agents found (its neighbour search checks each against those found before),
+// so a wider look makes a crowded fight dearer for little better steering.
+constexpr float kCollisionQueryRadii = 8.f;
 
 float Distance(const float* a, const float* b) {
     float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
@@ -225,7 +230,7 @@ bool NavWorld::Place(NavAgent& agent, const Vec3& position) {
     params.height = std::max(agent.height, 0.01f);
     params.maxAcceleration = std::max(agent.acceleration, 0.f);
     params.maxSpeed = std::max(agent.speed, 0.f);
-    params.collisionQueryRange = params.radius * 12.f;
+    params.collisionQueryRange = params.radius * kCollisionQueryRadii;
     params.pathOptimizationRange = params.radius * 30.f;
     params.separationWeight = 2.f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
@@ -311,7 +316,7 @@ void NavWorld::Step(float deltaTime) {
         params.radius = std::max(agent->radius, 0.f);
         params.height = std::max(agent->height, 0.01f);
         params.maxAcceleration = std::max(agent->acceleration, 0.f);
-        params.collisionQueryRange = params.radius * 12.f;
+        params.collisionQueryRange = params.radius * kCollisionQueryRadii;
         params.pathOptimizationRange = params.radius * 30.f;
         const float speed = std::max(agent->speed, 0.f);
         float limit = speed;
