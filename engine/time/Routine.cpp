@@ -179,6 +179,9 @@ void RoutineScheduler::Step() {
     size_t cursor = 0;
     for (int k = 0; k < kLookAhead; ++k)
         cursor = PrefetchFrom(cursor, count);
+    size_t hintCursor = 0;
+    for (int k = 0; k < kHintAhead; ++k)
+        hintCursor = HintFrom(hintCursor, count);
     for (size_t i = 0; i < count; ++i) {
         Entry& e = entries[i];
         if (e.stopped)
@@ -193,6 +196,7 @@ void RoutineScheduler::Step() {
         if (!Ready(e))
             continue;
         cursor = PrefetchFrom(std::max(cursor, i + 1), count);
+        hintCursor = HintFrom(std::max(hintCursor, i + 1), count);
         Routine::Handle h = e.handle;
         h.promise().wait = RoutineWait{};
         h.resume();  // may start or stop routines; `entries` may grow, so re-index below
@@ -223,6 +227,18 @@ size_t RoutineScheduler::PrefetchFrom(size_t from, size_t count) const {
         __builtin_prefetch(owner + 64);
         __builtin_prefetch(owner + 128);
     }
+    return from + 1;
+}
+
+size_t RoutineScheduler::HintFrom(size_t from, size_t count) const {
+    while (from < count && !MayBeReady(entries[from]))
+        ++from;
+    if (from >= count)
+        return count;
+    // A routine resumed before this one that ended the owner stopped this entry too, so the
+    // owner asked here is alive.
+    if (const Component* owner = entries[from].owner)
+        owner->PrefetchForRoutine();
     return from + 1;
 }
 

@@ -175,12 +175,17 @@ private:
     };
     // How many routines ahead of the one resumed a step asks for memory.
     static constexpr int kLookAhead = 3;
+    // How many routines ahead the owner is asked for what the routine reads beyond its first
+    // lines (the owner was asked for before, so its fields can be read by then).
+    static constexpr int kHintAhead = 1;
     // Whether the entry's wait may be over in this step, from the entry alone (a WaitUntil,
     // WaitWhile or cancellable wait counts as maybe).
     bool MayBeReady(const Entry& e) const;
     // Starts loading what running the first entry at `from` or after it that may be ready will
     // touch first (a hint); returns the place after it (`count` when there is none).
     size_t PrefetchFrom(size_t from, size_t count) const;
+    // The same for the owner's own hint (Component::PrefetchForRoutine).
+    size_t HintFrom(size_t from, size_t count) const;
     // Copies the routine's wait into its entry (after it ran).
     static void NoteWait(Entry& e);
     bool Ready(const Entry& e) const;

@@ -51,6 +51,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void PrefetchForRoutine() const override;
 
 private:
     void LeaveThePhysics();

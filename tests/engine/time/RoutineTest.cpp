@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -246,4 +247,46 @@ TEST_F(RoutineTest, RoutineStartedOnADyingComponentEndsWithIt) {
     EXPECT_EQ(scene.Routines().Count(), 0);
     Run(scene, 3 * kStep);
     EXPECT_EQ(ticks, 1);
+}
+
+namespace {
+struct Hinted : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    GameObject* toDeactivate = nullptr;
+    void PrefetchForRoutine() const override { log->push_back("hint " + name); }
+    Routine Loop() {
+        while (true) {
+            co_await NextFrame();
+            log->push_back("run " + name);
+            if (toDeactivate)
+                toDeactivate->SetActive(false);
+        }
+    }
+};
+}  // namespace
+
+// The step asks each routine's owner for its hint just before resuming it, and never the
+// owner of a routine stopped earlier in the same step.
+TEST_F(RoutineTest, OwnersAreHintedBeforeTheirRoutinesResumeAndNotOnceStopped) {
+    Scene scene;
+    std::vector<std::string> log;
+    Hinted* hosts[3];
+    const char* names[3] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+        hosts[i] = scene.CreateGameObject(names[i])->AddComponent<Hinted>();
+        hosts[i]->log = &log;
+        hosts[i]->name = names[i];
+        hosts[i]->StartRoutine(hosts[i]->Loop());
+    }
+    scene.Step(kStep);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"hint a", "hint b", "run a", "hint c", "run b", "run c"}));
+    log.clear();
+    hosts[0]->toDeactivate = &hosts[2]->gameObject();
+    scene.Step(kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"hint a", "hint b", "run a", "run b"}));
+    log.clear();
+    scene.Step(kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"hint a", "hint b", "run a", "run b"}));
 }
