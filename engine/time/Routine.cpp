@@ -209,9 +209,14 @@ void RoutineScheduler::Step() {
     Compact();
 }
 
-size_t RoutineScheduler::PrefetchFrom(size_t from, size_t count) const {
+size_t RoutineScheduler::NextMayBeReady(size_t from, size_t count) const {
     while (from < count && !MayBeReady(entries[from]))
         ++from;
+    return from;
+}
+
+size_t RoutineScheduler::PrefetchFrom(size_t from, size_t count) const {
+    from = NextMayBeReady(from, count);
     if (from >= count)
         return count;
     const Entry& next = entries[from];
@@ -223,16 +228,14 @@ size_t RoutineScheduler::PrefetchFrom(size_t from, size_t count) const {
     }
     if (next.owner) {
         const char* owner = reinterpret_cast<const char*>(next.owner);
-        __builtin_prefetch(owner);
-        __builtin_prefetch(owner + 64);
-        __builtin_prefetch(owner + 128);
+        for (size_t offset = 0; offset < kOwnerBytesAsked; offset += 64)
+            __builtin_prefetch(owner + offset);
     }
     return from + 1;
 }
 
 size_t RoutineScheduler::HintFrom(size_t from, size_t count) const {
-    while (from < count && !MayBeReady(entries[from]))
-        ++from;
+    from = NextMayBeReady(from, count);
     if (from >= count)
         return count;
     // A routine resumed before this one that ended the owner stopped this entry too, so the

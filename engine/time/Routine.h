@@ -152,6 +152,9 @@ public:
     // Starts a routine: it runs at once up to its first wait. A null owner makes it an async
     // routine that only ends by finishing or through a cancelled Delay.
     RoutineHandle Start(Routine routine, Component* owner);
+    // The first bytes of a routine's owner that a step asks for a few routines ahead; an
+    // owner's PrefetchForRoutine need only name what lies beyond.
+    static constexpr size_t kOwnerBytesAsked = 192;
     void Stop(RoutineHandle handle);
     void StopAllOf(const Component* owner);
     void Step();
@@ -181,6 +184,8 @@ private:
     // Whether the entry's wait may be over in this step, from the entry alone (a WaitUntil,
     // WaitWhile or cancellable wait counts as maybe).
     bool MayBeReady(const Entry& e) const;
+    // The place of the first entry at `from` or after it that may be ready (`count`: none).
+    size_t NextMayBeReady(size_t from, size_t count) const;
     // Starts loading what running the first entry at `from` or after it that may be ready will
     // touch first (a hint); returns the place after it (`count` when there is none).
     size_t PrefetchFrom(size_t from, size_t count) const;

@@ -30,10 +30,11 @@ EnemiesDetector::Scratch& EnemiesDetector::Shared() {
 }
 
 void EnemiesDetector::PrefetchForRoutine() const {
-    // The sweep's look reads the rest of the detector (the scheduler asked for its first three
-    // lines already), its sphere and transform and its lists.
+    // The sweep's look reads the rest of the detector (the scheduler asked for its first lines
+    // already), its sphere and transform and its lists.
     const char* self = reinterpret_cast<const char*>(this);
-    for (size_t offset = 192; offset < sizeof(EnemiesDetector); offset += 64)
+    for (size_t offset = engine::RoutineScheduler::kOwnerBytesAsked;
+         offset < sizeof(EnemiesDetector); offset += 64)
         __builtin_prefetch(self + offset);
     __builtin_prefetch(sphereCollider);
     __builtin_prefetch(reinterpret_cast<const char*>(sphereCollider) + 64);
