@@ -22,7 +22,12 @@ private:
 // A pressable element. Input (a tap, the bot) presses it through Click().
 class Button : public Component {
 public:
+    // What the button does for its panel, so desktop input can reach it without a pointer:
+    // Escape (a gamepad's B) presses the panel's Close button, Enter (A) its Primary one.
+    enum class Role { None, Close, Primary };
+
     bool interactable = true;
+    Role role = Role::None;
     ButtonClickedEvent onClick;
 
     // Interactable itself, and no canvas group above it (up to one that ignores its parents)

@@ -153,7 +153,12 @@ void RegisterInterface(ComponentRegistry& r) {
         .Property("minValue", &Slider::SetMinValue)
         .Property("maxValue", &Slider::SetMaxValue)
         .Property("value", &Slider::SetValueWithoutNotify);
-    r.Register<Button>("Button").Field("interactable", &Button::interactable);
+    r.Enum<Button::Role>({{"None", Button::Role::None},
+                          {"Close", Button::Role::Close},
+                          {"Primary", Button::Role::Primary}});
+    r.Register<Button>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("role", &Button::role);
     r.Register<LayoutElement>("LayoutElement")
         .Field("ignoreLayout", &LayoutElement::ignoreLayout)
         .Field("minWidth", &LayoutElement::minWidth)
