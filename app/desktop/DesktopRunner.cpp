@@ -17,6 +17,7 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/ShaderSources.h"
 #include "app/desktop/UiRenderer.h"
+#include "app/desktop/UiTraceReporter.h"
 #include "app/desktop/WorldRenderer.h"
 #include "app/headless/GameSession.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,8 @@ namespace {
 extern "C" void OnWindowSignal(int) {
     GameSession::Interrupt();
 }
+
+using engine::Vec2;
 
 double Seconds(Uint64 from, Uint64 to) {
     return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -46,6 +49,7 @@ struct DesktopRunner::Window {
     AudioOutput audio;
     Screenshot screenshot;
     FrameTimeStats stats;
+    UiTraceReporter uiTrace;
     bool showStats = false;
 
     ~Window() {
@@ -254,6 +258,8 @@ int DesktopRunner::Run() {
             w.ui.DrawOverlay(overlay);
         }
         w.ui.EndFrame();
+        w.uiTrace.Frame(lists, Vec2(static_cast<float>(width), static_cast<float>(height)),
+                        UiRenderer::Measure(), session.RunTrace());
         if (counted) {
             stepAllocations += beforeDraw - beforeSteps;
             drawAllocations += AllocationCounter::Count() - beforeDraw;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/desktop/TextLayout.h"
 #include "app/desktop/UiLayout.h"
 #include "app/desktop/WorldRenderer.h"
 #include "engine/math/Vec.h"
@@ -49,6 +50,9 @@ public:
     // A small text box in the top left corner (the frame time).
     void DrawOverlay(const std::string& text);
     void EndFrame();
+
+    // Measures text in the interface's font, as DrawScene lays it out.
+    static TextLayout::Measure Measure();
 
     // The topmost button drawn under a point (pixels from the top left), or none.
     engine::Button* ButtonAt(engine::Vec2 pixel) const;
@@ -108,4 +112,5 @@ private:
     unsigned previewTexture = 0;
     engine::Vec2 previewPixels{0.f};
     std::unordered_map<const engine::Text*, CachedRuns> runCache;
+    TextLayout::Result textLayout;
 };
