@@ -105,6 +105,17 @@ protected:
             }
         }
         if (shown != UIPanelType::Game) {
+            // The panel's backdrop (its container's image) covers the whole window.
+            bool backdrop = false;
+            for (const Widget& w : all) {
+                if (w.kind == UiWidgets::Kind::Image && w.object->name == "Container" &&
+                    !IsHud(w)) {
+                    backdrop = glm::all(glm::lessThan(glm::abs(w.min), Vec2(slack))) &&
+                               glm::all(glm::lessThan(glm::abs(w.max - window), Vec2(slack)));
+                }
+            }
+            if (!backdrop)
+                faults.push_back("no backdrop covers the window");
             for (const Widget& hud : all) {
                 if (!IsHud(hud))
                     continue;
@@ -155,6 +166,10 @@ TEST_F(PanelLayoutAuditTest, TheBattlePopUpFitsEveryWindow) {
 
 TEST_F(PanelLayoutAuditTest, TheResultPanelFitsEveryWindow) {
     AuditPanel(UIPanelType::LevelResult);
+}
+
+TEST_F(PanelLayoutAuditTest, TheLocationChangeFadeFitsEveryWindow) {
+    AuditPanel(UIPanelType::ChangeLocation);
 }
 
 }  // namespace
