@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "app/desktop/SceneLists.h"
 #include "app/desktop/UiLayout.h"
 #include "engine/core/GameObject.h"
@@ -101,21 +103,6 @@ struct Walk {
     }
 };
 
-void AppendEscaped(std::string& out, const std::string& text) {
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
-            out += buffer;
-        } else {
-            out += c;
-        }
-    }
-}
-
 }  // namespace
 
 const char* UiWidgets::KindName(Kind kind) {
@@ -170,33 +157,26 @@ void UiWidgets::CollectCanvas(const engine::Canvas& canvas, Vec2 screen,
 }
 
 std::string UiWidgets::TraceFields(const std::string& panel) const {
-    std::string out = "\"panel\":\"";
-    AppendEscaped(out, panel);
-    out += "\",\"widgets\":[";
-    char number[160];
-    bool first = true;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const Widget& w : widgets) {
-        if (!first)
-            out += ',';
-        first = false;
-        out += "{\"name\":\"";
-        AppendEscaped(out, w.object->name);
-        out += "\",\"kind\":\"";
-        out += KindName(w.kind);
-        out += '"';
+        nlohmann::ordered_json item;
+        item["name"] = w.object->name;
+        item["kind"] = KindName(w.kind);
         if (w.role == engine::Button::Role::Close)
-            out += ",\"role\":\"close\"";
+            item["role"] = "close";
         else if (w.role == engine::Button::Role::Primary)
-            out += ",\"role\":\"primary\"";
+            item["role"] = "primary";
         const Vec2 size = w.Size();
-        std::snprintf(number, sizeof number, ",\"rect\":[%d,%d,%d,%d]",
-                      static_cast<int>(std::lround(w.min.x)), static_cast<int>(std::lround(w.min.y)),
-                      static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
-        out += number;
+        item["rect"] = {std::lround(w.min.x), std::lround(w.min.y), std::lround(size.x),
+                        std::lround(size.y)};
         if (w.kind == Kind::Button)
-            out += w.interactable ? ",\"interactable\":true" : ",\"interactable\":false";
-        out += '}';
+            item["interactable"] = w.interactable;
+        list.push_back(std::move(item));
     }
-    out += ']';
-    return out;
+    nlohmann::ordered_json fields;
+    fields["panel"] = panel;
+    fields["widgets"] = std::move(list);
+    // The members without the braces round them.
+    const std::string text = fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return text.substr(1, text.size() - 2);
 }
