@@ -34,7 +34,7 @@ protected:
         library.someSounds = {Sound(SoundType::MainMelody, "melody", 30.f),
                               Sound(SoundType::CollectResource, "collect", 0.5f),
                               Sound(SoundType::Mining, "mining", 2.f),
-                              SomeSound{SoundType::Upgrade, 1.f, {}}};
+                              SomeSound{SoundType::Upgrade, 1.f, {}, {}}};
         scene->RegisterTemplate("Source", [](engine::Scene& s, engine::Transform* parent) {
             engine::GameObject* go = s.CreateGameObject("Source", parent);
             go->AddComponent<engine::AudioSource>();
@@ -55,7 +55,7 @@ protected:
         engine::Statics::ResetAll();
     }
     static SomeSound Sound(SoundType type, const char* clip, float seconds) {
-        return SomeSound{type, 0.7f, {engine::AudioClip::Make(clip, seconds)}};
+        return SomeSound{type, 0.7f, {engine::AudioClip::Make(clip, seconds)}, {}};
     }
     void Step(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.f + 0.5f); ++i)
