@@ -129,7 +129,7 @@ bool DesktopRunner::Open(std::string& reason) {
         w->input.Pad().OpenFirst();
     std::string audioReason;
     if (!w->audio.Open(audioReason))
-        engine::Log::Info("no sound device: " + audioReason);
+        engine::Log::Info("audio: none (" + audioReason + ")");
     window = std::move(w);
     return true;
 }
@@ -144,6 +144,7 @@ int DesktopRunner::Run() {
         return code;
     // The game's statics were reset: the sound and the rumble go in now.
     w.audio.Attach();
+    w.audio.Prepare(session.Assets().Registry());
     auto vibrator = std::make_shared<GamepadVibrator>(w.input.Pad());
     engine::Vibrator::Install(vibrator);
     std::signal(SIGINT, OnWindowSignal);

@@ -25,6 +25,7 @@
 #include "game/resources/ResourcePoolController.h"
 #include "game/resources/ResourcesStack.h"
 #include "game/ui/InventoryScreenAnimation.h"
+#include "game/presentation/SoundsStorage.h"
 
 namespace {
 
@@ -128,6 +129,8 @@ void Mutant::OnDeath(::HeroStats* damager) {
                 transform().position() + engine::kVecUp * 2.f, "NEED MORE SLOTS!",
                 engine::Color{1.f, 0.f, 0.f, 1.f}, "", 1.f);
         }
+        if (!freeSlot && !owned)
+            SoundsStorage::SomeSoundPlayAt(SoundType::NeedMoreSlots, transform().position());
     } else {
         if (stateMachine)
             stateMachine->ChangeState(mutantRecruitingState.get());
@@ -164,6 +167,7 @@ void Mutant::OnInteractedRecruiting() {
                 transform().position() + engine::kVecUp * 3.f, "THANKS!",
                 engine::Color{1.f, 1.f, 1.f, 1.f}, "", 1.f);
         }
+        SoundsStorage::SomeSoundPlayAt(SoundType::Thanks, transform().position());
         if (MutantsData* mutants = SaveMutants(playerStorageSO)) {
             mutants->GetMutantData(Type).Avialable = true;
             MutantsData::MutantDataAdded.Invoke();

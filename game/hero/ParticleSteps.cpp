@@ -5,6 +5,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "game/frame/ParticleType.h"
 #include "game/presentation/ParticleController.h"
+#include "game/presentation/SoundsStorage.h"
 
 void ParticleSteps::LateUpdate() {
     engine::PhysicsWorld* world = engine::PhysicsWorld::For(scene());
@@ -25,6 +26,8 @@ void ParticleSteps::LateUpdate() {
         if (foot.canPlaying && ParticleController::PlayParticleAction.HasListeners()) {
             ParticleController::PlayParticleAction.Invoke(origin, ParticleType::SmokePuff);
         }
+        if (foot.canPlaying)
+            SoundsStorage::SomeSoundPlayAt(SoundType::Footstep, origin);
         foot.canPlaying = false;
     }
 }

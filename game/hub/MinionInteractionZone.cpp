@@ -9,6 +9,7 @@
 #include "game/hub/RoomMinions.h"
 #include "game/progress/HeroData.h"
 #include "game/progress/MinionData.h"
+#include "game/presentation/SoundsStorage.h"
 
 void MinionInteractionZone::Construct(engine::Joystick* joystickService, PlayerController* player) {
     joystick = joystickService;
@@ -61,6 +62,7 @@ void MinionInteractionZone::Complete() {
     record->ClearCollected();
     record->AddCount(1);
     canDrop = false;
+    SoundsStorage::SomeSoundPlayAt(SoundType::MinionHired, transform().position());
 }
 
 void MinionInteractionZone::UpdateInfo() {

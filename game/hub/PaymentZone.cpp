@@ -13,6 +13,7 @@
 #include "game/progress/CollectedResource.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/resources/ResourcePoolController.h"
+#include "game/presentation/SoundsStorage.h"
 
 namespace {
 constexpr float kWholeTolerance = 1e-4f;
@@ -85,6 +86,7 @@ void PaymentZone::OnUpdate() {
     int n = Instalment(price, collected, resourceCountInHero(), multiplier);
     entry->Add(n);
     data->Inventory.DropResource(priceType, n);
+    SoundsStorage::SomeSoundPlayAt(SoundType::SpendResource, transform().position());
 
     if (playerController && ResourcePoolController::PlayResourceMoveWithJumpAction.HasListeners()) {
         engine::Vec3 from = playerController->transform().position();
@@ -96,6 +98,7 @@ void PaymentZone::OnUpdate() {
     }
 
     if (static_cast<long long>(price) - (static_cast<long long>(collected) + n) <= 0) {
+        SoundsStorage::SomeSoundPlayAt(SoundType::PaymentComplete, transform().position());
         Complete();
         canDrop = false;
     }

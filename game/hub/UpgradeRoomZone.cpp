@@ -8,6 +8,7 @@
 #include "game/hub/RoomEventZone.h"
 #include "game/progress/RoomData.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/presentation/SoundsStorage.h"
 
 void UpgradeRoomZone::Construct(engine::Joystick* joystickService, PlayerController* player,
                                 TutorialController* tutorial) {
@@ -63,6 +64,7 @@ void UpgradeRoomZone::Complete() {
     ::RoomData* record = parentRoom->RoomData;
     record->AddLevel(1);
     record->ClearCollected();
+    SoundsStorage::SomeSoundPlayAt(SoundType::Upgrade, transform().position());
 }
 
 void UpgradeRoomZone::UpdateInfo() {

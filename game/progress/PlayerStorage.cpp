@@ -10,6 +10,7 @@
 #include "game/presentation/VibrationController.h"
 #include "game/progress/PlayerDataJson.h"
 #include "game/progress/SaturatingMath.h"
+#include "game/presentation/SoundsStorage.h"
 
 namespace {
 
@@ -123,8 +124,12 @@ void PlayerStorage::AddXP(int32_t xp) {
             break;
         hero.AddLevel(1);
         rest -= gap;
+        if (levelUps == 0)
+            SoundsStorage::SomeSoundPlay(SoundType::HeroLevelUp);
     }
     hero.AddXP(int32_t(std::clamp<int64_t>(rest, INT32_MIN, INT32_MAX)));
+    if (xp > 0)
+        SoundsStorage::SomeSoundPlay(SoundType::XpGained);
 }
 
 void PlayerStorage::ApplyPlayerSettings() {

@@ -14,6 +14,7 @@
 #include "game/resources/ResourcesBodyPool.h"
 #include "game/resources/ResourcesCountView.h"
 #include "game/resources/ResourcesStack.h"
+#include "game/presentation/SoundsStorage.h"
 
 void ResourcesGrid::Construct(PlayerController* player, ResourcesBodyPool* pool) {
     playerController = player;
@@ -55,8 +56,13 @@ void ResourcesGrid::AddResource(engine::Vec3 origin, ResourceType resource) {
     ResourcePoolController::PlayResourceMoveAction.Invoke(
         origin, point->PointTransform, resource,
         [self, point, resource] {
-            if (self)
-                self->OnPlayResourceMove(point, resource);
+            if (!self)
+                return;
+            self->OnPlayResourceMove(point, resource);
+            SoundsStorage::SomeSoundPlayAt(SoundType::ShelfFilled,
+                                           point->PointTransform
+                                               ? point->PointTransform->position()
+                                               : self->transform().position());
         },
         false);
 }

@@ -8,6 +8,7 @@
 #include "game/frame/UIController.h"
 #include "game/presentation/VibrationController.h"
 #include "game/ui/UpgradeViewPanel.h"
+#include "game/presentation/SoundsStorage.h"
 
 void HeroUpgradePanel::OnCreate() {
     Init();
@@ -30,6 +31,7 @@ void HeroUpgradePanel::PrepareButtons() {
     buttonClose->onClick.AddListener([] {
         UIController::RequestShowAlone(UIPanelType::Game);
         VibrationController::Vibrate(15);
+        SoundsStorage::SomeSoundPlay(SoundType::ButtonClick);
     });
 }
 
