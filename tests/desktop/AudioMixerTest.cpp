@@ -190,3 +190,51 @@ TEST_F(AudioMixerTest, ADestroyedSourceLeavesNoVoice) {
 }
 
 }  // namespace
+
+namespace {
+
+// Past the voice limit a new play takes the place of the quietest voice, and however many loud
+// voices sound at once the output stays under the limiter's ceiling; one voice alone passes
+// unchanged.
+TEST_F(AudioMixerTest, TooManyVoicesStealTheQuietestAndTheLimiterKeepsTheMixUnderItsCeiling) {
+    source->loop = true;
+    source->volume = 0.05f;  // the quietest, and not the oldest
+    source->Play();
+    const double alone = Rms(Render(0.2f));
+    source->Stop();
+    std::vector<engine::AudioSource*> loud;
+    for (int i = 1; i < AudioMixer::kMaxVoices; ++i) {
+        engine::AudioSource* s = MakeSource("loud", "room_drop", 1.f);
+        s->loop = true;
+        loud.push_back(s);
+    }
+    scene->Step(1.f / 60.f);
+    for (engine::AudioSource* s : loud)
+        s->Play();
+    source->Play();
+    ASSERT_EQ(mixer->VoiceCount(), AudioMixer::kMaxVoices);
+    std::vector<float> crowd = Render(1.f);
+    float peak = 0.f;
+    for (float v : crowd)
+        peak = std::max(peak, std::abs(v));
+    EXPECT_LE(peak, AudioMixer::kCeiling + 1e-6f);
+    EXPECT_GT(peak, 0.5f * AudioMixer::kCeiling) << "limited, not silenced";
+
+    engine::AudioSource* late = MakeSource("late", "token_tick_1", 0.2f);
+    scene->Step(1.f / 60.f);
+    late->Play();
+    EXPECT_EQ(mixer->VoiceCount(), AudioMixer::kMaxVoices);
+    // The quiet source lost its voice: stopping every loud one leaves only the late tick.
+    for (engine::AudioSource* s : loud)
+        s->Stop();
+    EXPECT_EQ(mixer->VoiceCount(), 1);
+    late->Stop();
+    EXPECT_EQ(mixer->VoiceCount(), 0);
+
+    // After the crowd the limiter lets a single voice through at its own level again.
+    source->Play();
+    Render(1.f);
+    EXPECT_NEAR(Rms(Render(0.2f)), alone, alone * 0.05);
+}
+
+}  // namespace
