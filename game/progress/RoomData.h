@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,4 +32,7 @@ public:
     RoomPartData& GetRoomPart(int32_t index);
     CollectedResource& GetCollectedResource(ResourceType type);
     void ClearCollected() { collectedResources.clear(); }
+    // Members this build does not know, as read ("name":value,...): written back after the
+    // known ones, so that a newer build's data survives.
+    std::string unknownMembers;
 };
