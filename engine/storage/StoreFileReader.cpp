@@ -26,19 +26,19 @@ class TopLevelMembers : public nlohmann::json_sax<Json> {
 public:
     explicit TopLevelMembers(StoreFileContents& out) : out(out) {}
 
-    bool null() override { return Scalar(); }
-    bool boolean(bool) override { return Scalar(); }
-    bool number_integer(number_integer_t) override { return Scalar(); }
-    bool number_unsigned(number_unsigned_t) override { return Scalar(); }
-    bool number_float(number_float_t, const string_t&) override { return Scalar(); }
+    bool null() override { return Scalar("null"); }
+    bool boolean(bool) override { return Scalar("boolean"); }
+    bool number_integer(number_integer_t) override { return Scalar("number"); }
+    bool number_unsigned(number_unsigned_t) override { return Scalar("number"); }
+    bool number_float(number_float_t, const string_t&) override { return Scalar("number"); }
     bool string(string_t& value) override {
         if (depth == 1) {
             out.members.emplace_back(std::move(pendingKey), std::move(value));
             return true;
         }
-        return Scalar();
+        return Scalar("string");
     }
-    bool binary(binary_t&) override { return Scalar(); }
+    bool binary(binary_t&) override { return Scalar("binary"); }
     bool start_object(std::size_t) override { return Open(true); }
     bool key(string_t& name) override {
         if (depth == 1)
@@ -61,9 +61,9 @@ public:
     std::string message;
 
 private:
-    bool Scalar() {
+    bool Scalar(const char* kind) {
         if (depth == 0) {
-            notAnObject = "a single value";
+            notAnObject = kind;
         } else if (depth == 1) {
             out.notStrings.push_back(std::move(pendingKey));
         }

@@ -36,7 +36,17 @@ TEST_F(CommandLineTest, BadArgumentsAndInputsExitWithTwoAndWriteNothing) {
          "input.jsonl:1:"},
         {"input missing file", "--input " + (dir / "nope.jsonl").string(), "", "nope.jsonl"},
         {"bad content dir", "--content " + (dir / "no-content").string(), "", "no-content"},
+        {"seconds beyond a year", "--seconds 1e30", "", "(a year)"},
+        {"seconds just past a year", "--seconds 31536001", "", "(a year)"},
+        {"screenshot beyond a year", "--screenshot 1e30 shot.png", "", "--screenshot"},
+        {"input is a folder", "--input " + dir.Path().string(), "", "is a folder"},
+        {"dump into a folder", "--dump-state " + dir.Path().string(), "", "is a folder"},
+        {"trace into a folder", "--trace " + dir.Path().string(), "", "is a folder"},
+        {"dump into a missing folder", "--dump-state " + (dir / "gone" / "d.json").string(), "",
+         "does not exist"},
+        {"data dir is a file", "--data-dir " + (dir / "a-file").string(), "", "is not a folder"},
     };
+    testutil::WriteFile(dir / "a-file", "not a folder");
     for (const BadRun& c : cases) {
         std::string args = c.args;
         if (!c.inputFile.empty()) {
