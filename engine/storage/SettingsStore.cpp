@@ -262,12 +262,15 @@ bool SettingsStore::Load() {
         contents.problem = problem;
     else
         contents = StoreFileReader::Read(text);
-    for (auto& [key, value] : contents.members) {
-        if (values.find(key) == values.end()) {
-            values.emplace(std::move(key), std::move(value));
-            continue;
-        }
-        // The first value stays; a later one is kept aside rather than lost.
+    std::vector<std::pair<std::string, std::string>*> repeated;
+    for (auto& member : contents.members) {
+        if (!values.emplace(member.first, member.second).second)
+            repeated.push_back(&member);
+    }
+    // The first value stays; a later one is kept aside rather than lost, under a name no key of
+    // the file has.
+    for (auto* member : repeated) {
+        auto& [key, value] = *member;
         std::string aside = FreeDamagedKey(key);
         Log::Warning("Settings store " + target.string() + ": key \"" + key +
                      "\" is given more than once; the first value is used and a later one is " +
