@@ -135,8 +135,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
             Screenshot shot;
             if (!ParseNumber(text, shot.time) || shot.time < 0 || shot.time > MaxSeconds) {
                 error = "option --screenshot needs a game time from 0 to " +
-                        std::to_string(static_cast<long long>(MaxSeconds)) +
-                        " and a file, not '" + text + "'";
+                        std::to_string(static_cast<long long>(MaxSeconds)) + " and a file, not '" +
+                        text + "'";
                 return false;
             }
             if (!value(shot.path))

@@ -101,9 +101,10 @@ int GameSession::CheckPaths() const {
                    " does not exist";
         return {};
     };
-    for (auto [option, path] : {std::pair<const char*, const std::string*>{"--trace", &options.trace},
-                                {"--dump-state", &options.dumpState},
-                                {"--report", &options.report}}) {
+    for (auto [option, path] :
+         {std::pair<const char*, const std::string*>{"--trace", &options.trace},
+          {"--dump-state", &options.dumpState},
+          {"--report", &options.report}}) {
         if (std::string problem = writable(option, *path); !problem.empty())
             return refuse(problem);
     }

@@ -262,13 +262,17 @@ std::string JsonReader::String(std::string_view key, std::string_view fallback) 
 
 namespace engine {
 
-bool JsonReader::IsString() const { return Node().is_string(); }
+bool JsonReader::IsString() const {
+    return Node().is_string();
+}
 
 void JsonReader::ExpectOnly(std::initializer_list<std::string_view> allowed) const {
     for (const std::string& name : Keys()) {
         bool known = false;
-        for (std::string_view a : allowed) known = known || name == a;
-        if (!known) (*this)[name].Fail("unknown member \"" + name + "\"");
+        for (std::string_view a : allowed)
+            known = known || name == a;
+        if (!known)
+            (*this)[name].Fail("unknown member \"" + name + "\"");
     }
 }
 

@@ -82,7 +82,8 @@ private:
     void RemoveStaleTemporaries() const;
     // The file the store reads and writes: settings.json, or what it links to.
     std::filesystem::path Target() const;
-    std::filesystem::path MoveAside(const std::filesystem::path& target, std::string& failure) const;
+    std::filesystem::path MoveAside(const std::filesystem::path& target,
+                                    std::string& failure) const;
     bool WriteDurably(const std::filesystem::path& target, const std::string& text);
     void KeepBackupOf(const std::filesystem::path& target);
 

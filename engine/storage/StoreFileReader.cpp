@@ -101,8 +101,8 @@ bool ReadMemberLine(std::string_view line, std::pair<std::string, std::string>& 
     object += '}';
     StoreFileContents one;
     TopLevelMembers reader(one);
-    if (!Json::sax_parse(object, &reader, Json::input_format_t::json, true) ||
-        reader.notAnObject || one.members.size() != 1 || !one.notStrings.empty()) {
+    if (!Json::sax_parse(object, &reader, Json::input_format_t::json, true) || reader.notAnObject ||
+        one.members.size() != 1 || !one.notStrings.empty()) {
         return false;
     }
     member = std::move(one.members.front());
@@ -130,8 +130,8 @@ StoreFileContents StoreFileReader::Read(std::string_view text) {
     if (reader.notAnObject) {
         out.members.clear();
         out.notStrings.clear();
-        out.problem = std::string("the top level is ") + reader.notAnObject +
-                      ", not an object of strings";
+        out.problem =
+            std::string("the top level is ") + reader.notAnObject + ", not an object of strings";
         return out;
     }
     if (sound) {
@@ -151,9 +151,8 @@ StoreFileContents StoreFileReader::Read(std::string_view text) {
     while (next != std::string_view::npos) {
         std::size_t begin = next + 1;
         next = text.find('\n', begin);
-        std::string_view line =
-            text.substr(begin, next == std::string_view::npos ? std::string_view::npos
-                                                               : next - begin);
+        std::string_view line = text.substr(
+            begin, next == std::string_view::npos ? std::string_view::npos : next - begin);
         std::pair<std::string, std::string> member;
         if (ReadMemberLine(line, member)) {
             out.members.push_back(std::move(member));

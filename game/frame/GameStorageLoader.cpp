@@ -85,7 +85,7 @@ engine::Curve ReadCurve(const JsonReader& node) {
 PropertySet ReadPropertySet(const JsonReader& node) {
     node.ExpectObject();
     node.ExpectOnly({"PlayerPropertyType", "PropertyIcon", "Title", "CaptionFormatString",
-                       "BalanceCurve", "NeedResourceType", "PriceCurve"});
+                     "BalanceCurve", "NeedResourceType", "PriceCurve"});
     PropertySet set;
     set.PlayerPropertyType = ReadEnum<PropertyType>(node["PlayerPropertyType"]);
     set.PropertyIcon = node.String("PropertyIcon", "");
@@ -103,9 +103,8 @@ PropertySet ReadPropertySet(const JsonReader& node) {
 // Values and prices are sampled at whole levels from 1 to the curves' ends (beyond, the ends
 // hold): each must be above 0, a price at least 1 once truncated.
 void CheckPositive(const PropertySet& set, const JsonReader& node) {
-    const float last = std::max(set.BalanceCurve.LastTime(), set.PriceCurve.Empty()
-                                                                   ? 1.f
-                                                                   : set.PriceCurve.LastTime());
+    const float last = std::max(set.BalanceCurve.LastTime(),
+                                set.PriceCurve.Empty() ? 1.f : set.PriceCurve.LastTime());
     const int64_t end = std::max<int64_t>(1, int64_t(std::ceil(double(last))));
     for (int64_t level = 1; level <= end; ++level) {
         if (set.PlayerPropertyType != PropertyType::Level) {
@@ -161,7 +160,7 @@ void GameStorageLoader::LoadJson(const nlohmann::ordered_json& document, std::st
     if (auto base = root.Find("gameBaseParameters")) {
         base->ExpectObject();
         base->ExpectOnly({"timeToInteractUI", "reRateUsDelta", "secondReRateUsDelta",
-                            "playerLevelToInterstitial"});
+                          "playerLevelToInterstitial"});
         GameBaseParameters& b = result.gameBaseParameters;
         b.timeToInteractUI = base->Float("timeToInteractUI", b.timeToInteractUI);
         b.reRateUsDelta = base->Int("reRateUsDelta", b.reRateUsDelta);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"

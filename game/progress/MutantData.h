@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Event.h"
 #include "game/frame/MutantType.h"

@@ -149,8 +149,7 @@ void WriteDocument(JsonTextWriter& w, const PlayerData& data) {
     w.EndObject();
 
     WriteListRecord(w, key::Inventory, key::InventoryItems, data.Inventory,
-                    data.Inventory.inventoryItems,
-                    [&](const InventoryItem& item) {
+                    data.Inventory.inventoryItems, [&](const InventoryItem& item) {
                         w.Key(key::ResourceType);
                         w.Int(Int(item.ResourceType));
                         w.Key(key::Count);
@@ -160,30 +159,29 @@ void WriteDocument(JsonTextWriter& w, const PlayerData& data) {
                     });
     WriteListRecord(w, key::Rooms, key::RoomDatas, data.Rooms, data.Rooms.roomDatas,
                     [&](const RoomData& room) {
-        w.Key(key::Type);
-        w.Int(Int(room.Type));
-        w.Key(key::RoomState);
-        w.Int(Int(room.RoomState));
-        w.Key(key::Level);
-        w.Int(room.Level);
-        WriteCollected(w, room.collectedResources);
-        w.Key(key::RoomParts);
-        w.BeginArray();
-        for (const auto& part : room.roomParts) {
-            w.BeginObject();
-            w.Key(key::PartIndex);
-            w.Int(part->PartIndex);
-            w.Key(key::PartState);
-            w.Int(Int(part->PartState));
-            WriteCollected(w, part->collectedResources);
-            w.RawMembers(part->unknownMembers);
-            w.EndObject();
-        }
-        w.EndArray();
-    });
+                        w.Key(key::Type);
+                        w.Int(Int(room.Type));
+                        w.Key(key::RoomState);
+                        w.Int(Int(room.RoomState));
+                        w.Key(key::Level);
+                        w.Int(room.Level);
+                        WriteCollected(w, room.collectedResources);
+                        w.Key(key::RoomParts);
+                        w.BeginArray();
+                        for (const auto& part : room.roomParts) {
+                            w.BeginObject();
+                            w.Key(key::PartIndex);
+                            w.Int(part->PartIndex);
+                            w.Key(key::PartState);
+                            w.Int(Int(part->PartState));
+                            WriteCollected(w, part->collectedResources);
+                            w.RawMembers(part->unknownMembers);
+                            w.EndObject();
+                        }
+                        w.EndArray();
+                    });
     WriteListRecord(w, key::MutantsData, key::MutantDatas, data.MutantsData,
-                    data.MutantsData.mutantDatas,
-                    [&](const MutantData& mutant) {
+                    data.MutantsData.mutantDatas, [&](const MutantData& mutant) {
                         w.Key(key::MutantType);
                         w.Int(Int(mutant.MutantType));
                         w.Key(key::Avialable);
@@ -193,8 +191,7 @@ void WriteDocument(JsonTextWriter& w, const PlayerData& data) {
                         WriteCollected(w, mutant.collectedResources);
                     });
     WriteListRecord(w, key::MinionsData, key::MinionDatas, data.MinionsData,
-                    data.MinionsData.minionDatas,
-                    [&](const MinionData& minion) {
+                    data.MinionsData.minionDatas, [&](const MinionData& minion) {
                         w.Key(key::RoomType);
                         w.Int(Int(minion.RoomType));
                         w.Key(key::MinionCount);
@@ -204,7 +201,8 @@ void WriteDocument(JsonTextWriter& w, const PlayerData& data) {
                         WriteCollected(w, minion.collectedResources);
                     });
     WriteListRecord(w, key::PlayerPropertiesValues, key::PropertyValues,
-                    data.PlayerPropertiesValues, data.PlayerPropertiesValues.propertyValues, [&](const PropertyValue& value) {
+                    data.PlayerPropertiesValues, data.PlayerPropertiesValues.propertyValues,
+                    [&](const PropertyValue& value) {
                         w.Key(key::PropertyType);
                         w.Int(Int(value.PropertyType));
                         w.Key(key::Level);
@@ -570,69 +568,69 @@ void ReadRootMember(RecordReader& r, PlayerData& data, std::size_t slot, RoomF& 
     static constexpr std::array<std::string_view, 2> stepNames = {key::StepIndex, key::Completed};
     static constexpr std::array<std::string_view, 3> settingNames = {key::IsMusicOn, key::IsSoundOn,
                                                                      key::IsVibrationOn};
-        switch (slot) {
-            case 0:
-                if (r.Again())
-                    data.HeroData = ::HeroData();
-                r.Object([&] {
-                    r.Members(heroNames, &data.HeroData.unknownMembers, [&](std::size_t s) {
-                        r.Int(s == 0 ? data.HeroData.Level : data.HeroData.XP);
-                    });
+    switch (slot) {
+        case 0:
+            if (r.Again())
+                data.HeroData = ::HeroData();
+            r.Object([&] {
+                r.Members(heroNames, &data.HeroData.unknownMembers, [&](std::size_t s) {
+                    r.Int(s == 0 ? data.HeroData.Level : data.HeroData.XP);
                 });
-                return;
-            case 1:
-                if (r.Again())
-                    data.BattleZone = BattleZoneData();
-                r.Object([&] {
-                    r.Members(battleNames, &data.BattleZone.unknownMembers, [&](std::size_t s) {
-                        if (s == 0)
-                            r.Int(data.BattleZone.Level);
-                        else if (s == 1)
-                            r.Int(data.BattleZone.TotalLevel);
-                        else
-                            r.Enum(data.BattleZone.WorldType);
-                    });
+            });
+            return;
+        case 1:
+            if (r.Again())
+                data.BattleZone = BattleZoneData();
+            r.Object([&] {
+                r.Members(battleNames, &data.BattleZone.unknownMembers, [&](std::size_t s) {
+                    if (s == 0)
+                        r.Int(data.BattleZone.Level);
+                    else if (s == 1)
+                        r.Int(data.BattleZone.TotalLevel);
+                    else
+                        r.Enum(data.BattleZone.WorldType);
                 });
-                return;
-            case 2:
-                if (r.Again()) {
-                    data.Inventory.inventoryItems.clear();
-                    data.Inventory.unknownMembers.clear();
-                }
-                return listRecord(inventoryNames, data.Inventory, data.Inventory.inventoryItems,
-                                  [&](InventoryItem& item) {
-                                      r.Members(itemNames, &item.unknownMembers, [&](std::size_t s) {
-                                          if (s == 0)
-                                              r.Enum(item.ResourceType);
-                                          else
-                                              r.Int(s == 1 ? item.Count : item.Total);
-                                      });
+            });
+            return;
+        case 2:
+            if (r.Again()) {
+                data.Inventory.inventoryItems.clear();
+                data.Inventory.unknownMembers.clear();
+            }
+            return listRecord(inventoryNames, data.Inventory, data.Inventory.inventoryItems,
+                              [&](InventoryItem& item) {
+                                  r.Members(itemNames, &item.unknownMembers, [&](std::size_t s) {
+                                      if (s == 0)
+                                          r.Enum(item.ResourceType);
+                                      else
+                                          r.Int(s == 1 ? item.Count : item.Total);
                                   });
-            case 3:
-                if (r.Again())
-                    data.Rooms = RoomsData();
-                return listRecord(roomsNames, data.Rooms, data.Rooms.roomDatas, readRoom);
-            case 4:
-                if (r.Again()) {
-                    data.MutantsData.mutantDatas.clear();
-                    data.MutantsData.unknownMembers.clear();
-                }
-                return listRecord(mutantsNames, data.MutantsData, data.MutantsData.mutantDatas,
-                                  readMutant);
-            case 5:
-                if (r.Again())
-                    data.MinionsData = MinionsData();
-                return listRecord(minionsNames, data.MinionsData, data.MinionsData.minionDatas,
-                                  readMinion);
-            case 6: {
-                auto& values = data.PlayerPropertiesValues.propertyValues;
-                if (r.Again()) {
-                    values = PropertiesValues().propertyValues;
-                    data.PlayerPropertiesValues.unknownMembers.clear();
-                }
-                bool read = r.Object([&] {
-                    r.Members(propertiesNames, &data.PlayerPropertiesValues.unknownMembers,
-                              [&](std::size_t) {
+                              });
+        case 3:
+            if (r.Again())
+                data.Rooms = RoomsData();
+            return listRecord(roomsNames, data.Rooms, data.Rooms.roomDatas, readRoom);
+        case 4:
+            if (r.Again()) {
+                data.MutantsData.mutantDatas.clear();
+                data.MutantsData.unknownMembers.clear();
+            }
+            return listRecord(mutantsNames, data.MutantsData, data.MutantsData.mutantDatas,
+                              readMutant);
+        case 5:
+            if (r.Again())
+                data.MinionsData = MinionsData();
+            return listRecord(minionsNames, data.MinionsData, data.MinionsData.minionDatas,
+                              readMinion);
+        case 6: {
+            auto& values = data.PlayerPropertiesValues.propertyValues;
+            if (r.Again()) {
+                values = PropertiesValues().propertyValues;
+                data.PlayerPropertiesValues.unknownMembers.clear();
+            }
+            bool read = r.Object([&] {
+                r.Members(
+                    propertiesNames, &data.PlayerPropertiesValues.unknownMembers, [&](std::size_t) {
                         r.List(values, [&](PropertyValue& value) {
                             r.Members(propertyNames, &value.unknownMembers, [&](std::size_t s) {
                                 if (s == 0)
@@ -642,43 +640,42 @@ void ReadRootMember(RecordReader& r, PlayerData& data, std::size_t slot, RoomF& 
                             });
                         });
                     });
-                });
-                // Every property type must have an entry; a damaged list gets the missing ones
-                // back.
-                if (read) {
-                    for (PropertyType added : data.PlayerPropertiesValues.AddMissingTypes()) {
-                        r.Note(
-                            std::string("no entry for ") + ToString(added) + "; added at level 1",
-                            key::PropertyValues);
-                    }
+            });
+            // Every property type must have an entry; a damaged list gets the missing ones
+            // back.
+            if (read) {
+                for (PropertyType added : data.PlayerPropertiesValues.AddMissingTypes()) {
+                    r.Note(std::string("no entry for ") + ToString(added) + "; added at level 1",
+                           key::PropertyValues);
                 }
-                return;
             }
-            case 7:
-                if (r.Again())
-                    data.PlayerTutorial = PlayerTutorial();
-                return listRecord(tutorialNames, data.PlayerTutorial,
-                                  data.PlayerTutorial.playerTutorialSteps,
-                                  [&](PlayerTutorialStep& step) {
-                                      r.Members(stepNames, &step.unknownMembers, [&](std::size_t s) {
-                                          if (s == 0)
-                                              r.Int(step.StepIndex);
-                                          else
-                                              r.Bool(step.Completed);
-                                      });
-                                  });
-            default:
-                if (r.Again())
-                    data.GameSetting = ::GameSetting();
-                r.Object([&] {
-                    r.Members(settingNames, &data.GameSetting.unknownMembers, [&](std::size_t s) {
-                        r.Bool(s == 0   ? data.GameSetting.IsMusicOn
-                               : s == 1 ? data.GameSetting.IsSoundOn
-                                        : data.GameSetting.IsVibrationOn);
-                    });
-                });
-                return;
+            return;
         }
+        case 7:
+            if (r.Again())
+                data.PlayerTutorial = PlayerTutorial();
+            return listRecord(tutorialNames, data.PlayerTutorial,
+                              data.PlayerTutorial.playerTutorialSteps,
+                              [&](PlayerTutorialStep& step) {
+                                  r.Members(stepNames, &step.unknownMembers, [&](std::size_t s) {
+                                      if (s == 0)
+                                          r.Int(step.StepIndex);
+                                      else
+                                          r.Bool(step.Completed);
+                                  });
+                              });
+        default:
+            if (r.Again())
+                data.GameSetting = ::GameSetting();
+            r.Object([&] {
+                r.Members(settingNames, &data.GameSetting.unknownMembers, [&](std::size_t s) {
+                    r.Bool(s == 0   ? data.GameSetting.IsMusicOn
+                           : s == 1 ? data.GameSetting.IsSoundOn
+                                    : data.GameSetting.IsVibrationOn);
+                });
+            });
+            return;
+    }
 }
 
 // False when the object has none of the record's members.
@@ -757,8 +754,7 @@ bool ReadRecord(RecordReader& r, PlayerData& data, uint32_t& damagedMembers) {
     // A list record: {"<listName>":[...]}.
     auto listRecord = [&](const auto& names, auto& record, auto& list, auto readEntry) {
         r.Object([&] {
-            r.Members(names, &record.unknownMembers,
-                      [&](std::size_t) { r.List(list, readEntry); });
+            r.Members(names, &record.unknownMembers, [&](std::size_t) { r.List(list, readEntry); });
         });
     };
 
@@ -819,10 +815,15 @@ PlayerDataParseResult PlayerDataJson::Parse(std::string_view text) {
 }
 
 std::string_view PlayerDataJson::MemberName(int index) {
-    static constexpr std::array<std::string_view, MemberCount> names = {
-        key::HeroData,       key::BattleZone,  key::Inventory,
-        key::Rooms,          key::MutantsData, key::MinionsData,
-        key::PlayerPropertiesValues, key::PlayerTutorial, key::GameSetting};
+    static constexpr std::array<std::string_view, MemberCount> names = {key::HeroData,
+                                                                        key::BattleZone,
+                                                                        key::Inventory,
+                                                                        key::Rooms,
+                                                                        key::MutantsData,
+                                                                        key::MinionsData,
+                                                                        key::PlayerPropertiesValues,
+                                                                        key::PlayerTutorial,
+                                                                        key::GameSetting};
     return index >= 0 && index < MemberCount ? names[size_t(index)] : std::string_view();
 }
 

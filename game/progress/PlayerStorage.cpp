@@ -61,7 +61,8 @@ void PlayerStorage::LoadPlayer() {
         engine::Log::Warning("Save record \"" + playerPrefsSaveString + "\" in " +
                              settingsStore->FilePath().string() +
                              " had values out of range; its text is kept under \"" + backupKey +
-                             "\"" + (saved ? "" : " (in memory only: the store could not be saved)"));
+                             "\"" +
+                             (saved ? "" : " (in memory only: the store could not be saved)"));
     }
 
     const bool storeDamaged = !settingsStore->DamagedCopy().empty() || !restoredKeys.empty();

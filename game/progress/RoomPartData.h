@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string>
 #include <cstdint>
+#include <string>
 
 #include "game/frame/RoomState.h"
 #include "game/progress/CollectedResource.h"

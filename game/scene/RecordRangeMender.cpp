@@ -39,8 +39,8 @@ std::string At(std::string_view path, std::string_view member) {
 }
 std::string At(std::string_view path, std::string_view list, std::size_t index,
                std::string_view member) {
-    return engine::JsonPathAppend(
-        engine::JsonPathAppend(engine::JsonPathAppend(path, list), index), member);
+    return engine::JsonPathAppend(engine::JsonPathAppend(engine::JsonPathAppend(path, list), index),
+                                  member);
 }
 
 template <typename List>
@@ -83,7 +83,8 @@ int RecordRangeMender::Mend(PlayerData& data, const GameStorage& storage,
         }
         if (maxLevel == 0)
             maxLevel = UpgradeRoomZone().maxLevel;
-        const std::string path = engine::JsonPathAppend(engine::JsonPathAppend(rooms, "roomDatas"), i);
+        const std::string path =
+            engine::JsonPathAppend(engine::JsonPathAppend(rooms, "roomDatas"), i);
         m.Clamp(room.Level, 1, maxLevel, At(path, level));
         Collected(m, room.collectedResources, path);
         for (std::size_t p = 0; p < room.roomParts.size(); ++p) {
@@ -104,7 +105,8 @@ int RecordRangeMender::Mend(PlayerData& data, const GameStorage& storage,
     for (std::size_t i = 0; i < data.MinionsData.minionDatas.size(); ++i) {
         MinionData& minion = *data.MinionsData.minionDatas[i];
         const std::string path = engine::JsonPathAppend(minions, i);
-        m.Clamp(minion.MinionCount, 0, MinionData::MaxCount, At(path, "<MinionCount>k__BackingField"));
+        m.Clamp(minion.MinionCount, 0, MinionData::MaxCount,
+                At(path, "<MinionCount>k__BackingField"));
         m.Clamp(minion.MinionLevel, 1, MaxHeroLevel, At(path, "<MinionLevel>k__BackingField"));
         Collected(m, minion.collectedResources, path);
     }
@@ -118,7 +120,8 @@ int RecordRangeMender::Mend(PlayerData& data, const GameStorage& storage,
         if (const PropertySet* set = balance.GetPropertySet(value.PropertyType)) {
             const float last = set->BalanceCurve.LastTime();
             if (std::isfinite(last))
-                maxLevel = static_cast<int32_t>(std::clamp(std::ceil(last), 1.f, float(MaxHeroLevel)));
+                maxLevel =
+                    static_cast<int32_t>(std::clamp(std::ceil(last), 1.f, float(MaxHeroLevel)));
         }
         m.Clamp(value.Level, 1, maxLevel, At(engine::JsonPathAppend(properties, i), level));
     }

@@ -8,10 +8,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/progress/SaturatingMath.h"
 #include "game/frame/PropertySet.h"
 #include "game/presentation/VibrationController.h"
 #include "game/progress/PlayerStorage.h"
+#include "game/progress/SaturatingMath.h"
 #include "game/ui/UpgradeViewPanel.h"
 
 void UpgradeItem::OnCreate() {

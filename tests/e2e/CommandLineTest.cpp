@@ -12,9 +12,9 @@ namespace {
 
 struct BadRun {
     const char* name;
-    std::string args;           // after --headless --data-dir DATA
-    std::string inputFile;      // written to input.jsonl when not empty
-    std::string messagePart;    // must appear in stderr
+    std::string args;         // after --headless --data-dir DATA
+    std::string inputFile;    // written to input.jsonl when not empty
+    std::string messagePart;  // must appear in stderr
 };
 
 class CommandLineTest : public ::testing::Test {
@@ -53,8 +53,8 @@ TEST_F(CommandLineTest, BadArgumentsAndInputsExitWithTwoAndWriteNothing) {
             testutil::WriteFile(dir / "input.jsonl", c.inputFile);
             args.replace(args.find("INPUT"), 5, (dir / "input.jsonl").string());
         }
-        auto r = RunHelixlab("--headless --seconds 1 --data-dir '" + Data() + "' " + args,
-                             dir.Path());
+        auto r =
+            RunHelixlab("--headless --seconds 1 --data-dir '" + Data() + "' " + args, dir.Path());
         EXPECT_EQ(r.exitCode, 2) << c.name << ": " << r.err;
         EXPECT_NE(r.err.find(c.messagePart), std::string::npos) << c.name << ": " << r.err;
         EXPECT_FALSE(std::filesystem::exists(Data())) << c.name << " wrote the data dir";

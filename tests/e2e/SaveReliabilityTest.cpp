@@ -1,6 +1,6 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,9 +107,8 @@ protected:
     fs::path Data() const { return dir / "data"; }
     fs::path Trace() const { return dir / "trace.jsonl"; }
     std::vector<std::string> Args(const std::string& seconds) const {
-        return {"--headless", "--bot",   "--seed",           "5",
-                "--seconds",  seconds,   "--data-dir",       Data().string(),
-                "--trace",    Trace().string()};
+        return {"--headless", "--bot",      "--seed",        "5",       "--seconds",
+                seconds,      "--data-dir", Data().string(), "--trace", Trace().string()};
     }
 };
 
@@ -148,9 +147,8 @@ TEST_F(SaveReliabilityTest, AKillAfterAMinuteOfAutoplayKeepsWhatTheLastPeriodicS
 
 TEST_F(SaveReliabilityTest, HangUpQuitsAsClosingTheWindowDoesAndSaves) {
     Running game(Args("100000"), dir.Path());
-    ASSERT_TRUE(game.WaitFor(Trace(), [](const json& line) {
-        return line["event"] == "LevelStartAction";
-    }));
+    ASSERT_TRUE(game.WaitFor(Trace(),
+                             [](const json& line) { return line["event"] == "LevelStartAction"; }));
     game.Signal(SIGHUP);
     EXPECT_EQ(game.Wait(), 0);
     // The quit notification saved: its save line comes right before the "quit" line.
@@ -191,8 +189,8 @@ TEST_F(SaveReliabilityTest, ASecondCopyOnTheSameDataDirExitsWithTwoAndTheFirstGo
 TEST_F(SaveReliabilityTest, AnUnrelatedBadKeyKeepsTheProgressAndTheGameSaysSo) {
     fs::create_directories(Data());
     // A record of a hero at level 7, and beside it a key whose value is no JSON at all.
-    auto made = RunHelixlab("--headless --seconds 7 --data-dir '" + Data().string() + "'",
-                            dir.Path());
+    auto made =
+        RunHelixlab("--headless --seconds 7 --data-dir '" + Data().string() + "'", dir.Path());
     ASSERT_EQ(made.exitCode, 0) << made.err;
     json store = json::parse(ReadAll(Data() / "settings.json"));
     json record = json::parse(store["_playerSave_template"].get<std::string>());
@@ -235,8 +233,7 @@ TEST_F(SaveReliabilityTest, AFileThatCannotBeReadIsAnErrorAndIsLeftAsItIs) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(ReadAll(dir / "err.txt").find((Data() / "settings.json").string()),
-              std::string::npos)
+    EXPECT_NE(ReadAll(dir / "err.txt").find((Data() / "settings.json").string()), std::string::npos)
         << ReadAll(dir / "err.txt");
     fs::permissions(Data() / "settings.json", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadAll(Data() / "settings.json"), text);
@@ -248,8 +245,8 @@ TEST_F(SaveReliabilityTest, AFileThatCannotBeReadIsAnErrorAndIsLeftAsItIs) {
 
 TEST_F(SaveReliabilityTest, AHugeMinionCountStartsPlaysAndIsMendedWithTheOriginalKept) {
     fs::create_directories(Data());
-    auto made = RunHelixlab("--headless --seconds 7 --data-dir '" + Data().string() + "'",
-                            dir.Path());
+    auto made =
+        RunHelixlab("--headless --seconds 7 --data-dir '" + Data().string() + "'", dir.Path());
     ASSERT_EQ(made.exitCode, 0) << made.err;
     json store = json::parse(ReadAll(Data() / "settings.json"));
     json record = json::parse(store["_playerSave_template"].get<std::string>());
@@ -261,13 +258,13 @@ TEST_F(SaveReliabilityTest, AHugeMinionCountStartsPlaysAndIsMendedWithTheOrigina
     store["_playerSave_template"] = original;
     testutil::WriteFile(Data() / "settings.json", store.dump());
 
-    auto r = RunHelixlab("--headless --seconds 20 --data-dir '" + Data().string() + "'",
-                         dir.Path());
+    auto r =
+        RunHelixlab("--headless --seconds 20 --data-dir '" + Data().string() + "'", dir.Path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     json mended = Record(Data());
-    EXPECT_EQ(mended["<MinionsData>k__BackingField"]["minionDatas"][0]
-                    ["<MinionCount>k__BackingField"],
-              2);
+    EXPECT_EQ(
+        mended["<MinionsData>k__BackingField"]["minionDatas"][0]["<MinionCount>k__BackingField"],
+        2);
     EXPECT_EQ(mended["<HeroData>k__BackingField"]["<Level>k__BackingField"], 100000);
     EXPECT_GE(mended["<Inventory>k__BackingField"]["inventoryItems"][0]["<Count>k__BackingField"],
               0);
