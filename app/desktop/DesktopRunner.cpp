@@ -233,6 +233,7 @@ int DesktopRunner::Run() {
         ViewSetup view = WorldRenderer::SetupView(lists, width, height);
         w.world.Draw(lists, view, width, height);
         w.ui.BeginFrame(width, height, static_cast<float>(elapsed));
+        w.ui.SetPointer(w.input.PointerInside(), w.input.Pointer(), w.input.HeldButton());
         const bool dragging = w.input.PointerDragging() && lists.Joystick();
         w.ui.PlaceJoystick(dragging, w.input.PointerOrigin(), w.input.PointerHandle());
         w.ui.DrawScene(lists, view);
