@@ -541,6 +541,18 @@ TextLayout::Measure UiRenderer::Measure() {
     return &MeasureText;
 }
 
+void UiRenderer::DrawPaused() {
+    ImDrawList* fg = ImGui::GetForegroundDrawList();
+    const ImVec2 size(static_cast<float>(width), static_cast<float>(height));
+    fg->AddRectFilled(ImVec2(0.f, 0.f), size, IM_COL32(8, 10, 18, 150));
+    const char* label = "Paused";
+    const float px = std::max(28.f, std::min(size.x, size.y) * 0.09f);
+    const ImVec2 extent = font->CalcTextSizeA(px, FLT_MAX, 0.f, label);
+    const ImVec2 at((size.x - extent.x) * 0.5f, (size.y - extent.y) * 0.5f);
+    fg->AddText(font, px, ImVec2(at.x + 2.f, at.y + 2.f), IM_COL32(0, 0, 0, 160), label);
+    fg->AddText(font, px, at, IM_COL32(255, 255, 255, 240), label);
+}
+
 engine::Button* UiRenderer::ButtonAt(Vec2 pixel) const {
     for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
         if (pixel.x >= it->min.x && pixel.x <= it->max.x && pixel.y >= it->min.y &&

@@ -49,6 +49,8 @@ public:
     void DrawJoystick(engine::Vec2 origin, engine::Vec2 handle, float radius);
     // A small text box in the top left corner (the frame time).
     void DrawOverlay(const std::string& text);
+    // Dims the window and says "Paused" in its middle (the window lost its focus).
+    void DrawPaused();
     void EndFrame();
 
     // Measures text in the interface's font, as DrawScene lays it out.
