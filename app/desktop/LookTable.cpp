@@ -45,6 +45,8 @@ constexpr std::array kSprites = {
     // The worlds of the level strip.
     NamedSprite{"world_01", {LookTable::Shape::Round, {0.3f, 0.75f, 0.55f, 1.f}}},
     NamedSprite{"world_02", {LookTable::Shape::Round, {0.95f, 0.55f, 0.2f, 1.f}}},
+    // A panel's card: a rounded rectangle in the image's own colour.
+    NamedSprite{"ui/panel", {LookTable::Shape::RoundedRect, {1.f, 1.f, 1.f, 1.f}}},
     NamedSprite{"ui/star", {LookTable::Shape::Round, {1.f, 0.82f, 0.15f, 1.f}}},
 };
 

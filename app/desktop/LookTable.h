@@ -13,7 +13,7 @@ struct LookTable {
         engine::Color color;
         float emission = 0.f;  // 0 lit, 1 the colour as it is
     };
-    enum class Shape { Rect, Round, Ring };
+    enum class Shape { Rect, Round, Ring, RoundedRect };
     struct Sprite {
         Shape shape = Shape::Rect;
         engine::Color tint;  // multiplies the image's colour

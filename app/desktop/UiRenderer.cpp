@@ -14,6 +14,7 @@
 
 #include "app/desktop/LookTable.h"
 #include "app/desktop/SceneLists.h"
+#include "app/desktop/TextLayout.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -46,6 +47,13 @@ constexpr Color kSliderFill{0.36f, 0.85f, 0.42f, 1.f};
 constexpr float kSliderInset = 0.12f;
 // A held button is drawn at this share of its size, about its centre.
 constexpr float kPressedScale = 0.94f;
+
+// The font the interface is drawn with, for measuring text.
+ImFont* gFont = nullptr;
+
+float MeasureText(const char* begin, const char* end, float size) {
+    return gFont ? gFont->CalcTextSizeA(size, FLT_MAX, 0.f, begin, end).x : 0.f;
+}
 
 ImU32 ToImColor(const Color& c, float alpha) {
     auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
@@ -107,6 +115,7 @@ bool UiRenderer::Init(const char* glslHeader, std::string& error) {
     }
     if (!font)
         font = io.Fonts->AddFontDefault();
+    gFont = font;
     initialised = true;
     std::string version(glslHeader);
     while (!version.empty() && (version.back() == '\n' || version.back() == ' ')) {
@@ -415,7 +424,18 @@ void UiRenderer::DrawImage(const engine::Image& image, const UiLayout::Frame& fr
     const float fill = filled ? image.ClampedFill() : 1.f;
     if (fill <= 0.f)
         return;
-    const bool round = look.shape != LookTable::Shape::Rect;
+    if (look.shape == LookTable::Shape::RoundedRect && !filled) {
+        // Corners rounded by a twentieth of the shorter side, on a screen canvas where the
+        // rectangle stays upright.
+        ImVec2 a, c;
+        if (!map.world && map.Map({lo.x, hi.y}, a) && map.Map({hi.x, lo.y}, c)) {
+            const float rounding = 0.05f * std::min(c.x - a.x, c.y - a.y);
+            list->AddRectFilled(a, c, col, rounding);
+            return;
+        }
+    }
+    const bool round =
+        look.shape == LookTable::Shape::Round || look.shape == LookTable::Shape::Ring;
     const bool ring = look.shape == LookTable::Shape::Ring;
 
     if (filled && image.fillMethod == engine::Image::FillMethod::Horizontal) {
@@ -539,94 +559,13 @@ void UiRenderer::DrawText(const engine::Text& text, const UiLayout::Frame& rect,
         map.Map({rect.max.x, rect.min.y}, bottomRight);
     }
 
-    // Lay the runs out in lines: measure, then place by the alignment.
-    struct Piece {
-        const char* begin;
-        const char* end;
-        float size;
-        ImU32 color;
-        float width;
-    };
-    struct Line {
-        int first, count;
-        float width, height;
-    };
-    static thread_local std::vector<Piece> pieces;
-    static thread_local std::vector<Line> lines;
-    pieces.clear();
-    lines.clear();
-    lines.push_back({0, 0, 0.f, text.fontSize * pixels});
-    for (const auto& run : runs) {
-        float size = (run.size ? static_cast<float>(*run.size) : text.fontSize) * pixels;
-        ImU32 col = ToImColor(run.color.value_or(text.color), alpha);
-        const char* p = run.text.data();
-        const char* end = p + run.text.size();
-        while (p <= end) {
-            const char* nl = std::find(p, end, '\n');
-            if (nl > p) {
-                float w = font->CalcTextSizeA(size, FLT_MAX, 0.f, p, nl).x;
-                pieces.push_back({p, nl, size, col, w});
-                Line& line = lines.back();
-                line.count++;
-                line.width += w;
-                line.height = std::max(line.height, size);
-            }
-            if (nl == end)
-                break;
-            lines.push_back({static_cast<int>(pieces.size()), 0, 0.f, size});
-            p = nl + 1;
+    TextLayout::Lay(text, runs, pixels, Vec2(topLeft.x, topLeft.y),
+                    Vec2(bottomRight.x, bottomRight.y), &MeasureText, textLayout);
+    for (const TextLayout::Piece& piece : textLayout.pieces) {
+        if (piece.size >= TextLayout::kMinPixels) {
+            list->AddText(font, piece.size, ImVec2(piece.at.x, piece.at.y),
+                          ToImColor(piece.color, alpha), piece.begin, piece.end);
         }
-    }
-    float blockHeight = 0.f;
-    for (const Line& line : lines)
-        blockHeight += line.height * 1.1f;
-
-    using A = engine::Text::Alignment;
-    int column = 1, row = 1;  // 0 start, 1 middle, 2 end
-    switch (text.alignment) {
-        case A::UpperLeft:
-            column = 0, row = 0;
-            break;
-        case A::UpperCenter:
-            column = 1, row = 0;
-            break;
-        case A::UpperRight:
-            column = 2, row = 0;
-            break;
-        case A::MiddleLeft:
-            column = 0, row = 1;
-            break;
-        case A::MiddleCenter:
-            column = 1, row = 1;
-            break;
-        case A::MiddleRight:
-            column = 2, row = 1;
-            break;
-        case A::LowerLeft:
-            column = 0, row = 2;
-            break;
-        case A::LowerCenter:
-            column = 1, row = 2;
-            break;
-        case A::LowerRight:
-            column = 2, row = 2;
-            break;
-    }
-    float boxW = bottomRight.x - topLeft.x, boxH = bottomRight.y - topLeft.y;
-    float y = topLeft.y + (boxH - blockHeight) * 0.5f * static_cast<float>(row);
-    for (const Line& line : lines) {
-        float x = topLeft.x + (boxW - line.width) * 0.5f * static_cast<float>(column);
-        for (int i = line.first; i < line.first + line.count; ++i) {
-            const Piece& piece = pieces[static_cast<size_t>(i)];
-            if (piece.size >= 3.f) {
-                // Smaller pieces sit on the line's baseline.
-                float dy = (line.height - piece.size) * 0.8f;
-                list->AddText(font, piece.size, ImVec2(x, y + dy), piece.color, piece.begin,
-                              piece.end);
-            }
-            x += piece.width;
-        }
-        y += line.height * 1.1f;
     }
 }
 
@@ -702,6 +641,22 @@ void UiRenderer::DrawOverlay(const std::string& text) {
     fg->AddRectFilled(ImVec2(6.f, 6.f), ImVec2(18.f + extent.x, 18.f + extent.y),
                       IM_COL32(0, 0, 0, 160), 4.f);
     fg->AddText(font, size, ImVec2(12.f, 12.f), IM_COL32(255, 255, 255, 255), text.c_str());
+}
+
+TextLayout::Measure UiRenderer::Measure() {
+    return &MeasureText;
+}
+
+void UiRenderer::DrawPaused() {
+    ImDrawList* fg = ImGui::GetForegroundDrawList();
+    const ImVec2 size(static_cast<float>(width), static_cast<float>(height));
+    fg->AddRectFilled(ImVec2(0.f, 0.f), size, IM_COL32(8, 10, 18, 150));
+    const char* label = "Paused";
+    const float px = std::max(28.f, std::min(size.x, size.y) * 0.09f);
+    const ImVec2 extent = font->CalcTextSizeA(px, FLT_MAX, 0.f, label);
+    const ImVec2 at((size.x - extent.x) * 0.5f, (size.y - extent.y) * 0.5f);
+    fg->AddText(font, px, ImVec2(at.x + 2.f, at.y + 2.f), IM_COL32(0, 0, 0, 160), label);
+    fg->AddText(font, px, at, IM_COL32(255, 255, 255, 240), label);
 }
 
 engine::Button* UiRenderer::ButtonAt(Vec2 pixel) const {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/desktop/TextLayout.h"
 #include "app/desktop/UiLayout.h"
 #include "app/desktop/WorldRenderer.h"
 #include "engine/math/Vec.h"
@@ -48,7 +49,12 @@ public:
     void DrawJoystick(engine::Vec2 origin, engine::Vec2 handle, float radius);
     // A small text box in the top left corner (the frame time).
     void DrawOverlay(const std::string& text);
+    // Dims the window and says "Paused" in its middle (the window lost its focus).
+    void DrawPaused();
     void EndFrame();
+
+    // Measures text in the interface's font, as DrawScene lays it out.
+    static TextLayout::Measure Measure();
 
     // The topmost button drawn under a point (pixels from the top left), or none; none too
     // where an element of another panel drawn over the button covers the point.
@@ -152,4 +158,5 @@ private:
     unsigned previewTexture = 0;
     engine::Vec2 previewPixels{0.f};
     std::unordered_map<const engine::Text*, CachedRuns> runCache;
+    TextLayout::Result textLayout;
 };
