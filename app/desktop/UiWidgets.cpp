@@ -99,7 +99,7 @@ struct Walk {
             out->push_back(w);
         }
         for (const engine::Transform* child : object.transform().Children())
-            Visit(child->gameObject(), top ? top : &child->gameObject(), frame, alpha);
+            Visit(child->gameObject(), top, frame, alpha);
     }
 };
 
@@ -152,7 +152,7 @@ void UiWidgets::CollectCanvas(const engine::Canvas& canvas, Vec2 screen,
     if (alpha <= 0.002f)
         return;
     for (const engine::Transform* child : object.transform().Children())
-        walk.Visit(child->gameObject(), nullptr, root, alpha);
+        walk.Visit(child->gameObject(), &child->gameObject(), root, alpha);
 }
 
 std::string UiWidgets::TraceFields(const std::string& panel) const {
