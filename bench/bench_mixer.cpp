@@ -23,15 +23,14 @@ void BM_MixTenMillisecondsOf32Voices(benchmark::State& state) {
     engine::AudioBackend::Install(mixer);
     {
         engine::Scene scene("mix");
-        const char* clips[] = {"battle_melody", "hub_melody", "rifle_shot", "bullet_hit",
+        const char* clips[] = {"battle_melody", "hub_melody",   "rifle_shot", "bullet_hit",
                                "prop_hit",      "storm_strike", "footstep_1", "token_tick_1"};
         std::vector<engine::AudioSource*> sources;
         for (int i = 0; i < AudioMixer::kMaxVoices; ++i) {
             auto* s = scene.CreateGameObject("voice")->AddComponent<engine::AudioSource>();
             const std::string name = clips[i % 8];
-            s->clip = engine::AudioClip::Make(name, name.find("melody") != std::string::npos
-                                                        ? 48.f
-                                                        : 0.5f);
+            s->clip = engine::AudioClip::Make(
+                name, name.find("melody") != std::string::npos ? 48.f : 0.5f);
             s->loop = true;
             s->volume = 0.3f + 0.02f * static_cast<float>(i);
             sources.push_back(s);

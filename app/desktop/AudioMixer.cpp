@@ -140,6 +140,16 @@ void AudioMixer::Mix(float* out, int frames) {
             v.position += v.step;
         }
     }
+    // The master volume, ramped over the buffer so that a change makes no click.
+    const float master = std::clamp(masterVolume, 0.f, 1.f);
+    const float masterStep =
+        frames > 0 ? (master - masterApplied) / static_cast<float>(frames) : 0.f;
+    for (int i = 0; i < frames; ++i) {
+        masterApplied += masterStep;
+        out[i * 2] *= masterApplied;
+        out[i * 2 + 1] *= masterApplied;
+    }
+    masterApplied = master;
     // The limiter: down at once to keep a peak under the ceiling, back up slowly.
     for (int i = 0; i < frames; ++i) {
         float& left = out[i * 2];
@@ -151,6 +161,11 @@ void AudioMixer::Mix(float* out, int frames) {
         left *= limiterGain;
         right *= limiterGain;
     }
+}
+
+void AudioMixer::SetMasterVolume(float volume) {
+    std::lock_guard lock(mutex);
+    masterVolume = volume;
 }
 
 int AudioMixer::VoiceCount() const {

@@ -35,6 +35,8 @@ public:
 
     // Main thread, once a frame: the sources' current settings.
     void Sync();
+    // Main thread: the level of the whole mix, 0 to 1 (reached within one buffer).
+    void SetMasterVolume(float volume);
     // Audio thread: fills `frames` interleaved stereo frames.
     void Mix(float* out, int frames);
     // Makes a clip's samples now (main thread), so that its first play costs nothing.
@@ -72,5 +74,7 @@ private:
     mutable std::mutex mutex;
     std::vector<Voice> voices;  // capacity kMaxVoices
     float limiterGain = 1.f;    // audio thread only
+    float masterVolume = 1.f;   // under the mutex
+    float masterApplied = 1.f;  // audio thread only
     std::unordered_map<const engine::AudioClip*, std::shared_ptr<const Samples>> samplesOf;
 };

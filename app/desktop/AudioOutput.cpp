@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "game/presentation/PresentationContent.h"
 #include "game/presentation/SoundsStorage.h"
+#include "game/progress/WindowSettings.h"
 #include "game/scene/ComponentRegistry.h"
 
 namespace {
@@ -101,8 +102,10 @@ void AudioOutput::Attach() {
 }
 
 void AudioOutput::Sync() {
-    if (mixer)
-        mixer->Sync();
+    if (!mixer)
+        return;
+    mixer->Sync();
+    mixer->SetMasterVolume(WindowSettings::MasterVolume);
 }
 
 void AudioOutput::Close() {

@@ -27,7 +27,8 @@ public:
     int SampleRate() const { return rate; }
     // Makes the samples of every clip of the content's sound library now, before play starts.
     void Prepare(const ComponentRegistry& content);
-    // Once a frame, after the game's steps: the sources' volumes and pitches reach the mixer.
+    // Once a frame, after the game's steps: the sources' volumes and pitches and the player's
+    // master volume reach the mixer.
     void Sync();
 
 private:

@@ -159,8 +159,8 @@ public:
             const float x = dice.Next();
             const float aHigh = 1.f - std::exp(-kTwoPi * std::min(high, 0.45f * rate) / rate);
             const float aLow = 1.f - std::exp(-kTwoPi * std::min(low, 0.45f * rate) / rate);
-            highState += aHigh * (x - highState);        // below highHz
-            lowState += aLow * (highState - lowState);   // below lowHz
+            highState += aHigh * (x - highState);       // below highHz
+            lowState += aLow * (highState - lowState);  // below lowHz
             Add(first + n, (highState - lowState) * EnvelopeAt(env, t, hold) * amp);
             low *= sweepStep;
             high *= sweepStep;
@@ -258,15 +258,14 @@ private:
 };
 
 // Common timbres.
-const std::initializer_list<Partial> kBell = {{1.f, 1.f, 0.f}, {2.76f, 0.35f, 6.f},
-                                              {5.4f, 0.12f, 12.f}};
-const std::initializer_list<Partial> kPluck = {{1.f, 1.f, 0.f}, {2.f, 0.35f, 5.f},
-                                               {3.f, 0.15f, 9.f}};
+const std::initializer_list<Partial> kBell = {
+    {1.f, 1.f, 0.f}, {2.76f, 0.35f, 6.f}, {5.4f, 0.12f, 12.f}};
+const std::initializer_list<Partial> kPluck = {
+    {1.f, 1.f, 0.f}, {2.f, 0.35f, 5.f}, {3.f, 0.15f, 9.f}};
 const std::initializer_list<Partial> kSoft = {{1.f, 1.f, 0.f}, {2.f, 0.18f, 0.f}};
-const std::initializer_list<Partial> kFlute = {{1.f, 1.f, 0.f}, {2.f, 0.12f, 0.f},
-                                               {3.f, 0.04f, 0.f}};
-const std::initializer_list<Partial> kReed = {{1.f, 1.f, 0.f}, {3.f, 0.3f, 0.f},
-                                              {5.f, 0.12f, 0.f}};
+const std::initializer_list<Partial> kFlute = {
+    {1.f, 1.f, 0.f}, {2.f, 0.12f, 0.f}, {3.f, 0.04f, 0.f}};
+const std::initializer_list<Partial> kReed = {{1.f, 1.f, 0.f}, {3.f, 0.3f, 0.f}, {5.f, 0.12f, 0.f}};
 const std::initializer_list<Partial> kPure = {{1.f, 1.f, 0.f}};
 
 // --- Music ----------------------------------------------------------------------------------
@@ -325,7 +324,8 @@ void HubMusic(Canvas& c, Dice& dice) {
         const auto& figure = kFigures[static_cast<size_t>((b / 4) % 3)];
         for (int e = 0; e < 8; ++e) {
             const int step = figure[static_cast<size_t>(e)];
-            const int note = step == 3 ? bar.chord[0] + 24 : bar.chord[static_cast<size_t>(step)] + 12;
+            const int note =
+                step == 3 ? bar.chord[0] + 24 : bar.chord[static_cast<size_t>(step)] + 12;
             const float accent = e % 2 == 0 ? 1.f : 0.7f;
             c.Tone(t0 + static_cast<float>(e) * beat * 0.5f, 0.1f, Hz(static_cast<float>(note)),
                    0.035f * accent, Env{0.004f, 0.35f, 0.f, 0.3f}, kBell);
@@ -362,10 +362,10 @@ void HubMusic(Canvas& c, Dice& dice) {
 void BattleMusic(Canvas& c, Dice& dice) {
     const Chord Am{57, 60, 64}, F{57, 60, 65}, C{55, 60, 64}, G{55, 59, 62}, E{56, 59, 64},
         Dm{57, 62, 65};
-    const std::array<Bar, 24> bars = {{{Am, 45}, {F, 41}, {C, 36}, {G, 43}, {Am, 45}, {F, 41},
-                                       {G, 43},  {E, 40}, {Am, 45}, {F, 41}, {C, 36}, {G, 43},
-                                       {Dm, 38}, {Am, 45}, {E, 40}, {E, 40}, {F, 41}, {G, 43},
-                                       {Am, 45}, {Am, 45}, {F, 41}, {G, 43}, {E, 40}, {E, 40}}};
+    const std::array<Bar, 24> bars = {{{Am, 45}, {F, 41},  {C, 36},  {G, 43}, {Am, 45}, {F, 41},
+                                       {G, 43},  {E, 40},  {Am, 45}, {F, 41}, {C, 36},  {G, 43},
+                                       {Dm, 38}, {Am, 45}, {E, 40},  {E, 40}, {F, 41},  {G, 43},
+                                       {Am, 45}, {Am, 45}, {F, 41},  {G, 43}, {E, 40},  {E, 40}}};
     const float beat = 0.5f;
     const float barLength = beat * 4.f;
     const int loopBars = std::max(1, static_cast<int>(c.Seconds() / barLength + 0.5f));
@@ -375,8 +375,8 @@ void BattleMusic(Canvas& c, Dice& dice) {
         const Bar& bar = bars[static_cast<size_t>(inLoop)];
         const float t0 = static_cast<float>(b) * barLength;
         for (int note : bar.chord) {
-            c.Tone(t0, barLength, Hz(static_cast<float>(note)), 0.04f,
-                   Env{0.25f, 1.f, 0.6f, 0.8f}, kSoft);
+            c.Tone(t0, barLength, Hz(static_cast<float>(note)), 0.04f, Env{0.25f, 1.f, 0.6f, 0.8f},
+                   kSoft);
         }
         for (int e = 0; e < 8; ++e) {
             const int note = bar.bass - 12 + (e % 4 == 3 ? 12 : 0);
@@ -394,9 +394,8 @@ void BattleMusic(Canvas& c, Dice& dice) {
                         Env{0.002f, 0.08f, 0.f, 0.1f}, 1200.f, 7000.f, dice);
             }
             for (int e = 0; e < 8; ++e) {
-                c.Noise(t0 + static_cast<float>(e) * beat * 0.5f, 0.005f,
-                        e % 2 ? 0.05f : 0.03f, Env{0.002f, 0.02f, 0.f, 0.03f}, 7000.f, 14000.f,
-                        dice);
+                c.Noise(t0 + static_cast<float>(e) * beat * 0.5f, 0.005f, e % 2 ? 0.05f : 0.03f,
+                        Env{0.002f, 0.02f, 0.f, 0.03f}, 7000.f, 14000.f, dice);
             }
         }
         // Arpeggio on the off-beats.
@@ -411,8 +410,7 @@ void BattleMusic(Canvas& c, Dice& dice) {
                     continue;
                 const int note = kRiff[static_cast<size_t>((e + inLoop) % 8)];
                 c.Tone(t0 + static_cast<float>(e) * beat * 0.5f, 0.18f,
-                       Hz(static_cast<float>(note)), 0.045f, Env{0.01f, 0.2f, 0.5f, 0.12f},
-                       kReed);
+                       Hz(static_cast<float>(note)), 0.045f, Env{0.01f, 0.2f, 0.5f, 0.12f}, kReed);
             }
         }
     }
@@ -440,8 +438,7 @@ void Effect(ClipSynth::Voice voice, Canvas& c, Dice& dice, float detune) {
             c.Echo(0.06f, 0.2f, 0.25f);
             break;
         case V::PayTick:
-            c.Tone(0.f, 0.f, Hz(88.f) * detune, 0.6f, Env{0.001f, 0.07f, 0.f, 0.07f}, kBell,
-                   0.96f);
+            c.Tone(0.f, 0.f, Hz(88.f) * detune, 0.6f, Env{0.001f, 0.07f, 0.f, 0.07f}, kBell, 0.96f);
             c.Noise(0.f, 0.f, 0.15f, Env{0.001f, 0.01f, 0.f, 0.01f}, 2000.f, 8000.f, dice);
             c.Reverb(0.15f, 0.6f);
             break;
@@ -522,8 +519,8 @@ void Effect(ClipSynth::Voice voice, Canvas& c, Dice& dice, float detune) {
         case V::XpSparkle: {
             static constexpr std::array<int, 4> kNotes = {84, 88, 91, 96};
             for (size_t i = 0; i < kNotes.size(); ++i) {
-                c.Tone(0.04f * static_cast<float>(i), 0.f, Hz(static_cast<float>(kNotes[i])),
-                       0.25f, Env{0.002f, 0.12f, 0.f, 0.1f}, kBell);
+                c.Tone(0.04f * static_cast<float>(i), 0.f, Hz(static_cast<float>(kNotes[i])), 0.25f,
+                       Env{0.002f, 0.12f, 0.f, 0.1f}, kBell);
             }
             c.Echo(0.07f, 0.3f, 0.3f);
             break;
@@ -629,8 +626,8 @@ void Effect(ClipSynth::Voice voice, Canvas& c, Dice& dice, float detune) {
             static constexpr std::array<int, 4> kFall = {67, 66, 65, 64};
             for (size_t i = 0; i < kFall.size(); ++i) {
                 const float hold = i + 1 == kFall.size() ? 0.6f : 0.25f;
-                c.Tone(0.35f * static_cast<float>(i), hold, Hz(static_cast<float>(kFall[i])),
-                       0.3f, Env{0.02f, 0.3f, 0.6f, 0.15f}, kReed, 0.98f, 0.006f);
+                c.Tone(0.35f * static_cast<float>(i), hold, Hz(static_cast<float>(kFall[i])), 0.3f,
+                       Env{0.02f, 0.3f, 0.6f, 0.15f}, kReed, 0.98f, 0.006f);
             }
             for (int note : {52, 55, 60})
                 c.Tone(1.05f, 0.5f, Hz(static_cast<float>(note)), 0.1f,
@@ -651,9 +648,8 @@ void Effect(ClipSynth::Voice voice, Canvas& c, Dice& dice, float detune) {
         case V::Melody:
         case V::BattleMelody:
         case V::Blip:
-            c.Tone(0.f, 0.f, 880.f * detune, 0.4f, Env{0.002f, std::max(0.05f, L * 0.3f), 0.f,
-                                                       std::max(0.05f, L * 0.3f)},
-                   kSoft);
+            c.Tone(0.f, 0.f, 880.f * detune, 0.4f,
+                   Env{0.002f, std::max(0.05f, L * 0.3f), 0.f, std::max(0.05f, L * 0.3f)}, kSoft);
             break;
     }
 }

@@ -21,11 +21,11 @@
 #include "game/hero/AnimationController.h"
 #include "game/hero/PlayerController.h"
 #include "game/hub/BarEventZone.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/resources/ResourcePoolController.h"
 #include "game/resources/ResourcesStack.h"
 #include "game/ui/InventoryScreenAnimation.h"
-#include "game/presentation/SoundsStorage.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "game/hero/PlayerController.h"
 #include "game/hub/BarEventTrigger.h"
 #include "game/hub/BarEventZoneCircle.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/resources/ResourcePoolController.h"
 #include "game/resources/ResourcesStack.h"
 #include "game/ui/InventoryScreenAnimation.h"
-#include "game/presentation/SoundsStorage.h"
 
 namespace {
 

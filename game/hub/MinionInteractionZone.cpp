@@ -7,9 +7,9 @@
 #include "game/hub/Room.h"
 #include "game/hub/RoomEventZone.h"
 #include "game/hub/RoomMinions.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/progress/HeroData.h"
 #include "game/progress/MinionData.h"
-#include "game/presentation/SoundsStorage.h"
 
 void MinionInteractionZone::Construct(engine::Joystick* joystickService, PlayerController* player) {
     joystick = joystickService;

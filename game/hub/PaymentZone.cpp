@@ -10,10 +10,10 @@
 #include "game/hero/PlayerController.h"
 #include "game/hub/BarEventTrigger.h"
 #include "game/hub/BarEventZone.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/progress/CollectedResource.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/resources/ResourcePoolController.h"
-#include "game/presentation/SoundsStorage.h"
 
 namespace {
 constexpr float kWholeTolerance = 1e-4f;

@@ -6,8 +6,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/frame/GameManager.h"
 #include "game/hub/RoomPart.h"
-#include "game/progress/PlayerStorage.h"
 #include "game/presentation/SoundsStorage.h"
+#include "game/progress/PlayerStorage.h"
 
 namespace {
 constexpr engine::Vec3 kBuildShakeStrength{0.f, 0.35f, 0.f};

@@ -6,8 +6,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "game/progress/PlayerStorage.h"
 #include "game/presentation/SoundsStorage.h"
+#include "game/progress/PlayerStorage.h"
 
 namespace {
 constexpr engine::Vec3 kPieceShakeStrength{0.f, 0.5f, 0.f};

@@ -6,9 +6,9 @@
 #include "game/hero/PlayerController.h"
 #include "game/hub/Room.h"
 #include "game/hub/RoomEventZone.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/progress/RoomData.h"
 #include "game/tutorial/TutorialController.h"
-#include "game/presentation/SoundsStorage.h"
 
 void UpgradeRoomZone::Construct(engine::Joystick* joystickService, PlayerController* player,
                                 TutorialController* tutorial) {

@@ -71,8 +71,7 @@ void MusicPlayer::Update() {
         }
     }
     const float fade = manager->soundStorageSO->musicArrangements.crossFadeSeconds;
-    const float step =
-        fade > 0.f ? engine::Clock::unscaledDeltaTime / fade : 1.f;
+    const float step = fade > 0.f ? engine::Clock::unscaledDeltaTime / fade : 1.f;
     if (current.Holds()) {
         current.gain = std::min(1.f, current.gain + step);
         current.source->SetGain(current.gain);

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -15,7 +16,6 @@
 #include "engine/render/CameraDirector.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/time/Clock.h"
-#include "engine/audio/AudioClip.h"
 #include "game/presentation/AudioSourceObject.h"
 #include "game/presentation/SoundsStorage.h"
 
@@ -114,8 +114,7 @@ AudioSourceObject* SoundManager::PlayOnce(SoundType type, const engine::Vec3* po
         const SomeSound* sound = ConcreteSound(type);
         if (!sound || sound->audioClip.empty())
             return nullptr;
-        const int index = engine::Random::Range(0, static_cast<int>(sound->audioClip.size()));
-        source->PlayClip(*sound, static_cast<size_t>(index), false, NextPitch(*sound));
+        source->PlayClip(*sound, PickClip(*sound), false, NextPitch(*sound));
         if (position && source->IsBusy) {
             source->transform().SetPosition(*position);
             source->SetPlaced(true);
@@ -128,6 +127,10 @@ AudioSourceObject* SoundManager::PlayOnce(SoundType type, const engine::Vec3* po
     return nullptr;
 }
 
+size_t SoundManager::PickClip(const SomeSound& sound) {
+    return static_cast<size_t>(clipPicks.Range(0, static_cast<int>(sound.audioClip.size())));
+}
+
 float SoundManager::NextPitch(const SomeSound& sound) {
     const PitchClimb& rule = sound.pitchClimb;
     const auto kind = static_cast<size_t>(sound.soundType);
@@ -135,9 +138,8 @@ float SoundManager::NextPitch(const SomeSound& sound) {
         return 1.f;
     Climb& climb = climbs[kind];
     const double now = engine::Clock::unscaledTime;
-    climb.pitch = now - climb.lastTime <= rule.gapSeconds
-                      ? std::min(rule.max, climb.pitch + rule.step)
-                      : 1.f;
+    climb.pitch =
+        now - climb.lastTime <= rule.gapSeconds ? std::min(rule.max, climb.pitch + rule.step) : 1.f;
     climb.lastTime = now;
     return climb.pitch;
 }
@@ -174,8 +176,8 @@ float SoundManager::DistanceGain(float distance) const {
 engine::Vec3 SoundManager::ListenerPosition() {
     if (!director && engine::Clock::unscaledTime >= nextDirectorSearch) {
         // Looked for again now and then only: a scene without a camera costs no search a frame.
-        director = engine::Ref<engine::CameraDirector>(
-            scene().FindObjectOfType<engine::CameraDirector>());
+        director =
+            engine::Ref<engine::CameraDirector>(scene().FindObjectOfType<engine::CameraDirector>());
         nextDirectorSearch = engine::Clock::unscaledTime + 1.0;
     }
     engine::CameraDirector* camera = director.Get();
@@ -217,7 +219,9 @@ void SoundManager::PlaySoundContinuous(SoundType type, Condition condition) {
         if (CheckSource(type) || !IsAllowed(type))
             return;
         AudioSourceObject* source = GetFreeAudioSource();
-        source->PlaySound(ConcreteSound(type), true);
+        const SomeSound* sound = ConcreteSound(type);
+        if (sound && !sound->audioClip.empty())
+            source->PlayClip(*sound, PickClip(*sound), true);
         if (!source->IsBusy)
             return;  // nothing to play for this kind: the source stayed free
         scene().RunAsync(RunContinuous(type, std::move(condition), source));

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Statics.h"
+#include "engine/math/Random.h"
 #include "engine/math/Vec.h"
 #include "engine/time/Routine.h"
 #include "game/presentation/SoundType.h"
@@ -20,7 +21,7 @@ struct SomeSound;
 namespace engine {
 class CameraDirector;
 class Transform;
-}
+}  // namespace engine
 
 // The sound service: plays sounds of a kind on a pool of audio sources, either once or in a loop
 // that lasts while a caller's condition holds. Music (MainMelody) obeys CanPlayMusic, every other
@@ -95,6 +96,9 @@ private:
     // One-shot play of the kind, at a place or not; returns the source it took, if any.
     AudioSourceObject* PlayOnce(SoundType type, const engine::Vec3* position);
     float NextPitch(const SomeSound& sound);
+    // Which of the sound's clips plays: from a stream of the manager's own, so that sounds
+    // leave the game's random draws (and a seeded run's play) as they were.
+    size_t PickClip(const SomeSound& sound);
     engine::Routine RunContinuous(SoundType type, Condition condition,
                                   AudioSourceObject* sourceObject);
     const SomeSound* ConcreteSound(SoundType type) const;
@@ -102,6 +106,7 @@ private:
     engine::CancellationTokenSource cancellation;
     engine::Subscriptions subscriptions;
     std::vector<Climb> climbs;  // by kind
+    engine::Random::Generator clipPicks;
     engine::Ref<engine::CameraDirector> director;
     double nextDirectorSearch = 0.0;
 };

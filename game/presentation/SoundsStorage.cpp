@@ -104,7 +104,8 @@ void SoundsStorage::LoadJson(const nlohmann::ordered_json& document, std::string
                 break;
             }
         }
-        for (auto [key, name] : {std::pair{"hub", &music.hub}, std::pair{"battle", &music.battle}}) {
+        for (auto [key, name] :
+             {std::pair{"hub", &music.hub}, std::pair{"battle", &music.battle}}) {
             *name = node[key].String();
             bool found = false;
             for (size_t c = 0; melody && c < melody->audioClip.size(); ++c)

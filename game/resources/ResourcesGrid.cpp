@@ -8,13 +8,13 @@
 #include "engine/platform/Keyboard.h"
 #include "game/frame/Tags.h"
 #include "game/hero/PlayerController.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/resources/CustomGrid.h"
 #include "game/resources/ResourceBody.h"
 #include "game/resources/ResourcePoolController.h"
 #include "game/resources/ResourcesBodyPool.h"
 #include "game/resources/ResourcesCountView.h"
 #include "game/resources/ResourcesStack.h"
-#include "game/presentation/SoundsStorage.h"
 
 void ResourcesGrid::Construct(PlayerController* player, ResourcesBodyPool* pool) {
     playerController = player;
@@ -60,9 +60,8 @@ void ResourcesGrid::AddResource(engine::Vec3 origin, ResourceType resource) {
                 return;
             self->OnPlayResourceMove(point, resource);
             SoundsStorage::SomeSoundPlayAt(SoundType::ShelfFilled,
-                                           point->PointTransform
-                                               ? point->PointTransform->position()
-                                               : self->transform().position());
+                                           point->PointTransform ? point->PointTransform->position()
+                                                                 : self->transform().position());
         },
         false);
 }

@@ -5,9 +5,9 @@
 #include "engine/math/Random.h"
 #include "game/combat/HitPointController.h"
 #include "game/hero/PlayerController.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/resources/ResourcesStorage.h"
-#include "game/presentation/SoundsStorage.h"
 
 void ResourcesStack::Construct(PlayerController* player) {
     playerController = player;

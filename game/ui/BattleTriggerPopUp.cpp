@@ -12,8 +12,8 @@
 #include "game/frame/Installer.h"
 #include "game/frame/UIController.h"
 #include "game/hero/PlayerController.h"
-#include "game/presentation/VibrationController.h"
 #include "game/presentation/SoundsStorage.h"
+#include "game/presentation/VibrationController.h"
 
 void BattleTriggerPopUp::Construct(BattleZone* zone, PlayerController* player) {
     battleZone = zone;

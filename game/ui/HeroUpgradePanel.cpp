@@ -6,9 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/frame/UIController.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/presentation/VibrationController.h"
 #include "game/ui/UpgradeViewPanel.h"
-#include "game/presentation/SoundsStorage.h"
 
 void HeroUpgradePanel::OnCreate() {
     Init();

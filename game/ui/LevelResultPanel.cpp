@@ -12,9 +12,9 @@
 #include "game/frame/Installer.h"
 #include "game/frame/UIController.h"
 #include "game/hero/PlayerController.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/presentation/VibrationController.h"
 #include "game/ui/LevelResultContent.h"
-#include "game/presentation/SoundsStorage.h"
 
 void LevelResultPanel::Construct(PlayerController* player) {
     playerController = player;

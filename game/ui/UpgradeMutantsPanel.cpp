@@ -8,13 +8,13 @@
 #include "game/combat/TrainingSlot.h"
 #include "game/combat/TrainingZone.h"
 #include "game/frame/UIController.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/presentation/VibrationController.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/tutorial/BuyNewSlotTutorialTarget.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/tutorial/UpgradeMutantTutorialTarget.h"
 #include "game/ui/SlotCard.h"
-#include "game/presentation/SoundsStorage.h"
 
 namespace {
 template <typename Step>

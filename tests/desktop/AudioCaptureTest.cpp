@@ -120,7 +120,8 @@ TEST(AudioCaptureTest, MusicAndSoundSwitchedOffInTheSaveAreSilentUnderXvfb) {
     ASSERT_EQ(made.exitCode, 0) << made.err;
     const auto store = dir / "data" / "settings.json";
     nlohmann::json settings = nlohmann::json::parse(testutil::ReadAll(store));
-    nlohmann::json record = nlohmann::json::parse(settings["_playerSave_template"].get<std::string>());
+    nlohmann::json record =
+        nlohmann::json::parse(settings["_playerSave_template"].get<std::string>());
     nlohmann::json& switches = record["<GameSetting>k__BackingField"];
     ASSERT_TRUE(switches.is_object()) << record.dump();
     switches["<IsMusicOn>k__BackingField"] = false;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/desktop/AudioMixer.h"
@@ -235,6 +235,23 @@ TEST_F(AudioMixerTest, TooManyVoicesStealTheQuietestAndTheLimiterKeepsTheMixUnde
     source->Play();
     Render(1.f);
     EXPECT_NEAR(Rms(Render(0.2f)), alone, alone * 0.05);
+}
+
+}  // namespace
+
+namespace {
+
+// The player's master volume scales the whole mix; a change is reached within one buffer.
+TEST_F(AudioMixerTest, TheMasterVolumeScalesTheWholeMix) {
+    source->loop = true;
+    source->Play();
+    const double full = Rms(Render(0.2f));
+    mixer->SetMasterVolume(0.5f);
+    Render(0.05f);
+    EXPECT_NEAR(Rms(Render(0.2f)), full * 0.5, full * 0.03);
+    mixer->SetMasterVolume(0.f);
+    Render(0.05f);
+    EXPECT_EQ(Rms(Render(0.1f)), 0.0);
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ protected:
     static const SoundsStorage& LibraryOf() {
         static SoundsStorage library = [] {
             SoundsStorage read;
-            SoundsStorage::LoadFile(std::filesystem::path(HELIX_CONTENT_DIR) / "sounds.json",
-                                    read);
+            SoundsStorage::LoadFile(std::filesystem::path(HELIX_CONTENT_DIR) / "sounds.json", read);
             return read;
         }();
         return library;
@@ -67,14 +66,18 @@ TEST(SoundLibraryTest, EveryKindHasClipsOfItsOwn) {
 }
 
 // The game's moments reach the sound service: in twenty minutes of a bot's play, from the hub
-// through its first battles, every clip of the library is heard at least once.
+// through its first battles, every clip of the library is heard at least once (but the refused
+// press's).
 TEST_F(SoundRunTest, ABotsPlayHearsEveryClipOfTheLibrary) {
     const std::map<std::string, int> plays = BotRun(1200.0);
     for (const SomeSound& sound : LibraryOf().someSounds) {
+        // The bot presses only what it can pay for: a refused press is never its doing.
+        if (sound.soundType == SoundType::Refused)
+            continue;
         for (const auto& clip : sound.audioClip) {
             auto it = plays.find(clip->name());
-            EXPECT_TRUE(it != plays.end()) << clip->name() << " (" << ToString(sound.soundType)
-                                           << ") never played";
+            EXPECT_TRUE(it != plays.end())
+                << clip->name() << " (" << ToString(sound.soundType) << ") never played";
         }
     }
     // The music loops: a play of its own per location, not one per frame.

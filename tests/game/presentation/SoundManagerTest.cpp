@@ -13,10 +13,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
-#include "engine/storage/JsonReader.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/render/CameraDirector.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/storage/JsonReader.h"
 #include "engine/time/Clock.h"
 #include "game/frame/GameManager.h"
 #include "game/hero/PlayerController.h"
@@ -42,14 +42,14 @@ protected:
         engine::Statics::ResetAll();
         scene = std::make_unique<engine::Scene>("sound");
         engine::Scene::SetCurrent(scene.get());
-        library.someSounds = {SomeSound{SoundType::MainMelody,
-                                        0.6f,
-                                        {engine::AudioClip::Make("melody", 30.f),
-                                         engine::AudioClip::Make("battle", 30.f)},
-                                        {}},
-                              Sound(SoundType::CollectResource, "collect", 0.5f),
-                              Sound(SoundType::Mining, "mining", 2.f),
-                              SomeSound{SoundType::Upgrade, 1.f, {}, {}}};
+        library.someSounds = {
+            SomeSound{
+                SoundType::MainMelody,
+                0.6f,
+                {engine::AudioClip::Make("melody", 30.f), engine::AudioClip::Make("battle", 30.f)},
+                {}},
+            Sound(SoundType::CollectResource, "collect", 0.5f),
+            Sound(SoundType::Mining, "mining", 2.f), SomeSound{SoundType::Upgrade, 1.f, {}, {}}};
         scene->RegisterTemplate("Source", [](engine::Scene& s, engine::Transform* parent) {
             engine::GameObject* go = s.CreateGameObject("Source", parent);
             go->AddComponent<engine::AudioSource>();
@@ -282,7 +282,8 @@ TEST_F(SoundManagerTest, FailuresAreLoggedAndTheGameGoesOn) {
 // The focus is the live camera's look-at target; without a camera, the manager's place.
 TEST_F(SoundManagerTest, SoundsMadeInTheWorldFadeWithDistanceFromTheCamerasFocus) {
     auto gainAt = [&](engine::Vec3 at) {
-        AudioSourceObject* s = Played([&] { SoundsStorage::SomeSoundPlayAt(SoundType::Mining, at); });
+        AudioSourceObject* s =
+            Played([&] { SoundsStorage::SomeSoundPlayAt(SoundType::Mining, at); });
         return s ? s->audioSource->volume / 0.7f : -1.f;
     };
     ASSERT_FLOAT_EQ(manager->fullVolumeDistance, 10.f);
@@ -296,8 +297,9 @@ TEST_F(SoundManagerTest, SoundsMadeInTheWorldFadeWithDistanceFromTheCamerasFocus
 
     // The camera looks at a target 60 m away: sounds there are full, those here silent, and
     // the ones already playing follow the focus.
-    AudioSourceObject* here =
-        Played([] { SoundsStorage::SomeSoundPlayAt(SoundType::Mining, {0.f, 0.f, 0.f}); });
+    AudioSourceObject* here = Played([] {
+        SoundsStorage::SomeSoundPlayAt(SoundType::Mining, {0.f, 0.f, 0.f});
+    });
     scene->BeginBatch();
     engine::GameObject* target = scene->CreateGameObject("Target");
     target->transform().SetPosition({60.f, 0.f, 0.f});
@@ -329,9 +331,8 @@ TEST_F(SoundManagerTest, AQuickRunOfPlaysClimbsInPitchAndAPauseStartsAgain) {
     EXPECT_NEAR(run[3], 1.25f, 1e-5f) << "held at the highest pitch";
     Step(0.4f);
     EXPECT_NEAR(pitch(), 1.f, 1e-5f) << "a pause starts the run again";
-    EXPECT_FLOAT_EQ(Played([] { SoundsStorage::SomeSoundPlay(SoundType::Mining); })
-                        ->audioSource->pitch(),
-                    1.f)
+    EXPECT_FLOAT_EQ(
+        Played([] { SoundsStorage::SomeSoundPlay(SoundType::Mining); })->audioSource->pitch(), 1.f)
         << "a kind without a climb";
 }
 
