@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/desktop/IconTextures.h"
+#include "app/desktop/SpriteMesh.h"
 #include "app/desktop/UiLayout.h"
 #include "app/desktop/WorldRenderer.h"
 #include "engine/math/Vec.h"
@@ -108,4 +110,6 @@ private:
     unsigned previewTexture = 0;
     engine::Vec2 previewPixels{0.f};
     std::unordered_map<const engine::Text*, CachedRuns> runCache;
+    IconTextures iconTextures;  // the sprites' pictures
+    SpriteMesh spriteMesh;      // the polygons of the image being drawn
 };
