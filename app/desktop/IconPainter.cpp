@@ -110,7 +110,8 @@ Path& Path::RoundRect(Vec2 min, Vec2 max, float radius, bool hole) {
 Path& Path::Star(Vec2 centre, float outer, float inner, int points, float turn) {
     std::vector<Vec2> p;
     for (int i = 0; i < points * 2; ++i) {
-        const float a = -kPi * 0.5f + turn + kPi * static_cast<float>(i) / static_cast<float>(points);
+        const float a =
+            -kPi * 0.5f + turn + kPi * static_cast<float>(i) / static_cast<float>(points);
         const float r = i % 2 == 0 ? outer : inner;
         p.push_back(centre + Vec2(std::cos(a), std::sin(a)) * r);
     }
@@ -201,7 +202,8 @@ Color Paint::At(Vec2 p) const {
         case Kind::Linear: {
             const Vec2 d = p1 - p0;
             const float length2 = glm::dot(d, d);
-            const float t = length2 > 0.f ? std::clamp(glm::dot(p - p0, d) / length2, 0.f, 1.f) : 0.f;
+            const float t =
+                length2 > 0.f ? std::clamp(glm::dot(p - p0, d) / length2, 0.f, 1.f) : 0.f;
             return Mix(a, b, t);
         }
         case Kind::Radial: {
@@ -217,11 +219,11 @@ Color Paint::At(Vec2 p) const {
 // The canvas: a scanline rasteriser with exact horizontal coverage
 
 IconCanvas::IconCanvas(int w, int h)
-    : width(std::max(1, w)), height(std::max(1, h)),
+    : width(std::max(1, w)),
+      height(std::max(1, h)),
       rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0.f) {}
 
-void IconCanvas::Cover(const Path& path, std::vector<float>& mask, int& rowMin,
-                       int& rowMax) const {
+void IconCanvas::Cover(const Path& path, std::vector<float>& mask, int& rowMin, int& rowMax) const {
     struct Edge {
         float x0, y0, y1, dxdy;
         int dir;
@@ -322,8 +324,8 @@ void IconCanvas::Compose(const std::vector<float>& mask, int rowMin, int rowMax,
             const float cover = m[x];
             if (cover <= 0.f)
                 continue;
-            const Color c =
-                paint.At(Vec2((static_cast<float>(x) + 0.5f) / scale, (static_cast<float>(y) + 0.5f) / scale));
+            const Color c = paint.At(Vec2((static_cast<float>(x) + 0.5f) / scale,
+                                          (static_cast<float>(y) + 0.5f) / scale));
             const float a = std::clamp(c.a, 0.f, 1.f) * cover;
             const float keep = 1.f - a;
             px[0] = c.r * a + px[0] * keep;
@@ -361,16 +363,17 @@ void IconCanvas::Body(const Path& body, const Paint& paint, Color outline, float
 void IconCanvas::Body(const Path& body, Color base, float outline) {
     Vec2 min, max;
     body.Bounds(min, max);
-    const Paint paint = Paint::Linear(Vec2(0.f, min.y), Lighten(base, 0.22f), Vec2(0.f, max.y),
-                                      Shade(base, 0.84f));
+    const Paint paint =
+        Paint::Linear(Vec2(0.f, min.y), Lighten(base, 0.22f), Vec2(0.f, max.y), Shade(base, 0.84f));
     Body(body, paint, Mix(base, Color{0.09f, 0.07f, 0.16f, base.a}, 0.64f), outline);
 }
 
 Color IconCanvas::Pixel(int x, int y) const {
     x = std::clamp(x, 0, width - 1);
     y = std::clamp(y, 0, height - 1);
-    const float* p = rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) +
-                                    static_cast<size_t>(x)) * 4;
+    const float* p =
+        rgba.data() +
+        (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     return Color{p[0], p[1], p[2], p[3]};
 }
 
@@ -389,11 +392,15 @@ std::vector<IconLevel> MipChain(const IconCanvas& canvas) {
         const float k = 1.f / static_cast<float>(sx * sy);
         for (int y = 0; y < down.h; ++y) {
             for (int x = 0; x < down.w; ++x) {
-                float* out = &down.p[(static_cast<size_t>(y) * static_cast<size_t>(down.w) + static_cast<size_t>(x)) * 4];
+                float* out = &down.p[(static_cast<size_t>(y) * static_cast<size_t>(down.w) +
+                                      static_cast<size_t>(x)) *
+                                     4];
                 for (int dy = 0; dy < sy; ++dy) {
                     for (int dx = 0; dx < sx; ++dx) {
-                        const size_t at = (static_cast<size_t>(y * sy + dy) * static_cast<size_t>(up.w) +
-                                           static_cast<size_t>(x * sx + dx)) * 4;
+                        const size_t at =
+                            (static_cast<size_t>(y * sy + dy) * static_cast<size_t>(up.w) +
+                             static_cast<size_t>(x * sx + dx)) *
+                            4;
                         for (int c = 0; c < 4; ++c)
                             out[c] += up.p[at + static_cast<size_t>(c)] * k;
                     }
@@ -410,17 +417,23 @@ std::vector<IconLevel> MipChain(const IconCanvas& canvas) {
         s.assign(l.p.size(), 0.f);
         for (int y = 0; y < l.h; ++y) {
             for (int x = 0; x < l.w; ++x) {
-                const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(l.w) + static_cast<size_t>(x)) * 4;
+                const size_t at =
+                    (static_cast<size_t>(y) * static_cast<size_t>(l.w) + static_cast<size_t>(x)) *
+                    4;
                 const float a = l.p[at + 3];
                 if (a > 1.f / 1024.f) {
                     for (int c = 0; c < 3; ++c)
                         s[at + static_cast<size_t>(c)] = l.p[at + static_cast<size_t>(c)] / a;
                 } else if (li + 1 < levels.size()) {
                     const Level& parent = levels[li + 1];
-                    const int px = std::min(x / 2, parent.w - 1), py = std::min(y / 2, parent.h - 1);
-                    const size_t from = (static_cast<size_t>(py) * static_cast<size_t>(parent.w) + static_cast<size_t>(px)) * 4;
+                    const int px = std::min(x / 2, parent.w - 1),
+                              py = std::min(y / 2, parent.h - 1);
+                    const size_t from = (static_cast<size_t>(py) * static_cast<size_t>(parent.w) +
+                                         static_cast<size_t>(px)) *
+                                        4;
                     for (int c = 0; c < 3; ++c)
-                        s[at + static_cast<size_t>(c)] = straight[li + 1][from + static_cast<size_t>(c)];
+                        s[at + static_cast<size_t>(c)] =
+                            straight[li + 1][from + static_cast<size_t>(c)];
                 } else {
                     s[at] = s[at + 1] = s[at + 2] = 0.5f;
                 }
@@ -434,7 +447,8 @@ std::vector<IconLevel> MipChain(const IconCanvas& canvas) {
         out[li].height = levels[li].h;
         out[li].rgba.resize(straight[li].size());
         for (size_t i = 0; i < straight[li].size(); ++i) {
-            out[li].rgba[i] = static_cast<uint8_t>(std::clamp(straight[li][i], 0.f, 1.f) * 255.f + 0.5f);
+            out[li].rgba[i] =
+                static_cast<uint8_t>(std::clamp(straight[li][i], 0.f, 1.f) * 255.f + 0.5f);
         }
     }
     return out;
@@ -545,14 +559,15 @@ void Helix(IconCanvas& c, Vec2 a, Vec2 b, float amplitude, float turns, float wi
             runs.push_back(run);
     }
     auto strand = [&](const Run& r) {
-        Line(c, r.points, width, r.front ? front : back, OutlineOf(r.front ? front : back), outline * 0.5f);
+        Line(c, r.points, width, r.front ? front : back, OutlineOf(r.front ? front : back),
+             outline * 0.5f);
     };
     for (const Run& r : runs) {
         if (!r.front)
             strand(r);
     }
     // Rungs between the strands, where they are far enough apart to show.
-    const int rungs = static_cast<int>(std::round(turns * 8.f));
+    const int rungs = std::max(3, static_cast<int>(std::round(turns * 6.f)));
     for (int i = 0; i < rungs; ++i) {
         const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(rungs);
         const float spread = std::abs(std::sin(t * turns * 2.f * kPi));
@@ -560,7 +575,7 @@ void Helix(IconCanvas& c, Vec2 a, Vec2 b, float amplitude, float turns, float wi
             continue;
         const Vec2 p = at(t, 1.f), q = at(t, -1.f);
         const Vec2 inset = (q - p) * (width * 0.5f / glm::length(q - p));
-        Line(c, {p + inset, q - inset}, width * 0.42f, rung, OutlineOf(rung), outline * 0.3f);
+        Line(c, {p + inset, q - inset}, width * 0.5f, rung, OutlineOf(rung), outline * 0.3f);
     }
     for (const Run& r : runs) {
         if (r.front)
@@ -627,9 +642,10 @@ void PaintCoin(IconCanvas& c) {
 }
 
 void PaintHelix(IconCanvas& c) {
-    const Vec2 a = kMid + Turn(Vec2(0.f, -0.4f), 0.42f), b = kMid + Turn(Vec2(0.f, 0.4f), 0.42f);
-    Helix(c, a, b, 0.2f, 1.25f, 0.1f, Lighten(kPurple, 0.08f), Shade(kPurple, 0.68f),
-          Color{0.9f, 0.78f, 1.f, 1.f}, kLine);
+    // One turn and a bit, thick strands: it still reads as a helix at 24 px.
+    const Vec2 a = kMid + Turn(Vec2(0.f, -0.39f), 0.5f), b = kMid + Turn(Vec2(0.f, 0.39f), 0.5f);
+    Helix(c, a, b, 0.19f, 1.f, 0.105f, Lighten(kPurple, 0.1f), Shade(kPurple, 0.66f),
+          Color{0.92f, 0.82f, 1.f, 1.f}, kLine);
 }
 
 void PaintXp(IconCanvas& c) {
@@ -656,8 +672,8 @@ void PaintLevelUp(IconCanvas& c) {
                    {0.405f, 0.75f},
                    {0.405f, 0.47f},
                    {0.27f, 0.47f}});
-    c.Body(arrow, Paint::Linear(Vec2(0.f, 0.22f), kWhite, Vec2(0.f, 0.75f),
-                                Color{0.85f, 0.96f, 1.f, 1.f}),
+    c.Body(arrow,
+           Paint::Linear(Vec2(0.f, 0.22f), kWhite, Vec2(0.f, 0.75f), Color{0.85f, 0.96f, 1.f, 1.f}),
            OutlineOf(kCyan), 0.06f);
 }
 
@@ -757,9 +773,10 @@ void PaintWorldGreen(IconCanvas& c) {
         .Ellipse({0.66f, 0.6f}, {0.17f, 0.11f}, -0.6f)
         .Ellipse({0.58f, 0.74f}, {0.08f, 0.06f})
         .Ellipse({0.76f, 0.3f}, {0.07f, 0.05f}, 0.4f);
-    c.FillClipped(continents,
-                  Paint::Linear(Vec2(0.f, 0.1f), Lighten(land, 0.2f), Vec2(0.f, 0.9f), Shade(land, 0.8f)),
-                  planet);
+    c.FillClipped(
+        continents,
+        Paint::Linear(Vec2(0.f, 0.1f), Lighten(land, 0.2f), Vec2(0.f, 0.9f), Shade(land, 0.8f)),
+        planet);
     // The night side: a shadow on the lower right.
     Path shadow;
     shadow.Circle(kMid + Vec2(0.2f, 0.2f), 0.5f);
@@ -779,8 +796,11 @@ void PaintWorldDesert(IconCanvas& c) {
     planet.Circle(kMid, 0.3f);
     c.Body(planet, sand, kLine);
     Path bands;
-    bands.Add(EllipseBand(kMid + Vec2(0.f, -0.09f), {0.5f, 0.05f}, {0.5f, 0.02f}, turn, 0.f, 2.f * kPi))
-        .Add(EllipseBand(kMid + Vec2(0.02f, 0.1f), {0.5f, 0.045f}, {0.5f, 0.015f}, turn, 0.f, 2.f * kPi));
+    bands
+        .Add(EllipseBand(kMid + Vec2(0.f, -0.09f), {0.5f, 0.05f}, {0.5f, 0.02f}, turn, 0.f,
+                         2.f * kPi))
+        .Add(EllipseBand(kMid + Vec2(0.02f, 0.1f), {0.5f, 0.045f}, {0.5f, 0.015f}, turn, 0.f,
+                         2.f * kPi));
     Path clip;
     clip.Circle(kMid, 0.3f);
     c.FillClipped(bands, Paint::Solid(WithAlpha(Shade(sand, 0.78f), 0.8f)), clip);
@@ -840,7 +860,11 @@ void PaintStorm(IconCanvas& c) {
     Gloss(c, puff, Vec2(0.46f, 0.24f), Vec2(0.2f, 0.08f), -0.2f);
     // The bolt again where it leaves the cloud, over the cloud's lower edge.
     Path tail;
-    tail.Polygon({{0.47f, 0.6f}, {0.38f, 0.74f}, {0.5f, 0.74f}, {0.42f, 0.95f}, {0.68f, 0.63f},
+    tail.Polygon({{0.47f, 0.6f},
+                  {0.38f, 0.74f},
+                  {0.5f, 0.74f},
+                  {0.42f, 0.95f},
+                  {0.68f, 0.63f},
                   {0.57f, 0.6f}});
     c.Body(tail, bolt, kLine * 0.9f);
 }
@@ -852,7 +876,8 @@ void PaintWolverine(IconCanvas& c) {
         const float x = 0.31f + 0.19f * static_cast<float>(i);
         std::vector<Vec2> blade{{x - 0.055f, 0.64f}};
         Cubic(blade, blade.back(), {x - 0.06f, 0.4f}, {x - 0.02f, 0.2f}, {x + 0.05f, 0.07f}, 14);
-        Cubic(blade, blade.back(), {x + 0.05f, 0.25f}, {x + 0.055f, 0.45f}, {x + 0.055f, 0.64f}, 14);
+        Cubic(blade, blade.back(), {x + 0.05f, 0.25f}, {x + 0.055f, 0.45f}, {x + 0.055f, 0.64f},
+              14);
         Path p;
         p.Polygon(blade);
         c.Body(p,
@@ -909,12 +934,13 @@ void PaintStar(IconCanvas& c) {
     star.Star(kMid + Vec2(0.f, 0.03f), 0.46f, 0.2f, 5);
     Path rounded;
     rounded.Add(star).Outline(star, 0.05f);
-    c.Body(rounded, kWhite, kLine);
+    // A shade under white, so that the shine shows through the image's colour.
+    c.Body(rounded, Shade(kWhite, 0.88f), kLine);
     Gloss(c, rounded, Vec2(0.45f, 0.33f), Vec2(0.16f, 0.08f), -0.4f, 0.7f);
 }
 
 void PaintHand(IconCanvas& c) {
-    const Color skin{1.f, 1.f, 1.f, 1.f};
+    const Color skin = Shade(kWhite, 0.9f);
     Path hand;
     hand.Stroke({{0.43f, 0.14f}, {0.43f, 0.52f}}, 0.15f)
         .RoundRect({0.33f, 0.42f}, {0.76f, 0.82f}, 0.13f)
@@ -948,7 +974,8 @@ void PaintJoystickBack(IconCanvas& c) {
         const float a = kPi * 0.5f * static_cast<float>(i);
         const Vec2 d(std::cos(a), std::sin(a)), s(-d.y, d.x);
         Path arrow;
-        arrow.Polygon({kMid + d * 0.44f, kMid + d * 0.38f + s * 0.055f, kMid + d * 0.38f - s * 0.055f});
+        arrow.Polygon(
+            {kMid + d * 0.44f, kMid + d * 0.38f + s * 0.055f, kMid + d * 0.38f - s * 0.055f});
         c.Fill(arrow, Shade(kWhite, 0.35f));
     }
 }
@@ -956,7 +983,7 @@ void PaintJoystickBack(IconCanvas& c) {
 void PaintJoystickHandle(IconCanvas& c) {
     Path knob;
     knob.Circle(kMid, 0.44f);
-    c.Body(knob, kWhite, kLine);
+    c.Body(knob, Shade(kWhite, 0.9f), kLine);
     Path dish;
     dish.Circle(kMid, 0.28f);
     c.Fill(dish, Paint::Linear(Vec2(0.f, 0.22f), Shade(kWhite, 0.78f), Vec2(0.f, 0.78f), kWhite));
@@ -1021,48 +1048,59 @@ void PaintLock(IconCanvas& c) {
     c.Body(body, kGold, kLine);
     Gloss(c, body, Vec2(0.5f, 0.47f), Vec2(0.3f, 0.06f));
     Path hole;
-    hole.Circle({0.5f, 0.62f}, 0.065f).Polygon({{0.46f, 0.64f}, {0.54f, 0.64f}, {0.56f, 0.79f}, {0.44f, 0.79f}});
+    hole.Circle({0.5f, 0.62f}, 0.065f)
+        .Polygon({{0.46f, 0.64f}, {0.54f, 0.64f}, {0.56f, 0.79f}, {0.44f, 0.79f}});
     c.Fill(hole, OutlineOf(kGold));
 }
 
 void PaintPromoEmblem(IconCanvas& c) {
-    // A round badge: the lab's flask before a DNA helix, a coin and sparks.
+    // A round badge: a DNA helix across it, the lab's flask before it, a coin and sparks.
     Path badge;
     badge.Circle(kMid, 0.46f);
-    c.Body(badge, Paint::Radial(Vec2(0.5f, 0.4f), 0.5f, Color{0.2f, 0.3f, 0.5f, 1.f},
-                                Color{0.1f, 0.14f, 0.28f, 1.f}),
+    c.Body(badge,
+           Paint::Radial(Vec2(0.5f, 0.4f), 0.5f, Color{0.2f, 0.3f, 0.5f, 1.f},
+                         Color{0.1f, 0.14f, 0.28f, 1.f}),
            kCyan, 0.03f);
-    Helix(c, Vec2(0.24f, 0.2f), Vec2(0.78f, 0.74f), 0.12f, 1.5f, 0.06f, Lighten(kPurple, 0.1f),
-          Shade(kPurple, 0.65f), Color{0.9f, 0.78f, 1.f, 1.f}, 0.03f);
+    Helix(c, kMid + Turn(Vec2(0.f, -0.34f), -0.6f), kMid + Turn(Vec2(0.f, 0.34f), -0.6f), 0.13f,
+          1.6f, 0.065f, Lighten(kPurple, 0.12f), Shade(kPurple, 0.62f),
+          Color{0.92f, 0.82f, 1.f, 1.f}, 0.03f);
     // The flask: neck, body, liquid, bubbles.
     const Color glass{0.85f, 0.95f, 1.f, 1.f};
+    const Vec2 o(0.04f, 0.08f);  // the flask sits low and right of the middle
+    auto at = [&](float x, float y) { return Vec2(x, y) + o; };
     Path flask;
-    flask.Polygon({{0.45f, 0.26f}, {0.55f, 0.26f}, {0.55f, 0.43f}, {0.7f, 0.7f}, {0.3f, 0.7f}, {0.45f, 0.43f}});
+    flask.Polygon({at(0.455f, 0.32f), at(0.545f, 0.32f), at(0.545f, 0.45f), at(0.66f, 0.66f),
+                   at(0.34f, 0.66f), at(0.455f, 0.45f)});
     Path rounded;
     rounded.Add(flask).Outline(flask, 0.04f);
-    c.Body(rounded, Paint::Solid(WithAlpha(glass, 0.9f)), OutlineOf(kCyan), 0.03f);
+    c.Body(rounded, Paint::Solid(WithAlpha(glass, 0.92f)), OutlineOf(kCyan), 0.03f);
     Path liquid;
-    liquid.Polygon({{0.39f, 0.53f}, {0.61f, 0.53f}, {0.7f, 0.7f}, {0.3f, 0.7f}});
+    liquid.Polygon({at(0.4f, 0.53f), at(0.6f, 0.53f), at(0.7f, 0.7f), at(0.3f, 0.7f)});
     const Color green{0.35f, 0.9f, 0.45f, 1.f};
-    c.FillClipped(liquid, Paint::Linear(Vec2(0.f, 0.53f), Lighten(green, 0.2f), Vec2(0.f, 0.72f), Shade(green, 0.8f)),
-                  rounded);
+    c.FillClipped(
+        liquid,
+        Paint::Linear(at(0.f, 0.53f), Lighten(green, 0.2f), at(0.f, 0.68f), Shade(green, 0.8f)),
+        rounded);
     Path rim;
-    rim.RoundRect({0.42f, 0.23f}, {0.58f, 0.28f}, 0.02f);
+    rim.RoundRect(at(0.43f, 0.29f), at(0.57f, 0.335f), 0.02f);
     c.Body(rim, glass, 0.02f);
     Path bubbles;
-    bubbles.Circle({0.46f, 0.62f}, 0.02f).Circle({0.54f, 0.58f}, 0.015f).Circle({0.5f, 0.47f}, 0.012f);
+    bubbles.Circle(at(0.46f, 0.61f), 0.02f)
+        .Circle(at(0.54f, 0.58f), 0.015f)
+        .Circle(at(0.5f, 0.5f), 0.012f);
     c.Fill(bubbles, WithAlpha(kWhite, 0.9f));
-    Gloss(c, rounded, Vec2(0.43f, 0.5f), Vec2(0.03f, 0.1f), 0.3f, 0.6f);
+    Gloss(c, rounded, at(0.43f, 0.52f), Vec2(0.025f, 0.08f), 0.3f, 0.6f);
     // A coin at the foot and sparks round the badge.
     Path coin;
-    coin.Circle({0.72f, 0.74f}, 0.08f);
+    coin.Circle({0.28f, 0.7f}, 0.075f);
     c.Body(coin, kGold, 0.02f);
     Path face;
-    face.Circle({0.72f, 0.74f}, 0.055f);
+    face.Circle({0.28f, 0.7f}, 0.05f);
     c.Fill(face, Lighten(kGold, 0.3f));
     Path sparks;
-    sparks.Star({0.27f, 0.3f}, 0.05f, 0.015f, 4).Star({0.75f, 0.3f}, 0.035f, 0.01f, 4)
-        .Star({0.3f, 0.72f}, 0.03f, 0.009f, 4);
+    sparks.Star({0.74f, 0.26f}, 0.05f, 0.015f, 4)
+        .Star({0.26f, 0.34f}, 0.035f, 0.01f, 4)
+        .Star({0.76f, 0.74f}, 0.03f, 0.009f, 4);
     c.Fill(sparks, Color{1.f, 1.f, 0.85f, 1.f});
 }
 

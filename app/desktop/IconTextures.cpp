@@ -8,6 +8,17 @@ IconTextures::~IconTextures() {
     Release();
 }
 
+void IconTextures::PaintNext() {
+    const std::vector<std::string_view>& names = LookTable::SpriteNames();
+    while (warmed < names.size()) {
+        const LookTable::Sprite look = LookTable::SpriteLook(names[warmed++]);
+        if (look.paint && textures.find({look.paint, look.pixels}) == textures.end()) {
+            Paint(look);
+            return;
+        }
+    }
+}
+
 void IconTextures::Release() {
     for (auto& [key, texture] : textures) {
         if (texture.id && gl::DeleteTextures)
@@ -16,14 +27,12 @@ void IconTextures::Release() {
     textures.clear();
 }
 
-const IconTextures::Texture& IconTextures::For(std::string_view sprite,
-                                               LookTable::Sprite& look) {
+const IconTextures::Texture& IconTextures::For(std::string_view sprite, LookTable::Sprite& look) {
     look = LookTable::SpriteLook(sprite);
-    if (!look.known) {
-        if (unknown.size() < 256 && unknown.emplace(sprite).second) {
-            engine::Log::Warning("interface: the sprite \"" + std::string(sprite) +
-                                 "\" has no look; a placeholder is drawn");
-        }
+    if (!look.known && unknown.find(sprite) == unknown.end() && unknown.size() < 256) {
+        unknown.emplace(sprite);
+        engine::Log::Warning("interface: the sprite \"" + std::string(sprite) +
+                             "\" has no look; a placeholder is drawn");
     }
     return Paint(look);
 }

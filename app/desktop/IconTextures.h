@@ -1,9 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 
 #include "app/desktop/LookTable.h"
@@ -24,6 +25,9 @@ public:
     // The look of a sprite name and its texture. A name without a look gets the placeholder's,
     // and one warning in the log the first time it is seen.
     const Texture& For(std::string_view sprite, LookTable::Sprite& look);
+    // Paints the next look of the table not painted yet, if any: called once a frame, it has
+    // every picture ready before the interface first shows it (a few milliseconds each).
+    void PaintNext();
     // Frees the textures (while the context is current).
     void Release();
 
@@ -31,5 +35,6 @@ private:
     const Texture& Paint(const LookTable::Sprite& look);
 
     std::map<std::pair<icons::Painter, int>, Texture> textures;
-    std::unordered_set<std::string> unknown;
+    std::set<std::string, std::less<>> unknown;
+    size_t warmed = 0;  // looks of the table PaintNext has seen
 };

@@ -71,8 +71,9 @@ constexpr std::array kSprites = {
     NamedSprite{"ui/joystick_handle", Icon(icons::PaintJoystickHandle)},
     // The zone rings' backs: dark, so that they show on the light lab floor; a ring given a
     // colour (the hero's attack circle) shows that colour. The fills cover the backs' band.
-    NamedSprite{"ring_back",
-                {true, Layout::Icon, icons::PaintRingBack, 512, 1, {0.12f, 0.14f, 0.2f, 1.f}, true}},
+    NamedSprite{
+        "ring_back",
+        {true, Layout::Icon, icons::PaintRingBack, 512, 1, {0.12f, 0.14f, 0.2f, 1.f}, true}},
     NamedSprite{"ring_fill", Icon(icons::PaintRingFill, 512)},
     NamedSprite{"ring_health", Icon(icons::PaintRingFill, 512)},
     NamedSprite{"bar_back", {true, Layout::Sliced, icons::PaintBarBack, 64, 2, kKeep, false}},
@@ -128,11 +129,13 @@ LookTable::Sprite LookTable::SpriteLook(std::string_view name) {
     return Placeholder();
 }
 
-std::vector<std::string_view> LookTable::SpriteNames() {
-    std::vector<std::string_view> names;
-    names.reserve(kSprites.size());
-    for (const NamedSprite& s : kSprites)
-        names.push_back(s.name);
+const std::vector<std::string_view>& LookTable::SpriteNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        for (const NamedSprite& s : kSprites)
+            out.push_back(s.name);
+        return out;
+    }();
     return names;
 }
 

@@ -27,7 +27,7 @@ struct LookTable {
         bool known = false;  // the name has a row in the table
         Layout layout = Layout::Icon;
         icons::Painter paint = nullptr;
-        int pixels = 256;    // the texture's height; its width is pixels * aspect
+        int pixels = 256;  // the texture's height; its width is pixels * aspect
         int aspect = 1;
         // Multiplies the image's colour. Icons are painted in their own colours (money gold,
         // DNA purple, XP cyan) and keep them under a white image; looks painted in white and
@@ -45,7 +45,7 @@ struct LookTable {
     static Sprite SpriteLook(std::string_view name);
     static bool HasLook(std::string_view sprite) { return SpriteLook(sprite).known; }
     // Every sprite name of the table.
-    static std::vector<std::string_view> SpriteNames();
+    static const std::vector<std::string_view>& SpriteNames();
     // What an image whose sprite has no look shows: a neutral grey tile.
     static Sprite Placeholder();
     // The colour an image of that sprite and colour is painted in.

@@ -111,7 +111,8 @@ void SpriteMesh::Build(Vec2 min, Vec2 max, LookTable::Layout layout, float aspec
             for (int i = 0; i < grid; ++i) {
                 const Vec2 lo = min + step * Vec2(static_cast<float>(i), static_cast<float>(j));
                 // Row j counts up from the bottom; v counts down from the top.
-                cells.push_back({lo, lo + step,
+                cells.push_back({lo,
+                                 lo + step,
                                  {k * static_cast<float>(i), 1.f - k * static_cast<float>(j + 1)},
                                  {k * static_cast<float>(i + 1), 1.f - k * static_cast<float>(j)}});
             }
@@ -135,8 +136,10 @@ void SpriteMesh::Build(Vec2 min, Vec2 max, LookTable::Layout layout, float aspec
         const float direction = fill.clockwise ? -1.f : 1.f;
         const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / (kPi * 0.5f) - 1e-4f)));
         for (int i = 0; i < pieces; ++i) {
-            const float a = kPi * 0.5f + direction * sweep * static_cast<float>(i) / static_cast<float>(pieces);
-            const float b = kPi * 0.5f + direction * sweep * static_cast<float>(i + 1) / static_cast<float>(pieces);
+            const float a =
+                kPi * 0.5f + direction * sweep * static_cast<float>(i) / static_cast<float>(pieces);
+            const float b = kPi * 0.5f + direction * sweep * static_cast<float>(i + 1) /
+                                             static_cast<float>(pieces);
             const float lo = std::min(a, b), hi = std::max(a, b);
             cuts.push_back({LeftOf(lo, centre, radius, 1.f), LeftOf(hi, centre, radius, -1.f)});
         }

@@ -156,6 +156,7 @@ void UiRenderer::PlaceJoystick(bool dragging, Vec2 origin, Vec2 handle) {
 }
 
 void UiRenderer::DrawScene(const SceneLists& lists, const ViewSetup& view) {
+    iconTextures.PaintNext();
     order.clear();
     joystickRadius = 0.f;
     for (const auto& ref : lists.Canvases()) {
@@ -326,19 +327,22 @@ void UiRenderer::DrawImage(const engine::Image& image, const UiLayout::Frame& fr
             const int n = std::min(poly.count, 32);
             bool ok = true;
             for (int i = 0; i < n && ok; ++i)
-                ok = map.Map(spriteMesh.vertices[static_cast<size_t>(poly.first + i)].position, points[i]);
+                ok = map.Map(spriteMesh.vertices[static_cast<size_t>(poly.first + i)].position,
+                             points[i]);
             if (!ok || n < 3)
                 continue;
             list->PrimReserve((n - 2) * 3, n);
             const ImDrawIdx base = static_cast<ImDrawIdx>(list->_VtxCurrentIdx);
             for (int i = 0; i < n; ++i) {
-                const SpriteMesh::Vertex& v = spriteMesh.vertices[static_cast<size_t>(poly.first + i)];
+                const SpriteMesh::Vertex& v =
+                    spriteMesh.vertices[static_cast<size_t>(poly.first + i)];
                 ImU32 col = colTop;
                 if (colTop != colBottom) {
                     const float t = (v.position.y - lo.y) / (hi.y - lo.y);
-                    col = ToImColor(Color{bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t,
-                                          bottom.b + (top.b - bottom.b) * t, bottom.a + (top.a - bottom.a) * t},
-                                    alpha);
+                    col = ToImColor(
+                        Color{bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t,
+                              bottom.b + (top.b - bottom.b) * t, bottom.a + (top.a - bottom.a) * t},
+                        alpha);
                 }
                 list->PrimWriteVtx(points[i], textured ? ImVec2(v.uv.x, v.uv.y) : white, col);
             }

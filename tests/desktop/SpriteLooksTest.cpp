@@ -27,6 +27,7 @@
 #include "game/combat/Level.h"
 #include "game/frame/UIController.h"
 #include "game/hero/PlayerController.h"
+#include "game/hub/BarEventZoneCircle.h"
 #include "game/progress/PlayerData.h"
 #include "game/resources/ResourcesStorage.h"
 #include "game/ui/InventoryItemView.h"
@@ -208,8 +209,8 @@ TEST(SpriteLooksTest, EverySpriteNameInContentHasALook) {
             << "\" has no look (add it to app/desktop/LookTable.cpp)";
     }
     // The search reaches every kind of field that names a sprite.
-    for (const char* key : {"sprite", "Icon", "PropertyIcon", "icon", "iconMoney", "iconDNA",
-                            "heartSprite"}) {
+    for (const char* key :
+         {"sprite", "Icon", "PropertyIcon", "icon", "iconMoney", "iconDNA", "heartSprite"}) {
         EXPECT_TRUE(keys.count(key)) << "no sprite name found under \"" << key << "\"";
     }
     // And the looks the brief lists are all named by content.
@@ -220,8 +221,8 @@ TEST(SpriteLooksTest, EverySpriteNameInContentHasALook) {
          {"icon_money", "icon_dna", "icon_xp", "icons/heart", "icons/property_force",
           "icons/property_speed", "icons/property_health", "world_01", "world_02",
           "icons/mutant_angel", "icons/mutant_storm", "icons/mutant_wolverine", "ui/star",
-          "ui/tutorial_hand", "ui/joystick_back", "ui/joystick_handle", "ring_back",
-          "ring_fill", "ui/promo_art"}) {
+          "ui/tutorial_hand", "ui/joystick_back", "ui/joystick_handle", "ring_back", "ring_fill",
+          "ui/promo_art"}) {
         EXPECT_TRUE(names.count(name)) << name << " is not used by content";
     }
 }
@@ -229,7 +230,7 @@ TEST(SpriteLooksTest, EverySpriteNameInContentHasALook) {
 // Every look paints a picture: something inside a transparent margin, never a filled square;
 // an unknown name gets the neutral placeholder, which is not a look.
 TEST(SpriteLooksTest, EveryLookPaintsAShapeNotABox) {
-    std::vector<std::string_view> names = LookTable::SpriteNames();
+    const std::vector<std::string_view>& names = LookTable::SpriteNames();
     EXPECT_GE(names.size(), 25u);
     for (std::string_view name : names) {
         SCOPED_TRACE(std::string(name));
@@ -251,10 +252,13 @@ TEST(SpriteLooksTest, EveryLookPaintsAShapeNotABox) {
             for (int x = 0; x < canvas.Width(); ++x)
                 opaque += canvas.Pixel(x, y).a > 0.5f ? 1 : 0;
         }
-        const float share = static_cast<float>(opaque) / static_cast<float>(canvas.Width() * canvas.Height());
+        const float share =
+            static_cast<float>(opaque) / static_cast<float>(canvas.Width() * canvas.Height());
         EXPECT_GT(share, 0.1f) << "hardly anything is painted";
         EXPECT_LT(share, 0.95f) << "a box";
-        for (auto [x, y] : {std::pair{0, 0}, {canvas.Width() - 1, 0}, {0, canvas.Height() - 1},
+        for (auto [x, y] : {std::pair{0, 0},
+                            {canvas.Width() - 1, 0},
+                            {0, canvas.Height() - 1},
                             {canvas.Width() - 1, canvas.Height() - 1}}) {
             EXPECT_LT(canvas.Pixel(x, y).a, 0.05f) << "a corner is painted";
         }
@@ -353,7 +357,8 @@ TEST(SpriteLooksTest, MeshesFollowFillsAspectAndSlicing) {
     mesh.Build({0.f, 0.f}, {300.f, 100.f}, Layout::Icon, 1.f, true, none, 1);
     EXPECT_NEAR(mesh.Area(), 10000.f, 1e-2f);
     for (const SpriteMesh::Vertex& v : mesh.vertices)
-        EXPECT_TRUE(std::abs(v.position.x - 100.f) < 1e-3f || std::abs(v.position.x - 200.f) < 1e-3f);
+        EXPECT_TRUE(std::abs(v.position.x - 100.f) < 1e-3f ||
+                    std::abs(v.position.x - 200.f) < 1e-3f);
 
     // A bar: round ends a height wide each, the middle stretched.
     mesh.Build({0.f, 0.f}, {600.f, 60.f}, Layout::Sliced, 2.f, true, none, 1);
@@ -424,6 +429,15 @@ TEST_F(SpriteLooksSessionTest, EveryImageShownHasALookFromThePromoToTheResult) {
         EXPECT_TRUE(seen.count(name)) << name << " is not on the game panel";
     }
     engine::Scene& world = session->World();
+    // The zone rings keep the size content gives their world canvas while they pulse.
+    int rings = 0;
+    for (BarEventZoneCircle* ring : world.FindObjectsOfType<BarEventZoneCircle>()) {
+        ASSERT_NE(ring->canvasContainer, nullptr);
+        EXPECT_LT(ring->canvasContainer->localScale.x, 0.02f) << PathOf(ring->gameObject());
+        EXPECT_GT(ring->canvasContainer->localScale.x, 0.005f) << PathOf(ring->gameObject());
+        ++rings;
+    }
+    EXPECT_GE(rings, 4);
     // The counters take their icons from the resource catalogue, in the resource's hue.
     int counters = 0;
     for (InventoryItemView* view : world.FindObjectsOfType<InventoryItemView>()) {
@@ -454,7 +468,8 @@ TEST_F(SpriteLooksSessionTest, EveryImageShownHasALookFromThePromoToTheResult) {
         ++rows;
     }
     EXPECT_GE(rows, 3);
-    for (const char* name : {"icons/property_force", "icons/property_speed", "icons/property_health"})
+    for (const char* name :
+         {"icons/property_force", "icons/property_speed", "icons/property_health"})
         EXPECT_TRUE(seen.count(name)) << name << " is not in the store";
 
     UIController::RequestShowAlone(UIPanelType::UpgradeMutants);
