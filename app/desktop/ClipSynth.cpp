@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.28318531f;
+constexpr float kPi = 3.14159265f;
+constexpr float kTwoPi = 2.f * kPi;
 
 bool Has(std::string_view text, std::string_view word) {
     auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
@@ -74,6 +75,8 @@ ClipSynth::Voice ClipSynth::VoiceOf(std::string_view name) {
         return Voice::Building;
     if (Has(name, "mining"))
         return Voice::Mining;
+    if (Has(name, "refused") || Has(name, "denied"))
+        return Voice::Refused;
     return Voice::Blip;
 }
 
@@ -133,6 +136,15 @@ std::vector<float> ClipSynth::Make(std::string_view name, float seconds, int sam
                 amp = 0.25f * pulse;
                 float s = std::sin(static_cast<float>(phase));
                 v = (s > 0.f ? 1.f : -1.f) * amp * 0.4f + s * amp * 0.6f;
+                break;
+            }
+            case Voice::Refused: {  // two short low buzzes, the second a step lower: "uh-uh"
+                const bool second = k >= 0.5f;
+                const float inHalf = (second ? k - 0.5f : k) * 2.f;
+                hz = second ? 196.f : 233.f;
+                amp = std::sin(kPi * std::min(1.f, inHalf * 1.15f)) * 0.4f;
+                float s = std::sin(static_cast<float>(phase));
+                v = (s + 0.35f * std::sin(3.f * static_cast<float>(phase))) * amp * 0.8f;
                 break;
             }
             case Voice::Melody:

@@ -17,12 +17,15 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/ShaderSources.h"
 #include "app/desktop/UiRenderer.h"
+#include "app/desktop/UiTraceReporter.h"
 #include "app/desktop/WorldRenderer.h"
 #include "app/headless/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Joystick.h"
 #include "engine/platform/Vibrator.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/progress/WindowSettings.h"
 #include "game/scene/GameAssets.h"
 
 namespace {
@@ -30,6 +33,8 @@ namespace {
 extern "C" void OnWindowSignal(int) {
     GameSession::Interrupt();
 }
+
+using engine::Vec2;
 
 double Seconds(Uint64 from, Uint64 to) {
     return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -46,6 +51,7 @@ struct DesktopRunner::Window {
     AudioOutput audio;
     Screenshot screenshot;
     FrameTimeStats stats;
+    UiTraceReporter uiTrace;
     bool showStats = false;
 
     ~Window() {
@@ -165,6 +171,7 @@ int DesktopRunner::Run() {
     Uint64 previous = SDL_GetPerformanceCounter();
     char overlay[160];
     int lastWidth = 0, lastHeight = 0;
+    bool fullscreen = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Heap allocations of the game steps and of the drawing, over the second half of a
     // measured run (the first half warms the pools and buffers up).
     uint64_t stepAllocations = 0, drawAllocations = 0;
@@ -187,8 +194,14 @@ int DesktopRunner::Run() {
         if (requests.quit)
             break;
         if (requests.toggleFullscreen) {
-            bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            WindowSettings::Fullscreen = !WindowSettings::Fullscreen.Get();
+            if (engine::SettingsStore* store = session.Assets().playerStorage.settingsStore)
+                WindowSettings::Store(*store);
+        }
+        // The player's fullscreen choice (F11 or the settings panel) reaches the window.
+        if (fullscreen != WindowSettings::Fullscreen.Get()) {
+            fullscreen = WindowSettings::Fullscreen;
+            SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         }
         if (requests.toggleStats)
             w.showStats = !w.showStats;
@@ -233,6 +246,7 @@ int DesktopRunner::Run() {
         ViewSetup view = WorldRenderer::SetupView(lists, width, height);
         w.world.Draw(lists, view, width, height);
         w.ui.BeginFrame(width, height, static_cast<float>(elapsed));
+        w.ui.SetPointer(w.input.PointerInside(), w.input.Pointer(), w.input.HeldButton());
         const bool dragging = w.input.PointerDragging() && lists.Joystick();
         w.ui.PlaceJoystick(dragging, w.input.PointerOrigin(), w.input.PointerHandle());
         w.ui.DrawScene(lists, view);
@@ -253,7 +267,11 @@ int DesktopRunner::Run() {
                           session.Time());
             w.ui.DrawOverlay(overlay);
         }
+        if (paused)
+            w.ui.DrawPaused();
         w.ui.EndFrame();
+        w.uiTrace.Frame(lists, Vec2(static_cast<float>(width), static_cast<float>(height)),
+                        UiRenderer::Measure(), session.RunTrace());
         if (counted) {
             stepAllocations += beforeDraw - beforeSteps;
             drawAllocations += AllocationCounter::Count() - beforeDraw;

@@ -1053,6 +1053,35 @@ void PaintLock(IconCanvas& c) {
     c.Fill(hole, OutlineOf(kGold));
 }
 
+void PaintGear(IconCanvas& c) {
+    // A round plate of the HUD's dark blue with a light gear on it.
+    const Color plate{0.16f, 0.18f, 0.28f, 1.f};
+    Path disc;
+    disc.Circle(kMid, 0.46f);
+    c.Body(disc, Paint::Linear(Vec2(0.f, 0.04f), Lighten(plate, 0.12f), Vec2(0.f, 0.96f), plate),
+           Lighten(plate, 0.35f), 0.04f);
+    const Color steel{0.86f, 0.89f, 0.96f, 1.f};
+    const int teeth = 8;
+    std::vector<Vec2> rim;
+    for (int i = 0; i < teeth; ++i) {
+        const float a = 2.f * kPi * static_cast<float>(i) / teeth;
+        const float step = 2.f * kPi / teeth;
+        // Root, flank up, tooth top, flank down.
+        for (auto [t, r] : {std::pair{0.f, 0.235f},
+                            {0.2f, 0.235f},
+                            {0.3f, 0.32f},
+                            {0.7f, 0.32f},
+                            {0.8f, 0.235f}}) {
+            const float angle = a + step * t;
+            rim.push_back(kMid + Vec2(std::cos(angle), std::sin(angle)) * r);
+        }
+    }
+    Path gear;
+    gear.Polygon(rim).Circle(kMid, 0.1f, true);
+    c.Body(gear, steel, kLine * 0.8f);
+    Gloss(c, gear, Vec2(0.42f, 0.3f), Vec2(0.16f, 0.08f), -0.4f, 0.5f);
+}
+
 void PaintPromoEmblem(IconCanvas& c) {
     // A round badge: a DNA helix across it, the lab's flask before it, a coin and sparks.
     Path badge;

@@ -143,6 +143,7 @@ void PaintRingFill(IconCanvas& c);
 void PaintBarBack(IconCanvas& c);
 void PaintBarFill(IconCanvas& c);
 void PaintLock(IconCanvas& c);
+void PaintGear(IconCanvas& c);
 void PaintPromoEmblem(IconCanvas& c);
 // What an unknown name shows: a neutral grey tile with a question mark.
 void PaintPlaceholder(IconCanvas& c);

@@ -64,6 +64,8 @@ constexpr std::array kSprites = {
     NamedSprite{"world_01", Icon(icons::PaintWorldGreen)},
     NamedSprite{"world_02", Icon(icons::PaintWorldDesert)},
     NamedSprite{"ui/lock", Icon(icons::PaintLock)},
+    // The settings button: a light gear on a dark round plate.
+    NamedSprite{"ui/gear", Icon(icons::PaintGear)},
     // Painted in white and greys: the image's colour gives them their hue.
     NamedSprite{"ui/star", Icon(icons::PaintStar)},
     NamedSprite{"ui/tutorial_hand", Icon(icons::PaintHand)},
@@ -82,6 +84,8 @@ constexpr std::array kSprites = {
     NamedSprite{"ui/promo_art",
                 {true, Layout::Backdrop, icons::PaintPromoEmblem, 512, 1, kKeep, false}},
     NamedSprite{"render/mutant_preview", {true, Layout::Preview, nullptr, 0, 1, kKeep, false}},
+    // A panel's card: a rounded rectangle in the image's own colour.
+    NamedSprite{"ui/panel", {true, Layout::Rounded, nullptr, 0, 1, kKeep, false}},
 };
 
 Color Brighter(Color c, float k) {

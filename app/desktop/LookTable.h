@@ -22,6 +22,7 @@ struct LookTable {
         Sliced,    // a bar: its round ends keep their shape, its middle stretches
         Backdrop,  // a full-screen art: a gradient of the image's colour, the picture over it
         Preview,   // no picture: the 3D preview stage's texture (UiRenderer::kPreviewSprite)
+        Rounded,   // no picture: a panel's card, a rectangle with rounded corners in its colour
     };
     struct Sprite {
         bool known = false;  // the name has a row in the table

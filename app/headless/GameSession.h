@@ -55,6 +55,9 @@ public:
     AutoPlayer* Bot() { return bot.get(); }
     const PlayReport* Report() const { return report.get(); }
 
+    // The run's trace (inactive without --trace), for lines the window adds.
+    Trace& RunTrace() { return trace; }
+
     // Asks the run to end (a signal handler may call it).
     static void Interrupt();
 

@@ -16,6 +16,13 @@ bool Trace::Open(const std::string& path, std::string& error) {
     return true;
 }
 
+void Trace::WriteToFile(std::string_view event, std::string_view fields) {
+    const bool wasEcho = echo;
+    echo = false;
+    Write(event, fields);
+    echo = wasEcho;
+}
+
 void Trace::Write(std::string_view event, std::string_view fields) {
     double t = engine::Clock::unscaledTime;
     if (file) {

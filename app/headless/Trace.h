@@ -19,6 +19,8 @@ public:
 
     // `fields` is a JSON fragment of further members (`"panel":"Game"`) or empty.
     void Write(std::string_view event, std::string_view fields = {});
+    // The same line, to the file only (lines too long to read on a terminal).
+    void WriteToFile(std::string_view event, std::string_view fields);
     bool Active() const { return file || echo; }
 
 private:

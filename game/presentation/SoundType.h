@@ -16,6 +16,8 @@ enum class SoundType : int32_t {
     Upgrade = 5,
     Building = 6,
     Mining = 7,
+    // A press that is turned down (a price that cannot be paid).
+    Refused = 8,
 };
 
 template <>
@@ -29,5 +31,6 @@ struct EnumNames<SoundType> {
         std::pair{SoundType::Upgrade, "Upgrade"},
         std::pair{SoundType::Building, "Building"},
         std::pair{SoundType::Mining, "Mining"},
+        std::pair{SoundType::Refused, "Refused"},
     };
 };

@@ -15,7 +15,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LandscapeRect.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -124,6 +126,17 @@ void RegisterInterface(ComponentRegistry& r) {
         .Field("renderMode", &Canvas::renderMode)
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("referenceResolution", &Canvas::referenceResolution);
+    r.Register<LandscapeRect>("LandscapeRect")
+        .Field("anchorMin", &LandscapeRect::anchorMin)
+        .Field("anchorMax", &LandscapeRect::anchorMax)
+        .Field("pivot", &LandscapeRect::pivot)
+        .Field("anchoredPosition", &LandscapeRect::anchoredPosition)
+        .Field("sizeDelta", &LandscapeRect::sizeDelta);
+    r.Enum<LayoutGroup::Direction>({{"Vertical", LayoutGroup::Direction::Vertical},
+                                    {"Horizontal", LayoutGroup::Direction::Horizontal}});
+    r.Register<LayoutGroup>("LayoutGroup")
+        .Field("direction", &LayoutGroup::direction)
+        .Field("spacing", &LayoutGroup::spacing);
     r.Register<CanvasGroup>("CanvasGroup")
         .Field("alpha", &CanvasGroup::alpha)
         .Field("interactable", &CanvasGroup::interactable)

@@ -11,9 +11,12 @@
 #include "game/frame/PropertySet.h"
 #include "game/presentation/VibrationController.h"
 #include "game/progress/PlayerStorage.h"
+#include "game/ui/RefusalFeedback.h"
 #include "game/ui/UpgradeViewPanel.h"
 
 void UpgradeItem::OnCreate() {
+    if (priceText)
+        priceColor = priceText->color;
     if (!buttonBuy)
         return;
     buttonBuy->onClick.RemoveAllListeners();
@@ -22,6 +25,24 @@ void UpgradeItem::OnCreate() {
         UpdateInfo();
         VibrationController::Vibrate(15);
     });
+    buttonBuy->onRefused.RemoveAllListeners();
+    buttonBuy->onRefused.AddListener([this] { OnRefused(); });
+}
+
+bool UpgradeItem::CannotPay() const {
+    const PropertySet* set = currencyPropertySet;
+    PlayerData* data = playerStorageSO ? playerStorageSO->ConcretePlayerData() : nullptr;
+    if (!set || !data)
+        return false;
+    const int32_t level = Level();
+    return set->GetValueByLevel(level) < set->GetMaxValue() &&
+           data->Inventory.GetResourceCount(set->NeedResourceType) < set->GetPrice(level);
+}
+
+void UpgradeItem::OnRefused() {
+    // The top level says "max" and needs no telling off.
+    if (CannotPay())
+        RefusalFeedback::Play(priceText);
 }
 
 bool UpgradeItem::IsBusy() const {
@@ -87,6 +108,11 @@ void UpgradeItem::UpdateInfo() {
     const bool canBuy = data && value < max && held >= price;
     if (buttonBuy)
         buttonBuy->interactable = canBuy;
+    if (priceText) {
+        const bool tooDear = value < max && held < price;
+        priceText->color =
+            tooDear ? RefusalFeedback::WarningColor(playerStorageSO, priceColor) : priceColor;
+    }
     if (valueText) {
         valueText->gameObject().SetActive(canBuy);
         valueText->text = "+" + std::to_string(static_cast<int32_t>((b - a) * 100.f)) + "%";

@@ -40,6 +40,7 @@ TEST(ClipSynthTest, EveryContentClipIsAudibleBoundedAndOfItsLength) {
         {"upgrade", 0.6f, ClipSynth::Voice::Upgrade},
         {"building_drop", 0.4f, ClipSynth::Voice::Building},
         {"mining_loop", 1.5f, ClipSynth::Voice::Mining},
+        {"refused_buzz", 0.24f, ClipSynth::Voice::Refused},
         {"whatever", 0.3f, ClipSynth::Voice::Blip},
     };
     for (const Case& c : cases) {

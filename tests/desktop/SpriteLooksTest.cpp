@@ -236,8 +236,9 @@ TEST(SpriteLooksTest, EveryLookPaintsAShapeNotABox) {
         SCOPED_TRACE(std::string(name));
         const LookTable::Sprite look = LookTable::SpriteLook(name);
         EXPECT_TRUE(look.known);
-        if (look.layout == LookTable::Layout::Preview) {
-            EXPECT_EQ(look.paint, nullptr) << "the preview shows the 3D stage";
+        if (look.layout == LookTable::Layout::Preview ||
+            look.layout == LookTable::Layout::Rounded) {
+            EXPECT_EQ(look.paint, nullptr) << "the preview shows the 3D stage, a card its colour";
             continue;
         }
         ASSERT_NE(look.paint, nullptr);

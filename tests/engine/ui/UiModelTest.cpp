@@ -10,6 +10,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LandscapeRect.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 
@@ -71,11 +73,17 @@ TEST_F(UiModelTest, ButtonClickRunsListenersOnlyWhenItCanBePressed) {
     EXPECT_EQ(button->onClick.ListenerCount(), 1);
 
     presses = 0;
+    int refusals = 0;
+    button->onRefused.AddListener([&] { ++refusals; });
     button->interactable = false;
     EXPECT_FALSE(button->Click());
-    button->interactable = true;
-    group->interactable = false;  // a locked panel locks its buttons
+    EXPECT_EQ(refusals, 1) << "a button switched off itself says no";
+    group->interactable = false;
     EXPECT_FALSE(button->Click());
+    EXPECT_EQ(refusals, 1) << "a locked panel stays silent";
+    button->interactable = true;
+    EXPECT_FALSE(button->Click());  // a locked panel locks its buttons
+    EXPECT_EQ(refusals, 1);
     auto* own = go->AddComponent<CanvasGroup>();
     own->ignoreParentGroups = true;
     EXPECT_TRUE(button->Click());
@@ -83,9 +91,14 @@ TEST_F(UiModelTest, ButtonClickRunsListenersOnlyWhenItCanBePressed) {
     group->interactable = true;
     go->SetActive(false);
     EXPECT_FALSE(button->Click());
+    button->interactable = false;
+    EXPECT_FALSE(button->Click());
+    EXPECT_EQ(refusals, 1) << "a hidden button hears nothing";
+    button->interactable = true;
     go->SetActive(true);
     EXPECT_TRUE(button->Click());
     EXPECT_EQ(presses, 20);
+    EXPECT_EQ(refusals, 1);
 }
 
 TEST_F(UiModelTest, ListenerThatClearsTheButtonDuringAClick) {
@@ -142,6 +155,90 @@ TEST_F(UiModelTest, RectSizeAndCornerFollowAnchorsAndPivot) {
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(Vec2(540.f, 960.f)), 0.5f);
     canvas->renderMode = Canvas::RenderMode::WorldSpace;
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(Vec2(540.f, 960.f)), 1.f);
+}
+
+}  // namespace
+
+namespace {
+
+using engine::Canvas;
+using engine::LandscapeRect;
+using engine::LayoutGroup;
+using engine::RectTransform;
+using engine::Vec2;
+
+// The screen canvas fits its reference, turned to the window's orientation, inside every
+// window: the canvas is never smaller than the reference, and grows along the longer side.
+TEST(CanvasFitTest, TheReferenceFitsEveryWindowInItsOrientation) {
+    engine::Scene scene;
+    auto* canvas = scene.CreateGameObject("c")->AddComponent<Canvas>();
+    canvas->referenceResolution = Vec2(1080.f, 1920.f);
+    struct Case {
+        Vec2 window, canvasUnits;
+    };
+    const Case cases[] = {
+        {{1280.f, 720.f}, {1920.f, 1080.f}},   {{720.f, 1280.f}, {1080.f, 1920.f}},
+        {{800.f, 600.f}, {1920.f, 1440.f}},    {{2560.f, 1080.f}, {2560.f, 1080.f}},
+        {{1440.f, 900.f}, {1920.f, 1200.f}},   {{3840.f, 2160.f}, {1920.f, 1080.f}},
+        {{1080.f, 1920.f}, {1080.f, 1920.f}},
+    };
+    for (const Case& c : cases) {
+        const float scale = canvas->ScaleFactor(c.window);
+        EXPECT_NEAR(c.window.x / scale, c.canvasUnits.x, 0.5f) << c.window.x << "x" << c.window.y;
+        EXPECT_NEAR(c.window.y / scale, c.canvasUnits.y, 0.5f) << c.window.x << "x" << c.window.y;
+    }
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(Vec2(0.f, 720.f)), 1.f);
+}
+
+TEST(LandscapeRectTest, TakesItsValuesInLandscapeAndGivesTheAuthoredOnesBack) {
+    engine::Scene scene;
+    auto* object = scene.CreateGameObject("card");
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->anchoredPosition = Vec2(0.f, 40.f);
+    rect->sizeDelta = Vec2(900.f, 1180.f);
+    auto* variant = object->AddComponent<LandscapeRect>();
+    variant->anchoredPosition = Vec2(0.f, -145.f);
+    variant->sizeDelta = Vec2(1400.f, 730.f);
+    variant->anchorMin = Vec2(0.f, 0.f);
+
+    variant->Apply(true);
+    EXPECT_EQ(rect->sizeDelta, Vec2(1400.f, 730.f));
+    EXPECT_EQ(rect->anchoredPosition, Vec2(0.f, -145.f));
+    EXPECT_EQ(rect->anchorMin, Vec2(0.f, 0.f));
+    variant->Apply(true);  // again: nothing moves
+    EXPECT_EQ(rect->sizeDelta, Vec2(1400.f, 730.f));
+    variant->Apply(false);
+    EXPECT_EQ(rect->sizeDelta, Vec2(900.f, 1180.f));
+    EXPECT_EQ(rect->anchoredPosition, Vec2(0.f, 40.f));
+    EXPECT_EQ(rect->anchorMin, Vec2(0.5f, 0.5f));
+}
+
+TEST(LayoutGroupTest, StacksTheActiveChildrenWithoutOverlapAroundTheCentre) {
+    engine::Scene scene;
+    auto* group = scene.CreateGameObject("rows");
+    group->AddComponent<RectTransform>()->sizeDelta = Vec2(600.f, 400.f);
+    std::vector<RectTransform*> rows;
+    for (int i = 0; i < 3; ++i) {
+        auto* row = scene.CreateGameObject("row");
+        row->transform().SetParent(&group->transform());
+        auto* rect = row->AddComponent<RectTransform>();
+        rect->sizeDelta = Vec2(500.f, 100.f);
+        rows.push_back(rect);
+    }
+    rows[1]->gameObject().SetActive(false);
+    auto* layout = group->AddComponent<LayoutGroup>();
+    layout->spacing = 20.f;
+    layout->Arrange();
+    // Two rows of 100 with 20 between: centres 60 above and below the middle.
+    EXPECT_FLOAT_EQ(rows[0]->anchoredPosition.y, 60.f);
+    EXPECT_FLOAT_EQ(rows[2]->anchoredPosition.y, -60.f);
+    layout->direction = LayoutGroup::Direction::Horizontal;
+    rows[1]->gameObject().SetActive(true);
+    layout->Arrange();
+    EXPECT_FLOAT_EQ(rows[0]->anchoredPosition.x, -520.f);
+    EXPECT_FLOAT_EQ(rows[1]->anchoredPosition.x, 0.f);
+    EXPECT_FLOAT_EQ(rows[2]->anchoredPosition.x, 520.f);
+    EXPECT_FLOAT_EQ(rows[2]->anchoredPosition.y, 0.f);
 }
 
 }  // namespace
