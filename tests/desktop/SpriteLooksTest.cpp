@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "game/combat/BattleZone.h"
 #include "game/combat/Bot.h"
@@ -34,6 +35,7 @@
 #include "game/ui/InventoryScreenAnimation.h"
 #include "game/ui/LevelProgressionPanel.h"
 #include "game/ui/RewardItem.h"
+#include "game/ui/TitleXPItem.h"
 #include "game/ui/UpgradeItem.h"
 #include "support/SessionFixture.h"
 
@@ -287,6 +289,13 @@ TEST(SpriteLooksTest, ResourcesKeepOneHueOnIconAndToken) {
     EXPECT_LT(HueDistance(Hue(Dominant("icon_money")), 45.f), 15.f);
     EXPECT_LT(HueDistance(Hue(Dominant("icon_dna")), 275.f), 20.f);
     EXPECT_LT(HueDistance(Hue(Dominant("icon_xp")), 190.f), 15.f);
+    // The experience badge's amount is in the XP icon's hue.
+    const std::string format = TitleXPItem().xpTextFormat;
+    const size_t hash = format.find('#');
+    ASSERT_NE(hash, std::string::npos) << format;
+    const auto badge = engine::RichText::HexColor(format.substr(hash, 7));
+    ASSERT_TRUE(badge) << format;
+    EXPECT_LT(HueDistance(Hue(*badge), Hue(Dominant("icon_xp"))), 20.f) << format;
 
     std::ifstream in(fs::path(HELIX_CONTENT_DIR) / "resources.json");
     const json catalogue = json::parse(in);
