@@ -150,6 +150,7 @@ int DesktopRunner::Run() {
     engine::Vibrator::Install(vibrator);
     std::signal(SIGINT, OnWindowSignal);
     std::signal(SIGTERM, OnWindowSignal);
+    std::signal(SIGHUP, OnWindowSignal);  // the terminal was closed
     session.Start();
 
     std::vector<CommandLine::Screenshot> shots = options.screenshots;
@@ -310,6 +311,7 @@ int DesktopRunner::Run() {
     int code = session.Finish();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
     for (; nextShot < shots.size(); ++nextShot) {
         std::fprintf(stderr, "helixlab: no screenshot %s: the run ended at %.2f s, before %.2f s\n",
                      shots[nextShot].path.c_str(), session.Time(), shots[nextShot].time);

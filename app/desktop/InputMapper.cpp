@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/frame/IInterfacePanel.h"
 #include "game/frame/UIController.h"
+#include "game/ui/SettingsPanel.h"
 
 namespace {
 
@@ -79,6 +80,11 @@ bool InputMapper::PanelHas(const UiRenderer& ui, engine::Button::Role role) {
 void InputMapper::PressClose(const UiRenderer& ui) {
     if (engine::Button* close = PanelButton(ui, engine::Button::Role::Close)) {
         close->Click();
+        return;
+    }
+    // In the hub with no other panel shown, Escape opens the settings.
+    if (UIController::CurrencyPanelType.Get() == UIPanelType::Game) {
+        SettingsPanel::Open();
         return;
     }
     // A panel without a close button (the level result) is left through its primary one.

@@ -61,7 +61,9 @@ void SettingsPanel::PrepareButtons() {
 void SettingsPanel::Show() {
     if (container)
         container->gameObject().SetActive(true);
-    Pause(true);
+    // The panel that was shown fades out on game time: the world stops once it has gone.
+    StopRoutine(pauseSoon);
+    pauseSoon = StartRoutine(PauseSoon());
     Refresh();
     tweenShow.Kill();
     if (canvasGroup) {
@@ -72,7 +74,13 @@ void SettingsPanel::Show() {
     }
 }
 
+engine::Routine SettingsPanel::PauseSoon() {
+    co_await engine::WaitRealtime(PauseDelay);
+    Pause(true);
+}
+
 void SettingsPanel::Hide() {
+    StopRoutine(pauseSoon);
     Pause(false);
     tweenShow.Kill();
     if (container)

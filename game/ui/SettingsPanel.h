@@ -16,7 +16,8 @@ class PlayerStorage;
 
 // The settings panel: the music, sound and vibration switches of the record, the window's
 // master volume and fullscreen (kept in the settings store beside the record), and Quit. The
-// world stands still while it is open: scaled time stops, the panel itself fades on real time.
+// world stands still while it is open: scaled time stops a moment after it opens (once the panel
+// shown before has faded out), the panel itself fades on real time.
 class SettingsPanel : public engine::Component, public IInterfacePanel {
 public:
     UIPanelType uiPanelType = UIPanelType::Settings;
@@ -39,6 +40,9 @@ public:
     engine::Text* volumeText = nullptr;
     std::string onString = "On";
     std::string offString = "Off";
+    // Real seconds after opening until the world stands still (the panel shown before fades
+    // out meanwhile).
+    float PauseDelay = 0.35f;
 
     UIPanelType GetUIPanelType() const override { return uiPanelType; }
     void Show() override;
@@ -68,8 +72,10 @@ private:
     // values go into the store; both reach the disk with the next save.
     void Keep();
     void Pause(bool on);
+    engine::Routine PauseSoon();
 
     engine::Tween tweenShow;
+    engine::RoutineHandle pauseSoon;
     bool pausing = false;
     float scaleBefore = 1.f;
 };

@@ -39,7 +39,8 @@ void RegisterUiContent(ComponentRegistry& r) {
         .Field("fullscreenText", &SettingsPanel::fullscreenText)
         .Field("volumeText", &SettingsPanel::volumeText)
         .Field("onString", &SettingsPanel::onString)
-        .Field("offString", &SettingsPanel::offString);
+        .Field("offString", &SettingsPanel::offString)
+        .Field("PauseDelay", &SettingsPanel::PauseDelay);
     r.Register<HeroUpgradePanel>("HeroUpgradePanel")
         .Field("UIPanelType", &HeroUpgradePanel::uiPanelType)
         .Field("container", &HeroUpgradePanel::container)

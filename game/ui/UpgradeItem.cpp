@@ -11,6 +11,7 @@
 #include "game/frame/PropertySet.h"
 #include "game/presentation/VibrationController.h"
 #include "game/progress/PlayerStorage.h"
+#include "game/progress/SaturatingMath.h"
 #include "game/ui/RefusalFeedback.h"
 #include "game/ui/UpgradeViewPanel.h"
 
@@ -83,7 +84,7 @@ void UpgradeItem::UpdateInfo() {
     const int32_t level = Level();
     const int32_t price = set->GetPrice(level);
     const float value = set->GetValueByLevel(level);
-    const float next = set->GetValueByLevel(level + 1);
+    const float next = set->GetValueByLevel(SaturatingAdd(level, 1));
     const float max = set->GetMaxValue();
     const float min = set->GetMinValue();
 
@@ -128,7 +129,7 @@ void UpgradeItem::OnClick() {
     // A price below 0 is free as well: dropping a negative amount would add to the inventory.
     const int32_t price = std::max(0, set->GetPrice(level));
     data->Inventory.DropResource(set->NeedResourceType, price);
-    data->PlayerPropertiesValues.UpgradeProperty(set->PlayerPropertyType, level + 1);
+    data->PlayerPropertiesValues.UpgradeProperty(set->PlayerPropertyType, SaturatingAdd(level, 1));
     if (upgradeView)
         upgradeView->Load();
 }

@@ -244,7 +244,7 @@ std::string CentreOf(const json& ui, const std::string& role) {
 
 // A new player, with real key presses and clicks on the window: walks into the Store terminal's
 // ring with the keyboard and leaves the panel by a click on its close button, walks in again
-// and leaves by Escape, then walks onto the battle entry, stands in the soldier's fire until
+// and leaves by Escape, opens the settings with Escape and leaves them by a click, then walks onto the battle entry, stands in the soldier's fire until
 // the hero falls, and leaves the "Lose!" panel by a click on GET, back in the hub. The buttons
 // are found where the trace's "ui" lines say they were drawn.
 TEST(PanelInputTest, StoreAndResultPanelsAreLeftWithKeysAndClicksUnderXvfb) {
@@ -278,6 +278,18 @@ TEST(PanelInputTest, StoreAndResultPanelsAreLeftWithKeysAndClicksUnderXvfb) {
     ASSERT_TRUE(game.Xdo("key Escape"));
     ASSERT_FALSE(game.WaitForShown("Game", 5).is_null())
         << "Escape did not close the Store panel:\n"
+        << game.Tail();
+
+    // Escape in the hub opens the settings; a click on their close button leaves them.
+    ASSERT_TRUE(game.Xdo("key Escape"));
+    json settings = game.WaitForUi("Settings", 10);
+    ASSERT_FALSE(settings.is_null()) << "Escape in the hub did not open the settings:\n"
+                                     << game.Tail();
+    const std::string leave = CentreOf(settings, "close");
+    ASSERT_FALSE(leave.empty()) << "no close button listed: " << settings.dump();
+    ASSERT_TRUE(game.Xdo("mousemove " + leave + " click 1 mousemove 10 10"));
+    ASSERT_FALSE(game.WaitForShown("Game", 5).is_null())
+        << "a click on the settings' close button did not close them:\n"
         << game.Tail();
 
     // West 6 m and north 11 m onto the battle entry's ring at (0, 0, 3).

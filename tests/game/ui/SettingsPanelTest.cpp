@@ -7,6 +7,8 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -14,6 +16,7 @@
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/VibrationController.h"
 #include "game/progress/WindowSettings.h"
+#include "game/ui/HeroUpgradePanel.h"
 #include "game/ui/SettingsPanel.h"
 #include "tests/support/SessionFixture.h"
 
@@ -40,10 +43,11 @@ protected:
 };
 
 TEST_F(SettingsPanelTest, TheGearOpensItAndTheWorldWaitsUntilItCloses) {
-    const double before = engine::Clock::time;
     Press(panel->buttonOpen);
     EXPECT_EQ(UIController::CurrencyPanelType.Get(), UIPanelType::Settings);
+    RunUntil(session->Time() + panel->PauseDelay + 0.05);
     EXPECT_EQ(engine::Clock::timeScale, 0.f);
+    const double before = engine::Clock::time;
     RunUntil(session->Time() + 1.0);
     EXPECT_NEAR(engine::Clock::time, before, 1e-6) << "scaled time stood still";
     EXPECT_EQ(panel->musicText->text, "On");
@@ -51,6 +55,22 @@ TEST_F(SettingsPanelTest, TheGearOpensItAndTheWorldWaitsUntilItCloses) {
     Press(panel->buttonClose);
     EXPECT_EQ(UIController::CurrencyPanelType.Get(), UIPanelType::Game);
     EXPECT_EQ(engine::Clock::timeScale, 1.f);
+}
+
+// Opened right after another panel was closed, the settings wait for its fade-out before they
+// stop the world: nothing is left frozen half-faded beneath them.
+TEST_F(SettingsPanelTest, APanelClosedJustBeforeFadesOutCompletely) {
+    UIController::RequestShowAlone(UIPanelType::Store);
+    RunUntil(session->Time() + 1.0);
+    auto* store = session->World().FindObjectOfType<HeroUpgradePanel>(true);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->container->gameObject().activeSelf());
+    UIController::RequestShowAlone(UIPanelType::Game);
+    session->Frame();
+    SettingsPanel::Open();
+    RunUntil(session->Time() + 1.0);
+    EXPECT_EQ(engine::Clock::timeScale, 0.f);
+    EXPECT_FALSE(store->container->gameObject().activeSelf());
 }
 
 TEST_F(SettingsPanelTest, SwitchesActAtOnceAndReachTheRecordAndTheStore) {
