@@ -990,31 +990,46 @@ void PaintJoystickHandle(IconCanvas& c) {
     Gloss(c, knob, Vec2(0.38f, 0.24f), Vec2(0.2f, 0.09f), -0.5f);
 }
 
-void PaintRingBack(IconCanvas& c) {
-    const float outer = 0.49f, inner = 0.5f * kRingInner;
+// The zone rings: painted in their own colours, so that they read on any floor. A dark edge
+// and a white line outline the band on both sides (one of the two stands out from a light
+// floor, the other from a dark one); between the lines the band is a see-through navy, and
+// the circle inside it a faint pad. The fill lies between the white lines.
+namespace {
+constexpr float kRingOuter = 0.49f;
+constexpr float kRingEdge = 0.018f;  // the dark edge
+constexpr float kRingLine = 0.026f;  // the white line inside it
+const Color kRingNavy{0.07f, 0.09f, 0.16f, 1.f};
+
+void Band(IconCanvas& c, float outer, float inner, const Paint& paint) {
     Path band;
     band.Circle(kMid, outer).Circle(kMid, inner, true);
-    c.Fill(band, Paint::Radial(kMid, outer, Shade(kWhite, 0.7f), kWhite));
-    Path edges;
-    edges.Circle(kMid, outer).Circle(kMid, outer - 0.014f, true);
-    edges.Circle(kMid, inner + 0.014f).Circle(kMid, inner, true);
-    c.Fill(edges, Shade(kWhite, 0.45f));
+    c.Fill(band, paint);
+}
+}  // namespace
+
+void PaintRingBack(IconCanvas& c) {
+    const float outer = kRingOuter, inner = 0.5f * kRingInner;
+    Path pad;
+    pad.Circle(kMid, inner);
+    c.Fill(pad, WithAlpha(kRingNavy, 0.1f));
+    Band(c, outer - kRingEdge - kRingLine, inner + kRingEdge + kRingLine,
+         Paint::Solid(WithAlpha(kRingNavy, 0.72f)));
+    Band(c, outer - kRingEdge, outer - kRingEdge - kRingLine, Paint::Solid(kWhite));
+    Band(c, inner + kRingEdge + kRingLine, inner + kRingEdge, Paint::Solid(kWhite));
+    Band(c, outer, outer - kRingEdge, Paint::Solid(kRingNavy));
+    Band(c, inner + kRingEdge, inner - 0.004f, Paint::Solid(kRingNavy));
 }
 
 void PaintRingFill(IconCanvas& c) {
-    const float outer = 0.49f, inner = 0.5f * kRingInner;
+    // Painted in white and greys: the image's colour gives the fill its hue.
+    const float outer = kRingOuter - kRingEdge - kRingLine * 0.5f;
+    const float inner = 0.5f * kRingInner + kRingEdge + kRingLine * 0.5f;
     const float mid = (outer + inner) * 0.5f;
-    Path band;
-    band.Circle(kMid, outer).Circle(kMid, inner, true);
-    c.Fill(band, Paint::Radial(kMid, outer, Shade(kWhite, 0.8f), kWhite));
+    Band(c, outer, inner, Paint::Radial(kMid, outer, Shade(kWhite, 0.82f), kWhite));
     // A bright line along the band's middle, then darker edges.
-    Path shine;
-    shine.Circle(kMid, mid + 0.012f).Circle(kMid, mid - 0.02f, true);
-    c.Fill(shine, Lighten(kWhite, 1.f));
-    Path edges;
-    edges.Circle(kMid, outer).Circle(kMid, outer - 0.016f, true);
-    edges.Circle(kMid, inner + 0.016f).Circle(kMid, inner, true);
-    c.Fill(edges, Shade(kWhite, 0.55f));
+    Band(c, mid + 0.012f, mid - 0.016f, Paint::Solid(Lighten(kWhite, 1.f)));
+    Band(c, outer, outer - 0.014f, Paint::Solid(Shade(kWhite, 0.6f)));
+    Band(c, inner + 0.014f, inner, Paint::Solid(Shade(kWhite, 0.6f)));
 }
 
 void PaintBarBack(IconCanvas& c) {

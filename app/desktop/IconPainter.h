@@ -148,7 +148,8 @@ void PaintPromoEmblem(IconCanvas& c);
 // What an unknown name shows: a neutral grey tile with a question mark.
 void PaintPlaceholder(IconCanvas& c);
 
-// The ring sprites' band, as a share of the rectangle's half side: the fill covers the back.
-constexpr float kRingInner = 0.72f;
+// The inner edge of the ring sprites' band, as a share of the rectangle's half side: the fill
+// covers the back's band between its white lines.
+constexpr float kRingInner = 0.64f;
 
 }  // namespace icons

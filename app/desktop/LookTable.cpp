@@ -71,11 +71,10 @@ constexpr std::array kSprites = {
     NamedSprite{"ui/tutorial_hand", Icon(icons::PaintHand)},
     NamedSprite{"ui/joystick_back", Icon(icons::PaintJoystickBack)},
     NamedSprite{"ui/joystick_handle", Icon(icons::PaintJoystickHandle)},
-    // The zone rings' backs: dark, so that they show on the light lab floor; a ring given a
-    // colour (the hero's attack circle) shows that colour. The fills cover the backs' band.
-    NamedSprite{
-        "ring_back",
-        {true, Layout::Icon, icons::PaintRingBack, 512, 1, {0.12f, 0.14f, 0.2f, 1.f}, true}},
+    // The zone rings' backs, in their own dark and white so that they show on every floor; a
+    // ring given a colour (the hero's attack circle) is tinted by it. The fills (white, in the
+    // image's colour) cover the backs' band between the white lines.
+    NamedSprite{"ring_back", Icon(icons::PaintRingBack, 512)},
     NamedSprite{"ring_fill", Icon(icons::PaintRingFill, 512)},
     NamedSprite{"ring_health", Icon(icons::PaintRingFill, 512)},
     NamedSprite{"bar_back", {true, Layout::Sliced, icons::PaintBarBack, 64, 2, kKeep, false}},

@@ -276,24 +276,20 @@ void UiRenderer::Visit(engine::GameObject& object, const UiLayout::Frame& parent
     }
     if (alpha <= 0.002f)
         return;
-    // The on-screen joystick comes to the pointer while it is dragged, and its knob (the
-    // children) follows the stick.
+    // The on-screen joystick shows only while a pointer drags it: it comes to where the press
+    // began and its knob (the children) follows the pointer. Keys and a gamepad drive the
+    // stick unseen; its size is still measured, for the next drag to span it.
     Vec2 childShift(0.f);
     if (joystick && !map.world) {
         Vec2 centre = frame.ToRoot(frame.Centre());
         Vec2 edge = frame.ToRoot(Vec2(frame.max.x, frame.Centre().y));
         float radius = glm::length(edge - centre);  // root units
         joystickRadius = radius * map.scale;
-        if (drag) {
-            Vec2 target(dragOrigin.x / map.scale, (map.screenHeight - dragOrigin.y) / map.scale);
-            frame.toRoot =
-                glm::translate(engine::Mat4(1.f), Vec3(target - centre, 0.f)) * frame.toRoot;
-            childShift = Vec2(dragHandle.x - dragOrigin.x, dragOrigin.y - dragHandle.y) / map.scale;
-        } else {
-            Vec2 d = joystick->Direction();
-            float length = glm::length(d);
-            childShift = (length > 1.f ? d / length : d) * radius;
-        }
+        if (!drag)
+            return;
+        Vec2 target(dragOrigin.x / map.scale, (map.screenHeight - dragOrigin.y) / map.scale);
+        frame.toRoot = glm::translate(engine::Mat4(1.f), Vec3(target - centre, 0.f)) * frame.toRoot;
+        childShift = Vec2(dragHandle.x - dragOrigin.x, dragOrigin.y - dragHandle.y) / map.scale;
     }
     Mapper here = map.For(frame);
     // A button's look recolours the pictures of its own object and, while held, shrinks the

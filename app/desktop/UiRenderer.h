@@ -41,11 +41,12 @@ public:
 
     void BeginFrame(int width, int height, float deltaSeconds);
     // Where the pointer drags the on-screen joystick this frame (pixels, top left): the
-    // content's joystick is drawn there, its knob at the handle. Without a drag it stays where
-    // the content puts it, its knob showing the stick.
+    // content's joystick is drawn there, its knob at the handle. Without a drag it is not
+    // drawn (keys and a gamepad drive the stick unseen).
     void PlaceJoystick(bool dragging, engine::Vec2 origin, engine::Vec2 handle);
     void DrawScene(const SceneLists& lists, const ViewSetup& view);
-    // The radius in pixels of the content's joystick as last drawn; 0 when none was drawn.
+    // The radius in pixels of the content's joystick as last laid out (drawn or not); 0 when
+    // the scene shows none.
     float JoystickRadius() const { return joystickRadius; }
     // A joystick ring for a scene whose joystick has no picture (pixels, top left).
     void DrawJoystick(engine::Vec2 origin, engine::Vec2 handle, float radius);

@@ -46,15 +46,13 @@ TEST(LookTableTest, FightersLookDistinctAndStatesChangeTheirLook) {
 
 }  // namespace
 
-// A sprite's tint paints the images left white; the dark ring back tints only those, so a ring
-// given a colour of its own (the hero's attack circle) keeps it. Icons are painted in their own
-// colours: the image's colour (a greyed-out icon, a fade) multiplies them as it is.
-TEST(LookTableTest, SpriteTintsRespectColouredRings) {
-    const engine::Color white{1.f, 1.f, 1.f, 0.35f};
+// Looks painted in their own colours (icons, the zone rings' backs) take the image's colour as
+// it is: a white image shows the picture, a coloured ring (the hero's attack circle) is tinted,
+// a greyed-out icon or a fade multiplies it.
+TEST(LookTableTest, ImageColourMultipliesTheLook) {
+    const engine::Color white{1.f, 1.f, 1.f, 0.9f};
     const engine::Color orange{1.f, 0.35f, 0.2f, 0.8f};
-    engine::Color zone = LookTable::ImageColor("ring_back", white);
-    EXPECT_LT(zone.r + zone.g + zone.b, 0.6f) << "a white ring back is not dark";
-    EXPECT_FLOAT_EQ(zone.a, 0.35f);
+    EXPECT_EQ(LookTable::ImageColor("ring_back", white), white);
     EXPECT_EQ(LookTable::ImageColor("ring_back", orange), orange);
     const engine::Color grey{0.5f, 0.5f, 0.5f, 0.7f};
     EXPECT_EQ(LookTable::ImageColor("icon_money", grey), grey);
