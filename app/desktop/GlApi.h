@@ -16,6 +16,7 @@
     X(BindTexture)             \
     X(BindVertexArray)         \
     X(BlendFunc)               \
+    X(BlitFramebuffer)         \
     X(BufferData)              \
     X(BufferSubData)           \
     X(CheckFramebufferStatus)  \

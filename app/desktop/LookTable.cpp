@@ -74,9 +74,9 @@ constexpr std::array kSprites = {
     // The zone rings' backs, in their own dark and white so that they show on every floor; a
     // ring given a colour (the hero's attack circle) is tinted by it. The fills (white, in the
     // image's colour) cover the backs' band between the white lines.
-    NamedSprite{"ring_back", Icon(icons::PaintRingBack, 512)},
-    NamedSprite{"ring_fill", Icon(icons::PaintRingFill, 512)},
-    NamedSprite{"ring_health", Icon(icons::PaintRingFill, 512)},
+    NamedSprite{"ring_back", Icon(icons::PaintRingBack)},
+    NamedSprite{"ring_fill", Icon(icons::PaintRingFill)},
+    NamedSprite{"ring_health", Icon(icons::PaintRingFill)},
     NamedSprite{"bar_back", {true, Layout::Sliced, icons::PaintBarBack, 64, 2, kKeep, false}},
     NamedSprite{"bar_fill", {true, Layout::Sliced, icons::PaintBarFill, 64, 2, kKeep, false}},
     // The promo and loading screen: the image's colour behind the lab's emblem.

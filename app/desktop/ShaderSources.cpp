@@ -2,6 +2,9 @@
 
 namespace {
 
+// The lights: a warm key from the front left (it casts the shadows), a cool fill from the back
+// right, and a sky-to-ground ambient. Everything but the key's shadow is worked out per vertex
+// (the shapes are low-poly and mostly flat), so a pixel costs one shadow lookup.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,50 +17,58 @@ layout(location = 11) in vec4 iColor;
 layout(location = 12) in float iEmission;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vLightClip;
-out vec4 vColor;
-out float vEmission;
+uniform vec3 uLightDir;     // towards the key light
+uniform vec3 uEye;
+const vec3 kKey = vec3(0.70, 0.62, 0.50);
+const vec3 kFill = vec3(0.14, 0.19, 0.30);
+const vec3 kFillDir = vec3(0.55, 0.45, 0.70);   // towards the fill, normalised below
+const vec3 kSky = vec3(0.30, 0.33, 0.39);
+const vec3 kGround = vec3(0.20, 0.19, 0.19);
+// Where the point falls in the key light's shadow map (its frame is orthographic), the depth
+// less the bias.
+out vec3 vShadowAt;
+out vec3 vBase;     // all but the key light
+out vec3 vKey;      // the key light, before its shadow
+out vec2 vContact;  // x: height above the floor, y: how much the surface faces sideways
+out float vAlpha;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vLightClip = uLightViewProj * world;
-    vColor = iColor;
-    vEmission = iEmission;
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    float key = max(dot(n, uLightDir), 0.0);
+    float fill = max(dot(n, normalize(kFillDir)), 0.0);
+    vec3 ambient = mix(kGround, kSky, 0.5 + 0.5 * n.y);
+    float rim = pow(1.0 - max(dot(n, normalize(uEye - world.xyz)), 0.0), 3.0) * 0.1;
+    vec3 base = iColor.rgb * (ambient + kFill * fill) + vec3(rim);
+    vBase = mix(base, iColor.rgb, iEmission);
+    vKey = iColor.rgb * kKey * key * (1.0 - iEmission);
+    vContact = vec2(world.y, (1.0 - abs(n.y)) * (1.0 - iEmission));
+    vAlpha = iColor.a;
+    vShadowAt = (uLightViewProj * world).xyz * 0.5 + 0.5;
+    vShadowAt.z -= 0.0015 + 0.003 * (1.0 - key);
     gl_Position = uViewProj * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vLightClip;
-in vec4 vColor;
-in float vEmission;         // 0: lit, 1: unlit colour
-uniform vec3 uLightDir;     // towards the light
-uniform vec3 uEye;
+in vec3 vShadowAt;
+in vec3 vBase;
+in vec3 vKey;
+in vec2 vContact;
+in float vAlpha;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
-float Shadow(vec3 n) {
-    vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+float Shadow() {
+    vec3 p = vShadowAt;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, uLightDir), 0.0, 1.0));
     // Linear filtering of a shadow sampler compares four texels: a small soft edge.
-    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    return texture(uShadowMap, p);
 }
 
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uLightDir), 0.0) * Shadow(n);
-    float sky = 0.5 + 0.5 * n.y;
-    vec3 ambient = mix(vec3(0.22, 0.21, 0.20), vec3(0.34, 0.37, 0.42), sky);
-    vec3 viewDir = normalize(uEye - vWorld);
-    float rim = pow(1.0 - max(dot(n, viewDir), 0.0), 3.0) * 0.1;
-    vec3 lit = vColor.rgb * (ambient + vec3(0.62) * diffuse) + vec3(rim);
-    fragColor = vec4(mix(lit, vColor.rgb, vEmission), vColor.a);
+    // Sides darken towards the floor they stand on: every wall, body and crate is grounded.
+    float contact = 1.0 - 0.32 * vContact.y * (1.0 - smoothstep(0.0, 0.55, vContact.x));
+    fragColor = vec4((vBase + vKey * Shadow()) * contact, vAlpha);
 }
 )";
 

@@ -111,7 +111,11 @@ bool UiRenderer::Init(const char* glslHeader, std::string& error) {
     io.LogFilename = nullptr;
     static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2190, 0x21FF, 0};
     if (std::filesystem::exists(kFontPath)) {
-        font = io.Fonts->AddFontFromFileTTF(kFontPath, kAtlasFontSize, nullptr, kRanges);
+        // Large glyphs drawn smaller need no oversampling: half the atlas.
+        ImFontConfig config;
+        config.OversampleH = 1;
+        config.OversampleV = 1;
+        font = io.Fonts->AddFontFromFileTTF(kFontPath, kAtlasFontSize, &config, kRanges);
     }
     if (!font)
         font = io.Fonts->AddFontDefault();
@@ -147,6 +151,9 @@ void UiRenderer::BeginFrame(int w, int h, float deltaSeconds) {
     io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
     io.DeltaTime = deltaSeconds > 0.f ? deltaSeconds : 1.f / 60.f;
     ImGui_ImplOpenGL3_NewFrame();
+    // The font's texture is made on the first frame; its pixels in memory are not needed then.
+    if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32)
+        io.Fonts->ClearTexData();
     ImGui::NewFrame();
     list = ImGui::GetBackgroundDrawList();
     // Fills are built from many small triangles; soft edges would show their seams.

@@ -19,6 +19,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/hero/PlayerController.h"
 #include "game/presentation/CineCameraController.h"
 #include "game/tutorial/TutorialArrowPath.h"
 #include "game/ui/ObjectRenderer.h"
@@ -30,6 +31,15 @@ using engine::Mat4;
 using engine::Vec3;
 
 constexpr int kShadowSize = 1024;
+// What stands between the camera and the hero fades to this opacity, by this much a frame.
+constexpr float kFadedAlpha = 0.3f;
+constexpr float kFadeStep = 0.1f;
+// The height above the hero's feet that must stay in sight.
+constexpr float kChestHeight = 1.f;
+// The light's frame follows the camera in steps of this many metres.
+constexpr float kLightStep = 2.f;
+// Frames a shape must stand still before its shadow joins the still casters' map.
+constexpr uint16_t kSettleFrames = 20;
 constexpr int kMaxParticlesPerSystem = 256;
 constexpr float kPreviewFieldOfView = 40.f;
 // Line corners: y in [2, 4] marks a patterned line (x along it in texture units, y - 3 across).
@@ -45,6 +55,19 @@ uint32_t Hash(uint32_t x) {
     return x;
 }
 
+}  // namespace
+
+WorldRenderer::Area WorldRenderer::Unite(const Area& a, const Area& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+WorldRenderer::Area WorldRenderer::Clip(const Area& a, const Area& to) {
+    return {std::max(a.x0, to.x0), std::max(a.y0, to.y0), std::min(a.x1, to.x1),
+            std::min(a.y1, to.y1)};
+}
+
+namespace {
+
 float Unit(uint32_t h) {
     return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff);
 }
@@ -58,6 +81,7 @@ struct WorldRenderer::Item {
     bool castShadows;
     bool coarse;  // small on screen: the coarse mesh will do
     float depth;  // distance from the eye
+    int index;    // in the lists' mesh renderers
 };
 
 WorldRenderer::WorldRenderer() = default;
@@ -85,6 +109,10 @@ WorldRenderer::~WorldRenderer() {
         gl::DeleteFramebuffers(1, &shadowFbo);
     if (shadowTexture)
         gl::DeleteTextures(1, &shadowTexture);
+    if (stillFbo)
+        gl::DeleteFramebuffers(1, &stillFbo);
+    if (stillTexture)
+        gl::DeleteTextures(1, &stillTexture);
     if (previewFbo)
         gl::DeleteFramebuffers(1, &previewFbo);
     if (previewTexture)
@@ -157,28 +185,36 @@ bool WorldRenderer::Init(std::string& error) {
                             reinterpret_cast<void*>(7 * sizeof(float)));
     gl::BindVertexArray(0);
 
-    gl::GenTextures(1, &shadowTexture);
-    gl::BindTexture(GL_TEXTURE_2D, shadowTexture);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                   GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    gl::GenFramebuffers(1, &shadowFbo);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-    GLenum none = GL_NONE;
-    gl::DrawBuffers(1, &none);
-    gl::ReadBuffer(GL_NONE);
-    bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        error = "the shadow map framebuffer is incomplete";
-        return false;
+    // The shadow map, and the still casters' map it starts from each frame.
+    for (auto [fbo, texture] :
+         {std::pair{&shadowFbo, &shadowTexture}, {&stillFbo, &stillTexture}}) {
+        gl::GenTextures(1, texture);
+        gl::BindTexture(GL_TEXTURE_2D, *texture);
+        // Sixteen bits resolve the light's depth range to a few millimetres: plenty for the
+        // shadows' bias, and half the memory and copying of more.
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0,
+                       GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        gl::GenFramebuffers(1, fbo);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, *fbo);
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *texture, 0);
+        GLenum none = GL_NONE;
+        gl::DrawBuffers(1, &none);
+        gl::ReadBuffer(GL_NONE);
+        const bool done = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!done) {
+            error = "the shadow map framebuffer is incomplete";
+            return false;
+        }
     }
+    shadowSource = stillTexture;
+    bool complete = false;
     // The preview stage's picture: colour with alpha (the card shows through where nothing
     // is), and depth.
     gl::GenTextures(1, &previewTexture);
@@ -208,7 +244,8 @@ bool WorldRenderer::Init(std::string& error) {
     previewBatches.reserve(8);
     instances.reserve(2048);
     mainBatches.reserve(64);
-    shadowBatches.reserve(16);
+    stillBatches.reserve(16);
+    movingBatches.reserve(16);
     seeThrough.reserve(256);
     colorVertices.reserve(4096);
     return true;
@@ -241,19 +278,79 @@ ViewSetup WorldRenderer::SetupView(const SceneLists& lists, int width, int heigh
     return v;
 }
 
+bool WorldRenderer::Hides(const Mat4& model, engine::PrimitiveShape shape, const Vec3& from,
+                          const Vec3& to) {
+    using engine::PrimitiveShape;
+    if (shape == PrimitiveShape::Plane)
+        return false;
+    // A cheap first look: the segment against the shape's bounding sphere.
+    const Vec3 centre(model[3]);
+    const float reach = 0.5f * (glm::length(Vec3(model[0])) + 2.f * glm::length(Vec3(model[1])) +
+                                glm::length(Vec3(model[2])));
+    const Vec3 along = to - from;
+    const float length2 = glm::dot(along, along);
+    if (length2 < 1e-6f)
+        return false;
+    const float t = std::clamp(glm::dot(centre - from, along) / length2, 0.f, 1.f);
+    if (glm::distance(from + along * t, centre) > reach)
+        return false;
+    // Then the segment against the shape's box, in the shape's own frame (capsules and
+    // cylinders are two units tall).
+    const Mat4 inverse = glm::inverse(model);
+    const Vec3 a(inverse * engine::Vec4(from, 1.f)), b(inverse * engine::Vec4(to, 1.f));
+    const float halfHeight =
+        shape == PrimitiveShape::Capsule || shape == PrimitiveShape::Cylinder ? 1.f : 0.5f;
+    const Vec3 half(0.5f, halfHeight, 0.5f);
+    float enter = 0.f, leave = 1.f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float d = b[axis] - a[axis];
+        if (std::abs(d) < 1e-6f) {
+            if (std::abs(a[axis]) > half[axis])
+                return false;
+            continue;
+        }
+        float t0 = (-half[axis] - a[axis]) / d, t1 = (half[axis] - a[axis]) / d;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+
 void WorldRenderer::Collect(const SceneLists& lists, const Vec3& eye, float focal) {
     items.clear();
     seeThrough.clear();
     previewItems.clear();
     const ObjectRenderer* stage = lists.PreviewStage();
     const engine::Transform* stageRoot = stage ? &stage->transform() : nullptr;
-    for (const auto& ref : lists.MeshRenderers()) {
-        engine::MeshRenderer* r = ref.Get();
+    const auto& renderers = lists.MeshRenderers();
+    if (lists.Refreshes() != listsVersion || lastModels.size() != renderers.size()) {
+        // New lists: nothing is known to stand still.
+        listsVersion = lists.Refreshes();
+        lastModels.assign(renderers.size(), Mat4(0.f));
+        inStillMap.assign(renderers.size(), 0);
+        stillFrames.assign(renderers.size(), 0);
+        fades.assign(renderers.size(), 1.f);
+        stillCount = 0;
+        stillDirty = true;
+    }
+    // The sight line from the eye to the hero's chest: what stands across it fades.
+    const PlayerController* hero = lists.Hero();
+    const engine::Transform* heroRoot = hero ? &hero->transform() : nullptr;
+    const Vec3 chest = heroRoot ? heroRoot->position() + Vec3(0.f, kChestHeight, 0.f) : eye;
+    int stillSeen = 0;
+    for (size_t index = 0; index < renderers.size(); ++index) {
+        engine::MeshRenderer* r = renderers[index].Get();
         if (!r || !r->enabled() || r->color.a <= 0.f || !r->gameObject().activeInHierarchy())
             continue;
         Mat4 model = r->transform().localToWorldMatrix();
         if (r->offset != Vec3(0.f))
             model = model * glm::translate(Mat4(1.f), r->offset);
+        const bool moved = model != lastModels[index];
+        lastModels[index] = model;
         LookTable::Material look = LookTable::MaterialLook(r->material, r->color);
         if (look.color.a <= 0.f)
             continue;
@@ -264,8 +361,31 @@ void WorldRenderer::Collect(const SceneLists& lists, const Vec3& eye, float foca
                       glm::length(Vec3(model[2]))});
         const bool coarse = extent * focal < kCoarseBelowPixels * std::max(depth, 0.01f);
         // The ground takes shadows; what it would cast falls below it.
-        const bool casts = r->castShadows && r->gameObject().tag != "Ground";
-        Item item{model, look, static_cast<int>(r->shape), casts, coarse, depth};
+        const bool casts = r->castShadows && r->gameObject().tag != "Ground" &&
+                           look.color.a >= 0.5f &&
+                           !(stageRoot && r->transform().IsChildOf(stageRoot));
+        // A caster of the still map that moves makes the map stale; while the map is drawn
+        // again every caster standing still this frame goes into it.
+        if (inStillMap[index]) {
+            if (moved || !casts)
+                stillDirty = true;
+            else
+                ++stillSeen;
+        }
+        // A caster that has stood still for a while but is not in the map is worth adding.
+        stillFrames[index] =
+            moved ? 0 : static_cast<uint16_t>(std::min(stillFrames[index] + 1, 1000));
+        if (casts && !inStillMap[index] && stillFrames[index] == kSettleFrames)
+            stillDirty = true;
+        // Shapes between the camera and the hero fade out (still casting their shadows) and
+        // back in once the hero is clear, a step each frame.
+        const bool hides = heroRoot && look.color.a >= 1.f && Hides(model, r->shape, eye, chest) &&
+                           !r->transform().IsChildOf(heroRoot);
+        float& fade = fades[index];
+        fade = hides ? std::max(kFadedAlpha, fade - kFadeStep) : std::min(1.f, fade + kFadeStep);
+        look.color.a *= fade;
+        Item item{model,  look,  static_cast<int>(r->shape), casts,
+                  coarse, depth, static_cast<int>(index)};
         if (stageRoot && r->transform().IsChildOf(stageRoot)) {
             previewItems.push_back(item);
         } else if (look.color.a < 1.f) {
@@ -282,6 +402,9 @@ void WorldRenderer::Collect(const SceneLists& lists, const Vec3& eye, float foca
             return a.shape < b.shape;
         return a.coarse != b.coarse ? a.coarse < b.coarse : a.depth < b.depth;
     });
+    // A caster of the still map has gone.
+    if (stillSeen != stillCount)
+        stillDirty = true;
     std::sort(seeThrough.begin(), seeThrough.end(),
               [](const Item& a, const Item& b) { return a.depth > b.depth; });
     items.insert(items.end(), seeThrough.begin(), seeThrough.end());
@@ -298,16 +421,25 @@ Mat4 WorldRenderer::LightViewProjection(const ViewSetup& view) const {
             distance = t;
         }
     }
-    float radius = std::clamp(distance * 1.1f, 12.f, 80.f);
+    // In steps, so that the light's frame (and the still casters' map drawn in it) holds
+    // while the camera moves a little.
+    focus = glm::round(focus / kLightStep) * kLightStep;
+    float radius = std::ceil(std::clamp(distance * 1.1f, 12.f, 80.f) / kLightStep) * kLightStep;
     Mat4 lightView = glm::lookAtLH(focus + kTowardsLight * 100.f, focus, Vec3(0.f, 0.f, 1.f));
     Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.f, 220.f);
     return lightProj * lightView;
 }
 
-void WorldRenderer::BuildInstances() {
+void WorldRenderer::BuildInstances(const Mat4& lightViewProj) {
     instances.clear();
+    movingArea = {kShadowSize, kShadowSize, 0, 0};
+    // Texels per metre of the light's frame (its projection is orthographic).
+    const float texels =
+        0.5f * static_cast<float>(kShadowSize) *
+        glm::length(Vec3(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0]));
     mainBatches.clear();
-    shadowBatches.clear();
+    stillBatches.clear();
+    movingBatches.clear();
     previewBatches.clear();
     auto add = [this](const Item& item, std::vector<Batch>& batches, bool blend, bool coarse) {
         Instance in;
@@ -331,11 +463,36 @@ void WorldRenderer::BuildInstances() {
     };
     for (const Item& item : items)
         add(item, mainBatches, item.look.color.a < 1.f, item.coarse);
-    // The casters again, grouped by shape (the see-through ones sit out of order at the end).
+    // The casters again, grouped by shape (the see-through ones sit out of order at the end):
+    // when the still map is drawn again, the ones standing still go into it; the others are
+    // drawn every frame.
+    if (stillDirty) {
+        stillCount = 0;
+        for (const Item& item : items) {
+            const auto i = static_cast<size_t>(item.index);
+            inStillMap[i] = item.castShadows && stillFrames[i] > 0;
+            stillCount += inStillMap[i];
+        }
+    }
     for (int shape = 0; shape < static_cast<int>(meshes.size()); ++shape) {
         for (const Item& item : items) {
-            if (item.shape == shape && item.castShadows && item.look.color.a >= 0.5f)
-                add(item, shadowBatches, false, true);
+            if (item.shape != shape || !item.castShadows)
+                continue;
+            if (!inStillMap[static_cast<size_t>(item.index)]) {
+                add(item, movingBatches, false, true);
+                // The texels its shadow may touch: round its centre, a reach of its size.
+                const float reach = 0.5f * (glm::length(Vec3(item.model[0])) +
+                                            2.f * glm::length(Vec3(item.model[1])) +
+                                            glm::length(Vec3(item.model[2])));
+                const engine::Vec4 c = lightViewProj * engine::Vec4(Vec3(item.model[3]), 1.f);
+                const float x = (c.x * 0.5f + 0.5f) * static_cast<float>(kShadowSize);
+                const float y = (c.y * 0.5f + 0.5f) * static_cast<float>(kShadowSize);
+                const float r = reach * texels + 2.f;
+                movingArea =
+                    Unite(movingArea, {static_cast<int>(x - r), static_cast<int>(y - r),
+                                       static_cast<int>(x + r) + 1, static_cast<int>(y + r) + 1});
+            } else if (stillDirty)
+                add(item, stillBatches, false, true);
         }
     }
     for (const Item& item : previewItems)
@@ -375,16 +532,41 @@ void WorldRenderer::DrawBatch(const Batch& batch) {
 }
 
 void WorldRenderer::ShadowPass(const Mat4& lightViewProj) {
-    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    gl::Viewport(0, 0, kShadowSize, kShadowSize);
-    gl::Clear(GL_DEPTH_BUFFER_BIT);
     gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(1.5f, 2.f);
     shadow.Use();
     gl::UniformMatrix4fv(shadowLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    for (const Batch& batch : shadowBatches)
-        DrawBatch(batch);
+    gl::Viewport(0, 0, kShadowSize, kShadowSize);
+    // The copy was last made from an older still map.
+    const bool redrawn = stillDirty || lastMovingArea.x0 < 0;
+    if (stillDirty) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, stillFbo);
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+        for (const Batch& batch : stillBatches)
+            DrawBatch(batch);
+        stillDirty = false;
+        stillLightViewProj = lightViewProj;
+    }
+    // Nothing moves: the lit pass reads the still casters' map as it is. Otherwise the copy
+    // is brought back to the still map where the moving casters were and are, and they are
+    // drawn into it.
+    shadowSource = stillTexture;
+    if (!movingBatches.empty()) {
+        const Area all{0, 0, kShadowSize, kShadowSize};
+        const Area copy = redrawn ? all : Clip(Unite(movingArea, lastMovingArea), all);
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+        if (copy.x0 < copy.x1 && copy.y0 < copy.y1) {
+            gl::BlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1,
+                                copy.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
+        lastMovingArea = movingArea;
+        gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        for (const Batch& batch : movingBatches)
+            DrawBatch(batch);
+        shadowSource = shadowTexture;
+    }
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -396,7 +578,7 @@ void WorldRenderer::UseLit(const Mat4& viewProj, const Vec3& eye, const Mat4& li
     gl::Uniform3fv(litLightDir, 1, glm::value_ptr(kTowardsLight));
     gl::Uniform3fv(litEye, 1, glm::value_ptr(eye));
     gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, shadowTexture);
+    gl::BindTexture(GL_TEXTURE_2D, shadowSource);
     gl::Uniform1i(litShadowMap, 0);
 }
 
@@ -539,8 +721,10 @@ void WorldRenderer::DrawColorVertices(const ViewSetup& view) {
 void WorldRenderer::Draw(const SceneLists& lists, const ViewSetup& view, int width, int height) {
     drawCalls = 0;
     Collect(lists, view.eye, view.projection[1][1] * 0.5f * static_cast<float>(height));
-    BuildInstances();
-    Mat4 lightViewProj = LightViewProjection(view);
+    const Mat4 lightViewProj = LightViewProjection(view);
+    if (lightViewProj != stillLightViewProj)
+        stillDirty = true;
+    BuildInstances(lightViewProj);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);

@@ -7,6 +7,7 @@
 
 #include "app/desktop/ShaderProgram.h"
 #include "engine/math/Vec.h"
+#include "engine/render/MeshRenderer.h"
 
 class SceneLists;
 namespace engine {
@@ -24,8 +25,9 @@ struct ViewSetup {
     bool fromSceneCamera = false;
 };
 
-// Draws the scene's primitives (lit by one directional light, with a shadow map), its particle
-// systems as billboards and its line renderers as camera-facing strips.
+// Draws the scene's primitives (a warm key light that casts the shadows, a cool fill, a sky
+// ambient, and sides darkened towards the floor), its particle systems as billboards and its
+// line renderers as camera-facing strips. Shapes between the camera and the hero fade.
 class WorldRenderer {
 public:
     WorldRenderer();
@@ -85,12 +87,26 @@ private:
     // than kCoarseBelowPixels on screen are drawn with the coarse meshes.
     static constexpr float kCoarseBelowPixels = 40.f;
     void Collect(const SceneLists& lists, const engine::Vec3& eye, float focal);
-    // Fills the instance buffer and the batches of both passes from the items.
-    void BuildInstances();
+    // Whether a shape drawn with `model` stands across the segment from `from` to `to`.
+    static bool Hides(const engine::Mat4& model, engine::PrimitiveShape shape,
+                      const engine::Vec3& from, const engine::Vec3& to);
+    // Fills the instance buffer and the batches of both passes from the items, and bounds the
+    // moving casters' shadows in the light's frame.
+    void BuildInstances(const engine::Mat4& lightViewProj);
+    // A rectangle of shadow map texels, x0 <= x < x1 and y0 <= y < y1 (empty when it spans
+    // nothing).
+    struct Area {
+        int x0, y0, x1, y1;
+    };
+    static Area Unite(const Area& a, const Area& b);
+    static Area Clip(const Area& a, const Area& to);
     void DrawBatch(const Batch& batch);
     // Sets the lit shader's uniforms for a view; the light's shadow map covers `lightViewProj`.
     void UseLit(const engine::Mat4& viewProj, const engine::Vec3& eye,
                 const engine::Mat4& lightViewProj);
+    // Brings the shadow map up to date: the casters that stand still are drawn into a map of
+    // their own only when one of them moves or goes, one settles, or the light's frame moves;
+    // each frame copies it and adds the casters that move.
     void ShadowPass(const engine::Mat4& lightViewProj);
     void MainPass(const ViewSetup& view, const engine::Mat4& lightViewProj);
     void AddParticles(const engine::ParticleSystem& system, const engine::Vec3& right,
@@ -103,11 +119,27 @@ private:
     // Full detail for the views, coarse for the shadow map.
     MeshSet meshes{}, coarseMeshes{};
     unsigned shadowFbo = 0, shadowTexture = 0;
+    unsigned stillFbo = 0, stillTexture = 0;
+    // The map the lit pass reads: the still casters' one when nothing moves.
+    unsigned shadowSource = 0;
+    // Per mesh renderer (in the lists' order): its model matrix last frame, and whether it is
+    // drawn into the still casters' map.
+    std::vector<engine::Mat4> lastModels;
+    std::vector<unsigned char> inStillMap;
+    std::vector<uint16_t> stillFrames;  // how long each has stood still
+    std::vector<float> fades;           // its opacity while it hides the hero, 1 when it does not
+    int stillCount = 0;
+    int listsVersion = -1;
+    bool stillDirty = true;
+    engine::Mat4 stillLightViewProj{0.f};
+    // Where the moving casters' shadows fall this frame and fell in the last one; the last
+    // is unknown (-1) until the copy has been made whole.
+    Area movingArea{0, 0, 0, 0}, lastMovingArea{-1, -1, -1, -1};
     unsigned colorVao = 0, colorVbo = 0;
     size_t colorCapacity = 0;
     std::vector<Item> items, seeThrough, previewItems;
     std::vector<Instance> instances;
-    std::vector<Batch> mainBatches, shadowBatches, previewBatches;
+    std::vector<Batch> mainBatches, stillBatches, movingBatches, previewBatches;
     unsigned previewFbo = 0, previewTexture = 0, previewDepth = 0;
     unsigned instanceVbo = 0;
     size_t instanceCapacity = 0;

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/Camera.h"
 #include "engine/storage/ScratchDir.h"
 #include "support/RunBinary.h"
 
@@ -115,6 +120,50 @@ double PatchDifference(const Picture& a, double ax, double ay, const Picture& b,
     }
     return sum / (static_cast<double>(rows) * cols * 3);
 }
+
+// The share of a picture's pixels in the colour the camera clears to: sky, where no world is.
+double SkyShare(const Picture& p) {
+    engine::Color sky = engine::Camera().background;
+    std::ifstream in(std::string(HELIX_CONTENT_DIR) + "/scenes/game.json");
+    for (const auto& object : nlohmann::json::parse(in)["objects"]) {
+        if (object.value("name", "") != "Main Camera" || !object.contains("components"))
+            continue;
+        for (const auto& c : object["components"]) {
+            if (c.value("type", "") == "Camera" && c.contains("background")) {
+                const auto& v = c["background"];
+                sky = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), 1.f};
+            }
+        }
+    }
+    const int target[3] = {static_cast<int>(std::lround(sky.r * 255.f)),
+                           static_cast<int>(std::lround(sky.g * 255.f)),
+                           static_cast<int>(std::lround(sky.b * 255.f))};
+    size_t count = 0;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const unsigned char* c = p.At(x, y);
+            count += std::abs(c[0] - target[0]) <= 3 && std::abs(c[1] - target[1]) <= 3 &&
+                     std::abs(c[2] - target[2]) <= 3;
+        }
+    }
+    return static_cast<double>(count) / (static_cast<double>(p.width) * p.height);
+}
+
+// How many pixels of a disc are light and nearly grey: the on-screen joystick's knob (the
+// floors are darker or tinted, a ring's white line is thin).
+int KnobPixels(const Picture& p, int cx, int cy, int radius) {
+    int count = 0;
+    for (int y = cy - radius; y <= cy + radius; ++y) {
+        for (int x = cx - radius; x <= cx + radius; ++x) {
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > radius * radius)
+                continue;
+            const unsigned char* c = p.At(x, y);
+            const int hi = std::max({c[0], c[1], c[2]}), lo = std::min({c[0], c[1], c[2]});
+            count += 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2] >= 215.0 && hi - lo <= 12;
+        }
+    }
+    return count;
+}
 #endif
 
 }  // namespace
@@ -175,11 +224,8 @@ TEST(DesktopWindowTest, ScreenshotsShowLoadingScreenHubAndBattleUnderXvfb) {
     ASSERT_EQ(load.width, play.width);
     ASSERT_EQ(load.height, play.height);
 
-    // The game panel's joystick sits at the bottom centre: that patch is not the floor above it.
-    for (const Picture* p : {&play, &fight}) {
-        EXPECT_GT(PatchDifference(*p, 0.4, 0.88, *p, 0.4, 0.5, 0.2, 0.12), 6.0)
-            << "the HUD region looks like the world";
-    }
+    // The hub fills the view: beyond its walls lies the ground, not the sky.
+    EXPECT_LE(SkyShare(play), 0.05) << "the hub floats in the sky";
     // The loading screen is not the hub, and the battle level is not the hub.
     EXPECT_GT(PatchDifference(load, 0, 0, play, 0, 0, 1, 1), 12.0)
         << "the loading screen and the hub look alike";
@@ -297,5 +343,57 @@ TEST(DesktopWindowTest, MutantCardShowsThePreviewStageUnderXvfb) {
     }
     EXPECT_GT(bright, all / 12) << "no body in the card's picture";
     EXPECT_LT(bright, all * 9 / 10) << "the card is not open";
+#endif
+}
+
+// The on-screen joystick shows only while a pointer drags it. Real key presses (xdotool) walk
+// the hero west: neither where the joystick rests (the bottom centre) nor where its knob would
+// lean holds its picture. Then a mouse drag from the lower half shows it where the press began.
+// Near the walls the hub still fills the view.
+TEST(DesktopWindowTest, JoystickShowsOnlyWhileAPointerDragsItUnderXvfb) {
+    if (!HaveCommand("xvfb-run") || !HaveCommand("xdotool"))
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+#ifndef HELIX_HAVE_STB_IMAGE
+    GTEST_SKIP() << "stb_image.h (libstb-dev) is not installed to read the screenshots";
+#else
+    testutil::ScratchDir dir;
+    auto keys = dir / "keys.png", drag = dir / "drag.png", script = dir / "play.sh";
+    {
+        std::FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        // Wall-clock waits: the keys are held from before play starts (6.3 s of game time)
+        // until after the first screenshot; the drag lasts past the second.
+        std::fprintf(f,
+                     "'%s' --width 1280 --height 720 --data-dir '%s' --seconds 14.5 --seed 7 "
+                     "--screenshot 8 '%s' --screenshot 13.5 '%s' >'%s' 2>'%s' &\n"
+                     "pid=$!\n"
+                     "sleep 3; xdotool mousemove 640 200; sleep 1\n"
+                     "xdotool keydown Left; sleep 6.5; xdotool keyup Left; sleep 0.5\n"
+                     "xdotool mousemove 640 600 mousedown 1; sleep 0.3; xdotool mousemove 640 560\n"
+                     "sleep 5; xdotool mouseup 1\n"
+                     "wait $pid\n",
+                     HELIXLAB_BIN, (dir / "data").c_str(), keys.c_str(), drag.c_str(),
+                     (dir / "out.txt").c_str(), (dir / "err.txt").c_str());
+        std::fclose(f);
+    }
+    const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' sh " +
+                                Quoted(script) + " </dev/null";
+    const int status = std::system(command.c_str());
+    const std::string err = testutil::ReadAll(dir / "err.txt");
+    if (err.find("this build has no window") != std::string::npos)
+        GTEST_SKIP() << "helixlab was built without SDL2";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+    Picture walked, dragged;
+    ASSERT_TRUE(walked.Load(keys)) << err;
+    ASSERT_TRUE(dragged.Load(drag)) << err;
+    // Where the content's joystick rests, and where its knob would lean for the key.
+    EXPECT_LT(KnobPixels(walked, 640, 565, 45), 500) << "the joystick shows at rest";
+    EXPECT_LT(KnobPixels(walked, 545, 565, 45), 500) << "the joystick follows the keys";
+    // The press began at (640, 600) and moved 40 px up: the knob is there.
+    EXPECT_GT(KnobPixels(dragged, 640, 560, 45), 700) << "no joystick under the dragging pointer";
+    // By now the hero has walked to the west wall, then up to the north wall: the ground
+    // beyond the walls fills the view, not the sky.
+    EXPECT_LE(SkyShare(walked), 0.05) << "sky beside the hub";
+    EXPECT_LE(SkyShare(dragged), 0.05) << "sky beyond the hub";
 #endif
 }
