@@ -144,7 +144,7 @@ TEST_F(HeroTemplateTest, IsWiredTogether) {
     EXPECT_EQ(steps->footSets[1].Foot, Foot::Right);
 }
 
-TEST_F(HeroTemplateTest, LandsWithOnePuffPerFootAndRuns) {
+TEST_F(HeroTemplateTest, LandsWithOnePuffPerFootThenPuffsStepByStepWhileRunning) {
     std::vector<Vec3> puffs;
     subs.Add(ParticleController::PlayParticleAction,
              [&](Vec3 p, ParticleType) { puffs.push_back(p); });
@@ -153,11 +153,31 @@ TEST_F(HeroTemplateTest, LandsWithOnePuffPerFootAndRuns) {
     Step(60);
     EXPECT_NEAR(hero->transform().position().y, 0.f, 0.01f);
     EXPECT_EQ(puffs.size(), 2u);
-    joystick->SetInput(Vec2(0.f, 1.f));
+
+    // Running lifts the feet in turn: every step lands with one puff, left and right by turns.
+    puffs.clear();
+    joystick->SetInput(Vec2(1.f, 0.f));
+    Step(4 * 60);
+    EXPECT_GT(hero->transform().position().x, 3.f * controller->baseSpeed);
+    ASSERT_GE(puffs.size(), 8u);
+    EXPECT_LE(puffs.size(), 40u);  // one a step, not one a frame
+    int leftOfPath = 0;
+    for (size_t i = 0; i < puffs.size(); ++i) {
+        const bool left = puffs[i].z > hero->transform().position().z;
+        leftOfPath += left ? 1 : 0;
+        if (i > 0) {
+            const bool before = puffs[i - 1].z > hero->transform().position().z;
+            EXPECT_NE(left, before) << "puff " << i;
+        }
+    }
+    EXPECT_NEAR(leftOfPath, static_cast<int>(puffs.size()) / 2, 1);
+
+    // Standing, the feet settle and stay down.
+    joystick->Release();
     Step(60);
-    EXPECT_NEAR(hero->transform().position().z, controller->baseSpeed,
-                0.02f);  // one second of running
-    EXPECT_EQ(puffs.size(), 2u);
+    const size_t settled = puffs.size();
+    Step(120);
+    EXPECT_EQ(puffs.size(), settled);
 }
 
 }  // namespace
