@@ -17,6 +17,10 @@
 #include "game/frame/Installer.h"
 #include "game/frame/PromoPanelController.h"
 #include "game/frame/UIController.h"
+#include "game/hero/HeroBody.h"
+#include "game/hero/HeroChair.h"
+#include "game/hero/HeroSkin.h"
+#include "game/hero/PlayerController.h"
 #include "game/scene/ContentLoader.h"
 #include "game/scene/GameAssets.h"
 #include "game/ui/GamePanelController.h"
@@ -139,6 +143,41 @@ TEST_F(GameContentTest, ThePanelsReachTheStoragesLaterInTheScene) {
     EXPECT_EQ(card->bodiesStorageSO, storages->GetComponent<BodiesStorage>());
     for (const std::string& message : log.Messages(engine::LogLevel::Error))
         EXPECT_EQ(message.find("The content reference"), std::string::npos) << message;
+}
+
+TEST_F(GameContentTest, TheHerosSpareChairBodyTurnsItsWheelsUntilPlayBegins) {
+    engine::LogCapture log;
+    Begin();
+    if (HasFatalFailure())
+        return;
+    session->Start();
+    RunUntil(5.8);  // the game scene is up, the level has not started
+    engine::Scene& world = session->World();
+    auto* player = Installer::Get<PlayerController>();
+    ASSERT_NE(player, nullptr);
+    auto* skin = world.FindObjectOfType<HeroSkin>(true);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_TRUE(skin->transform().IsChildOf(&player->transform()) ||
+                &skin->transform() == &player->transform());
+    EXPECT_EQ(skin->playerController, player);
+    ASSERT_NE(skin->HeroBody, nullptr);
+    EXPECT_NE(skin->HeroBody, player->HeroBody);
+    auto* chair = world.FindObjectOfType<HeroChair>(true);
+    ASSERT_NE(chair, nullptr);
+    EXPECT_TRUE(chair->transform().IsChildOf(&skin->HeroBody->transform()));
+    ASSERT_FALSE(chair->wheels.empty());
+    EXPECT_GT(chair->wheelSpeedMultiplier, 0.f);
+    // The hero was set on its spawn point: the chair rolled there.
+    const engine::Quat turned = chair->wheels.front()->localRotation;
+    EXPECT_GT(std::abs(glm::angle(turned)), 1e-3f);
+
+    RunUntil(6.2);  // play has begun: the spare body is gone, the hero's own body stays
+    EXPECT_EQ(skin->HeroBody, nullptr);
+    EXPECT_EQ(world.FindObjectOfType<HeroChair>(true), nullptr);
+    ASSERT_NE(player->HeroBody, nullptr);
+    EXPECT_TRUE(player->HeroBody->gameObject().activeInHierarchy());
+    for (const std::string& message : log.Messages(engine::LogLevel::Warning))
+        EXPECT_EQ(message.find("not find on scene"), std::string::npos) << message;
 }
 
 }  // namespace
