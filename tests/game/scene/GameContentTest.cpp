@@ -21,6 +21,7 @@
 #include "game/hero/HeroChair.h"
 #include "game/hero/HeroSkin.h"
 #include "game/hero/PlayerController.h"
+#include "game/hub/LoadingRendererZone.h"
 #include "game/scene/ContentLoader.h"
 #include "game/scene/GameAssets.h"
 #include "game/ui/GamePanelController.h"
@@ -178,6 +179,37 @@ TEST_F(GameContentTest, TheHerosSpareChairBodyTurnsItsWheelsUntilPlayBegins) {
     EXPECT_TRUE(player->HeroBody->gameObject().activeInHierarchy());
     for (const std::string& message : log.Messages(engine::LogLevel::Warning))
         EXPECT_EQ(message.find("not find on scene"), std::string::npos) << message;
+}
+
+TEST_F(GameContentTest, TheLoadingTurntableTurnsOnlyWhileTheLoadingPanelShows) {
+    Begin();
+    if (HasFatalFailure())
+        return;
+    session->Start();
+    RunUntil(4.5);  // the game scene started at 4 s: loading
+    engine::Scene& world = session->World();
+    auto* zone = world.FindObjectOfType<LoadingRendererZone>(true);
+    ASSERT_NE(zone, nullptr);
+    ASSERT_NE(zone->bodyContainer, nullptr);
+    ASSERT_NE(zone->rendererCamera, nullptr);
+    EXPECT_TRUE(zone->bodyContainer->IsChildOf(&zone->transform()));
+    std::vector<engine::MeshRenderer*> model;
+    zone->bodyContainer->gameObject().GetComponentsInChildren(model, true);
+    EXPECT_FALSE(model.empty());
+    EXPECT_TRUE(zone->bodyContainer->gameObject().activeInHierarchy());
+    EXPECT_TRUE(zone->rendererCamera->isActiveAndEnabled());
+    // The hub is still drawn through the main camera.
+    EXPECT_NE(engine::Camera::main(), zone->rendererCamera);
+
+    const engine::Quat before = zone->bodyContainer->localRotation;
+    RunUntil(5.5);
+    const float turned = glm::degrees(glm::angle(zone->bodyContainer->localRotation *
+                                                 glm::inverse(before)));
+    EXPECT_NEAR(turned, zone->rotateSpeed, 0.5f);
+
+    RunUntil(6.2);  // the game panel shows
+    EXPECT_FALSE(zone->bodyContainer->gameObject().activeInHierarchy());
+    EXPECT_FALSE(zone->rendererCamera->isActiveAndEnabled());
 }
 
 }  // namespace
