@@ -20,6 +20,7 @@
 #include "game/combat/Gun.h"
 #include "game/combat/HeroStats.h"
 #include "game/combat/Level.h"
+#include "game/combat/MaterialsStorage.h"
 #include "game/combat/Persons.h"
 #include "game/combat/Soldier.h"
 #include "game/combat/SoldierAttackState.h"
@@ -297,16 +298,23 @@ TEST_F(SoldierTest, EleventhBulletIsMadeWhenAllAreInFlight) {
 
 TEST_F(SoldierTest, DeathOfAnEnemySoldierDropsTheGunAndEndsInTheDeadLook) {
     Soldier* soldier = MakeSoldier("Soldier", Vec3(0.f), TeamType::Enemy);
-    auto* gear = soldier->gameObject().AddComponent<engine::MeshRenderer>();
+    auto* looks = scene->CreateGameObject("Looks")->AddComponent<MaterialsStorage>();
+    looks->SoldiersMaterials.soldierMaterialPresets = {
+        {SoldierType::Riflier, "Body", {{MaterialType::Red, "Gear"}, {MaterialType::Dead, "Dead"}}}};
+    soldier->materialsStorageSO = looks;
+    soldier->skinnedMeshRenderer = soldier->gameObject().AddComponent<engine::MeshRenderer>();
+    auto* gear = scene->CreateGameObject("Vest")->AddComponent<engine::MeshRenderer>();
     soldier->meshes.push_back(gear);
     soldier->SetMaterial(MaterialType::Red);
-    EXPECT_EQ(gear->material, "SoldierGear");
+    EXPECT_EQ(soldier->skinnedMeshRenderer->material, "Body");
+    EXPECT_EQ(gear->material, "Gear");
     Mark* killer = MakeMark(Vec3(0.f, 0.f, 6.f));
     soldier->BeginAttack();
     soldier->HeroStats()->Damage(killer->stats, 1000);
     EXPECT_EQ(soldier->StateMachine()->CurrentState,
               static_cast<StateMachineAI::State*>(soldier->DeathState()));
     EXPECT_EQ(gear->material, "Dead");
+    EXPECT_EQ(soldier->skinnedMeshRenderer->material, "Dead");
     EXPECT_EQ(soldier->Gun->transform().parent(), nullptr);  // no level: left at the top
     EXPECT_FALSE(soldier->mainCollider->enabled());
     // The level ends: back in the base state, the look stays.

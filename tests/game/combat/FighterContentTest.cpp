@@ -4,9 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/combat/HeroStats.h"
 #include "game/combat/HitPointController.h"
+#include "game/combat/MaterialsStorage.h"
 #include "game/combat/MutantStorage.h"
+#include "game/combat/Soldier.h"
 #include "game/frame/GameStorage.h"
 #include "game/frame/Installer.h"
 #include "game/hero/PlayerController.h"
@@ -14,11 +17,11 @@
 
 namespace {
 
-class DamageNumberContentTest : public SessionFixture {};
+class FighterContentTest : public SessionFixture {};
 
 // Every fighter of the content (the hero, the rifle soldier, each mutant kind) shows the damage
 // it takes in the balance's warning colour, next to a heart.
-TEST_F(DamageNumberContentTest, EveryFighterShowsItsDamageInTheWarningColourWithAHeart) {
+TEST_F(FighterContentTest, EveryFighterShowsItsDamageInTheWarningColourWithAHeart) {
     Begin();
     session->Start();
     RunUntil(7.0);
@@ -65,6 +68,36 @@ TEST_F(DamageNumberContentTest, EveryFighterShowsItsDamageInTheWarningColourWith
     }
     // The content's colour, not a stand-in.
     EXPECT_FLOAT_EQ(warning.y, 0.27f);
+}
+
+// A soldier wears the looks of its kind's preset in the materials storage: the normal body
+// with the gear look while alive, everything in the dead look once dead.
+TEST_F(FighterContentTest, ASoldierWearsItsKindsPresetFromTheMaterialsStorage) {
+    Begin();
+    session->Start();
+    RunUntil(7.0);
+    engine::Scene& world = session->World();
+    auto* materials = world.FindObjectOfType<MaterialsStorage>(true);  // the scene's storage
+    ASSERT_NE(materials, nullptr);
+    // Looks of the storage's own, so that a soldier's is seen to come from it.
+    for (SoldierMaterialPreset& preset : materials->SoldiersMaterials.soldierMaterialPresets) {
+        preset.BodyMaterial = "PresetBody";
+        for (MutantMaterial& look : preset.materials)
+            look.Material = look.MaterialType == MaterialType::Red ? "PresetGear" : "PresetDead";
+    }
+    auto* soldier = world.Instantiate("RifleSoldier", nullptr, engine::Vec3(60.f, 0.f, 60.f))
+                        ->GetComponent<Soldier>();
+    ASSERT_NE(soldier, nullptr);
+    ASSERT_NE(soldier->skinnedMeshRenderer, nullptr);
+    ASSERT_FALSE(soldier->meshes.empty());
+    soldier->InitPerson();
+    EXPECT_EQ(soldier->skinnedMeshRenderer->material, "PresetBody");
+    for (engine::MeshRenderer* gear : soldier->meshes)
+        EXPECT_EQ(gear->material, "PresetGear");
+    soldier->SetMaterial(MaterialType::Dead);
+    EXPECT_EQ(soldier->skinnedMeshRenderer->material, "PresetDead");
+    for (engine::MeshRenderer* gear : soldier->meshes)
+        EXPECT_EQ(gear->material, "PresetDead");
 }
 
 }  // namespace
