@@ -34,9 +34,8 @@ void StrideCycle::LateUpdate() {
         // Limb i is up during the i-th slot of the cycle, highest in its middle.
         float within = phase * slots - static_cast<float>(i);
         within -= slots * std::floor(within / slots);
-        const float lift = moving && within < 1.f
-                               ? liftHeight * speed * std::sin(within * 3.14159265f)
-                               : 0.f;
+        const float lift =
+            moving && within < 1.f ? liftHeight * speed * std::sin(within * 3.14159265f) : 0.f;
         limb->localPosition = rest[i] + Vec3(0.f, lift, 0.f);
     }
 }

@@ -147,8 +147,7 @@ TEST(CombatContentCheckTest, RefusesAHealthWithoutTheGameStorage) {
         {json{{"name", "Soldier"}, {"components", {{{"type", "Target"}}, bare}}},
          "/templates/X/components/1/gameStorageSO: a HeroStats needs the game storage for its "
          "damage numbers"},
-        {json{{"name", "Level"},
-              {"children", {{{"name", "Enemy"}, {"components", {bare}}}}}},
+        {json{{"name", "Level"}, {"children", {{{"name", "Enemy"}, {"components", {bare}}}}}},
          "/templates/X/children/0/components/0/gameStorageSO: a HeroStats needs the game "
          "storage for its damage numbers"},
         {json{{"name", "Enemy"}, {"template", "RifleSoldier"}, {"components", {bare}}}, ""},

@@ -45,9 +45,9 @@ TEST_F(FighterContentTest, EveryFighterShowsItsDamageInTheWarningColourWithAHear
     std::vector<std::pair<std::string, HeroStats*>> fighters;
     fighters.emplace_back("hero", Installer::Get<PlayerController>()->HeroStats());
     float x = 60.f;
-    for (const std::string& name : {std::string("RifleSoldier"), *templates->Get(MutantType::Angel),
-                                    *templates->Get(MutantType::Storm),
-                                    *templates->Get(MutantType::Wolverine)}) {
+    for (const std::string& name :
+         {std::string("RifleSoldier"), *templates->Get(MutantType::Angel),
+          *templates->Get(MutantType::Storm), *templates->Get(MutantType::Wolverine)}) {
         engine::GameObject* go = world.Instantiate(name, nullptr, engine::Vec3(x, 0.f, 60.f));
         x += 10.f;
         fighters.emplace_back(name, go->GetComponent<HeroStats>());

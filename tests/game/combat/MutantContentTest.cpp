@@ -14,9 +14,9 @@
 #include "game/combat/Mutant.h"
 #include "game/combat/MutantLevelBar.h"
 #include "game/combat/MutantStorage.h"
+#include "game/hub/BarEventZone.h"
 #include "game/progress/MutantsData.h"
 #include "game/progress/PlayerData.h"
-#include "game/hub/BarEventZone.h"
 #include "tests/support/SessionFixture.h"
 
 namespace {

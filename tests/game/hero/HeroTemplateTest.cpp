@@ -34,10 +34,10 @@
 #include "game/presentation/CineCameraController.h"
 #include "game/presentation/ParticleController.h"
 #include "game/progress/PlayerStorage.h"
+#include "game/resources/ResourcesContent.h"
 #include "game/scene/ComponentRegistry.h"
 #include "game/scene/ContentLoader.h"
 #include "game/scene/EngineContent.h"
-#include "game/resources/ResourcesContent.h"
 
 namespace {
 
@@ -56,14 +56,14 @@ protected:
 
         RegisterEngineContent(registry);
         RegisterHeroContent(registry);
-        RegisterCombatContent(registry);  // health, detector and ragdoll of the hero
+        RegisterCombatContent(registry);     // health, detector and ragdoll of the hero
         RegisterResourcesContent(registry);  // the hero carries a resource stack
         registry.Asset("GameStorage", &gameStorage);
         registry.Asset("PlayerStorage", &playerStorage);
         std::filesystem::create_directories(dir / "templates");
         std::filesystem::create_directories(dir / "scenes");
-        for (const char* file : {"templates/hero.json", "templates/resources.json",
-                                 "resources.json"}) {
+        for (const char* file :
+             {"templates/hero.json", "templates/resources.json", "resources.json"}) {
             std::filesystem::copy_file(std::string(HELIX_CONTENT_DIR) + "/" + file, dir / file);
         }
         loader = std::make_unique<ContentLoader>(registry);

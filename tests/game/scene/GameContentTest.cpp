@@ -203,8 +203,8 @@ TEST_F(GameContentTest, TheLoadingTurntableTurnsOnlyWhileTheLoadingPanelShows) {
 
     const engine::Quat before = zone->bodyContainer->localRotation;
     RunUntil(5.5);
-    const float turned = glm::degrees(glm::angle(zone->bodyContainer->localRotation *
-                                                 glm::inverse(before)));
+    const float turned =
+        glm::degrees(glm::angle(zone->bodyContainer->localRotation * glm::inverse(before)));
     EXPECT_NEAR(turned, zone->rotateSpeed, 0.5f);
 
     RunUntil(6.2);  // the game panel shows
