@@ -7,29 +7,36 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 
-AudioMixer::AudioMixer(int deviceRate) : rate(std::max(deviceRate, 1)) {
+AudioMixer::AudioMixer(int deviceRate)
+    : rate(std::max(deviceRate, 1)),
+      // The limiter's gap to full gain shrinks by e every 0.2 s.
+      release(std::exp(-1.f / (0.2f * static_cast<float>(rate)))) {
     voices.reserve(kMaxVoices);
 }
 
 std::shared_ptr<const AudioMixer::Samples> AudioMixer::SamplesOf(
-    const engine::AudioSource& source) {
-    if (!source.clip)
+    const std::shared_ptr<const engine::AudioClip>& clip) {
+    if (!clip)
         return nullptr;
-    auto& cached = samplesOf[source.clip.get()];
+    auto& cached = samplesOf[clip.get()];
     if (!cached) {
         auto made = std::make_shared<Samples>();
-        made->clip = source.clip;
-        if (source.clip->samples().empty()) {
-            made->made = ClipSynth::Make(source.clip->name(), source.clip->length(), rate);
+        made->clip = clip;
+        if (clip->samples().empty()) {
+            made->made = ClipSynth::Make(clip->name(), clip->length(), rate);
             made->rate = rate;
             made->data = &made->made;
         } else {
-            made->rate = source.clip->sampleRate();
-            made->data = &source.clip->samples();
+            made->rate = clip->sampleRate();
+            made->data = &clip->samples();
         }
         cached = std::move(made);
     }
     return cached;
+}
+
+void AudioMixer::Prepare(const std::shared_ptr<const engine::AudioClip>& clip) {
+    SamplesOf(clip);
 }
 
 AudioMixer::Voice* AudioMixer::Find(const engine::AudioSource& source) {
@@ -49,13 +56,22 @@ void AudioMixer::Settle(Voice& v) const {
 }
 
 void AudioMixer::Play(const engine::AudioSource& source) {
-    std::shared_ptr<const Samples> samples = SamplesOf(source);
+    std::shared_ptr<const Samples> samples = SamplesOf(source.clip);
     std::lock_guard lock(mutex);
     Voice* v = Find(source);
     if (!v) {
         if (voices.size() >= kMaxVoices) {
-            // The oldest voice makes room.
-            voices.erase(voices.begin());
+            // The quietest voice makes room: one that ran out or waits paused before any that
+            // sounds, then the lowest gain, the oldest among equals.
+            auto loudness = [](const Voice& voice) {
+                return voice.done || voice.paused || !voice.samples ? -1.f : voice.gain;
+            };
+            auto quietest = voices.begin();
+            for (auto it = voices.begin(); it != voices.end(); ++it) {
+                if (loudness(*it) < loudness(*quietest))
+                    quietest = it;
+            }
+            voices.erase(quietest);
         }
         voices.emplace_back();
         v = &voices.back();
@@ -124,11 +140,32 @@ void AudioMixer::Mix(float* out, int frames) {
             v.position += v.step;
         }
     }
-    // Many voices at once: bend the peaks back rather than clip them hard.
-    for (int i = 0; i < frames * 2; ++i) {
-        float s = out[i];
-        out[i] = s > 1.f || s < -1.f ? std::tanh(s) : s;
+    // The master volume, ramped over the buffer so that a change makes no click.
+    const float master = std::clamp(masterVolume, 0.f, 1.f);
+    const float masterStep =
+        frames > 0 ? (master - masterApplied) / static_cast<float>(frames) : 0.f;
+    for (int i = 0; i < frames; ++i) {
+        masterApplied += masterStep;
+        out[i * 2] *= masterApplied;
+        out[i * 2 + 1] *= masterApplied;
     }
+    masterApplied = master;
+    // The limiter: down at once to keep a peak under the ceiling, back up slowly.
+    for (int i = 0; i < frames; ++i) {
+        float& left = out[i * 2];
+        float& right = out[i * 2 + 1];
+        const float peak = std::max(std::abs(left), std::abs(right));
+        limiterGain = 1.f - (1.f - limiterGain) * release;
+        if (peak * limiterGain > kCeiling)
+            limiterGain = kCeiling / peak;
+        left *= limiterGain;
+        right *= limiterGain;
+    }
+}
+
+void AudioMixer::SetMasterVolume(float volume) {
+    std::lock_guard lock(mutex);
+    masterVolume = volume;
 }
 
 int AudioMixer::VoiceCount() const {

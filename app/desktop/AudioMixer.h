@@ -16,9 +16,15 @@ class AudioClip;
 // ClipSynth makes them from their names. The main thread reports transport changes and, once
 // a frame, Sync copies each source's volume, mute, pitch and loop; the audio thread only calls
 // Mix. Voices live in a fixed array, so a steady game allocates nothing here.
+//
+// At most kMaxVoices play at once: a new one takes the place of the quietest (one that ran out
+// or is paused first). The mix goes through a limiter: a peak above kCeiling turns the whole
+// mix down at once, and it comes back up over about a fifth of a second, so a crowded fight is
+// loud but never clips.
 class AudioMixer : public engine::AudioBackend {
 public:
-    static constexpr int kMaxVoices = 48;
+    static constexpr int kMaxVoices = 32;
+    static constexpr float kCeiling = 0.9f;
 
     explicit AudioMixer(int deviceRate);
 
@@ -29,8 +35,12 @@ public:
 
     // Main thread, once a frame: the sources' current settings.
     void Sync();
+    // Main thread: the level of the whole mix, 0 to 1 (reached within one buffer).
+    void SetMasterVolume(float volume);
     // Audio thread: fills `frames` interleaved stereo frames.
     void Mix(float* out, int frames);
+    // Makes a clip's samples now (main thread), so that its first play costs nothing.
+    void Prepare(const std::shared_ptr<const engine::AudioClip>& clip);
 
     int VoiceCount() const;
     int DeviceRate() const { return rate; }
@@ -55,12 +65,16 @@ private:
         bool done = false;
     };
 
-    std::shared_ptr<const Samples> SamplesOf(const engine::AudioSource& source);
+    std::shared_ptr<const Samples> SamplesOf(const std::shared_ptr<const engine::AudioClip>& clip);
     Voice* Find(const engine::AudioSource& source);
     void Settle(Voice& voice) const;
 
     const int rate;
+    const float release;  // the limiter's recovery, per frame
     mutable std::mutex mutex;
     std::vector<Voice> voices;  // capacity kMaxVoices
+    float limiterGain = 1.f;    // audio thread only
+    float masterVolume = 1.f;   // under the mutex
+    float masterApplied = 1.f;  // audio thread only
     std::unordered_map<const engine::AudioClip*, std::shared_ptr<const Samples>> samplesOf;
 };

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -18,7 +20,7 @@ bool Has(std::string_view text, std::string_view word) {
     return it != text.end();
 }
 
-// A small repeatable hash of the name, so that collect_1 and collect_2 differ a little.
+// A small repeatable hash of the name, so that footstep_1 and footstep_2 differ a little.
 uint32_t Hash(std::string_view text) {
     uint32_t h = 2166136261u;
     for (char c : text)
@@ -26,55 +28,690 @@ uint32_t Hash(std::string_view text) {
     return h;
 }
 
-float Noise(uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.f;
+float Hz(float midiNote) {
+    return 440.f * std::pow(2.f, (midiNote - 69.f) / 12.f);
 }
 
-float NoteHz(int semitonesFromA4) {
-    return 440.f * std::pow(2.f, static_cast<float>(semitonesFromA4) / 12.f);
-}
-
-// A four-bar tune over a bass line, repeated to fill the clip; each bar is two seconds.
-float Melody(float t, float seconds) {
-    static constexpr std::array<int, 16> kTune = {3, 7, 10, 7, 5, 8, 12, 8,
-                                                  0, 3, 7,  3, 2, 5, 10, 5};
-    static constexpr std::array<int, 4> kBass = {-21, -16, -24, -14};
-    constexpr float kBeat = 0.5f;
-    int beat = static_cast<int>(t / kBeat);
-    float inBeat = t - static_cast<float>(beat) * kBeat;
-    int bar = (beat / 4) % 4;
-    float lead = 0.f;
-    {
-        float hz = NoteHz(kTune[static_cast<size_t>(beat % 16)]);
-        float env = std::exp(-inBeat * 5.f) * std::min(1.f, inBeat * 200.f);
-        float phase = kTwoPi * hz * t;
-        lead = (std::sin(phase) + 0.3f * std::sin(2.f * phase)) * env * 0.22f;
+// One period of a sine, looked up with linear interpolation: far cheaper than std::sin for the
+// millions of samples of the music.
+class SineTable {
+public:
+    static constexpr int kSize = 4096;
+    SineTable() {
+        for (int i = 0; i <= kSize; ++i)
+            table[static_cast<size_t>(i)] = std::sin(kTwoPi * static_cast<float>(i) / kSize);
     }
-    float bass = std::sin(kTwoPi * NoteHz(kBass[static_cast<size_t>(bar)]) * t) * 0.18f;
-    // The loop's ends meet at silence.
-    float edge = std::min({1.f, t / 0.05f, (seconds - t) / 0.05f});
-    return (lead + bass) * std::max(0.f, edge);
+    // The sine of `cycles` whole turns.
+    float operator()(double cycles) const {
+        const double wrapped = cycles - std::floor(cycles);
+        const double at = wrapped * kSize;
+        const auto i = static_cast<size_t>(at);
+        const float f = static_cast<float>(at - static_cast<double>(i));
+        return table[i] + (table[i + 1] - table[i]) * f;
+    }
+
+private:
+    std::array<float, kSize + 1> table{};
+};
+
+const SineTable& Sine() {
+    static const SineTable table;
+    return table;
+}
+
+// Attack to full, decay to the sustain level while held, release to silence after the hold.
+struct Env {
+    float attack = 0.005f;
+    float decay = 0.1f;
+    float sustain = 0.f;
+    float release = 0.05f;
+};
+
+// A note shorter than its attack is held for the attack; after the hold the level keeps its
+// decay and fades to silence over the release.
+float HeldFor(const Env& e, float hold) {
+    return std::max(hold, e.attack);
+}
+
+float EnvelopeAt(const Env& e, float t, float hold) {
+    float level = 0.f;
+    if (t < e.attack) {
+        level = t / e.attack;
+    } else {
+        const float d = (t - e.attack) / std::max(e.decay, 1e-4f);
+        level = e.sustain + (1.f - e.sustain) * std::exp(-4.f * d);
+    }
+    const float held = HeldFor(e, hold);
+    if (t < held)
+        return level;
+    const float r = (t - held) / std::max(e.release, 1e-4f);
+    return r >= 1.f ? 0.f : level * (1.f - r) * (1.f - r);
+}
+
+// A partial of a tone: frequency ratio, level, and how much faster than the tone it fades
+// (bells and plucks lose their upper partials first).
+struct Partial {
+    float ratio = 1.f;
+    float level = 1.f;
+    float fade = 0.f;  // extra decay, per second
+};
+
+// Simple random numbers of a clip.
+struct Dice {
+    uint32_t state;
+    float Next() {  // -1 .. 1
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.f;
+    }
+    float Unit() { return 0.5f * (Next() + 1.f); }
+};
+
+// Where a clip's notes are drawn. A looping canvas wraps what runs past the end to the start.
+class Canvas {
+public:
+    Canvas(std::vector<float>& samples, float rate, bool wrap)
+        : out(samples), rate(rate), wrap(wrap) {}
+
+    float Rate() const { return rate; }
+    float Seconds() const { return static_cast<float>(out.size()) / rate; }
+
+    // A note from `start` held `hold` seconds (then released), gliding to `glide` times its
+    // frequency over its whole length, with an optional vibrato (depth as a frequency ratio).
+    void Tone(float start, float hold, float hz, float amp, const Env& env,
+              std::initializer_list<Partial> partials, float glide = 1.f, float vibrato = 0.f) {
+        const float length = HeldFor(env, hold) + env.release;
+        const int count = static_cast<int>(length * rate);
+        if (count <= 0)
+            return;
+        const int first = static_cast<int>(start * rate);
+        const double glideStep = std::pow(static_cast<double>(glide), 1.0 / count);
+        double freq = hz;
+        double phase = 0.0;
+        const SineTable& sine = Sine();
+        for (int n = 0; n < count; ++n) {
+            const float t = static_cast<float>(n) / rate;
+            const float e = EnvelopeAt(env, t, hold);
+            float v = 0.f;
+            for (const Partial& p : partials) {
+                const float level = p.fade > 0.f ? p.level * std::exp(-p.fade * t) : p.level;
+                v += sine(phase * p.ratio) * level;
+            }
+            Add(first + n, v * e * amp);
+            const double wobble = vibrato > 0.f ? 1.0 + vibrato * sine(5.0 * t) : 1.0;
+            phase += freq * wobble / rate;
+            freq *= glideStep;
+        }
+    }
+
+    // Filtered noise: a band between lowHz and highHz, both moved by `sweep` over the length.
+    void Noise(float start, float hold, float amp, const Env& env, float lowHz, float highHz,
+               Dice& dice, float sweep = 1.f) {
+        const float length = HeldFor(env, hold) + env.release;
+        const int count = static_cast<int>(length * rate);
+        if (count <= 0)
+            return;
+        const int first = static_cast<int>(start * rate);
+        const float sweepStep = std::pow(sweep, 1.f / static_cast<float>(count));
+        float low = lowHz, high = highHz;
+        float lowState = 0.f, highState = 0.f;
+        for (int n = 0; n < count; ++n) {
+            const float t = static_cast<float>(n) / rate;
+            const float x = dice.Next();
+            const float aHigh = 1.f - std::exp(-kTwoPi * std::min(high, 0.45f * rate) / rate);
+            const float aLow = 1.f - std::exp(-kTwoPi * std::min(low, 0.45f * rate) / rate);
+            highState += aHigh * (x - highState);       // below highHz
+            lowState += aLow * (highState - lowState);  // below lowHz
+            Add(first + n, (highState - lowState) * EnvelopeAt(env, t, hold) * amp);
+            low *= sweepStep;
+            high *= sweepStep;
+        }
+    }
+
+    // Repeats of the whole clip `delay` seconds later, each `feedback` times the last.
+    void Echo(float delay, float feedback, float mix) {
+        const auto d = static_cast<size_t>(delay * rate);
+        if (d == 0 || d >= out.size())
+            return;
+        std::vector<float> line(d, 0.f);
+        size_t at = 0;
+        auto pass = [&](bool write) {
+            for (float& s : out) {
+                const float wet = line[at];
+                line[at] = s + wet * feedback;
+                if (write)
+                    s += wet * mix;
+                at = (at + 1) % d;
+            }
+        };
+        if (wrap)
+            pass(false);  // the loop's end echoes into its start
+        pass(true);
+    }
+
+    // A small room: four damped combs in parallel and two all-passes in series.
+    void Reverb(float mix, float size = 1.f) {
+        struct Comb {
+            std::vector<float> line;
+            size_t at = 0;
+            float damp = 0.f;
+        };
+        static constexpr std::array<float, 4> kCombMs = {29.7f, 37.1f, 41.1f, 43.7f};
+        static constexpr std::array<float, 2> kPassMs = {5.0f, 1.7f};
+        std::array<Comb, 4> combs;
+        for (size_t i = 0; i < combs.size(); ++i)
+            combs[i].line.assign(static_cast<size_t>(kCombMs[i] * size * rate / 1000.f) + 1, 0.f);
+        std::array<Comb, 2> passes;
+        for (size_t i = 0; i < passes.size(); ++i)
+            passes[i].line.assign(static_cast<size_t>(kPassMs[i] * rate / 1000.f) + 1, 0.f);
+        const float feedback = 0.74f + 0.06f * std::min(size, 2.f);
+        auto pass = [&](bool write) {
+            for (float& s : out) {
+                float wet = 0.f;
+                for (Comb& c : combs) {
+                    const float y = c.line[c.at];
+                    c.damp += 0.35f * (y - c.damp);
+                    c.line[c.at] = s + c.damp * feedback;
+                    c.at = (c.at + 1) % c.line.size();
+                    wet += y;
+                }
+                wet *= 0.25f;
+                for (Comb& a : passes) {
+                    const float y = a.line[a.at];
+                    const float in = wet + y * 0.6f;
+                    a.line[a.at] = in;
+                    a.at = (a.at + 1) % a.line.size();
+                    wet = y - in * 0.6f;
+                }
+                if (write)
+                    s += wet * mix;
+            }
+        };
+        if (wrap)
+            pass(false);
+        pass(true);
+    }
+
+    void Normalise(float peak) {
+        float top = 0.f;
+        for (float s : out)
+            top = std::max(top, std::abs(s));
+        if (top <= 0.f)
+            return;
+        const float g = peak / top;
+        for (float& s : out)
+            s *= g;
+    }
+
+private:
+    void Add(int index, float value) {
+        const int size = static_cast<int>(out.size());
+        if (wrap)
+            index = ((index % size) + size) % size;
+        else if (index < 0 || index >= size)
+            return;
+        out[static_cast<size_t>(index)] += value;
+    }
+
+    std::vector<float>& out;
+    float rate;
+    bool wrap;
+};
+
+// Common timbres.
+const std::initializer_list<Partial> kBell = {
+    {1.f, 1.f, 0.f}, {2.76f, 0.35f, 6.f}, {5.4f, 0.12f, 12.f}};
+const std::initializer_list<Partial> kPluck = {
+    {1.f, 1.f, 0.f}, {2.f, 0.35f, 5.f}, {3.f, 0.15f, 9.f}};
+const std::initializer_list<Partial> kSoft = {{1.f, 1.f, 0.f}, {2.f, 0.18f, 0.f}};
+const std::initializer_list<Partial> kFlute = {
+    {1.f, 1.f, 0.f}, {2.f, 0.12f, 0.f}, {3.f, 0.04f, 0.f}};
+const std::initializer_list<Partial> kReed = {{1.f, 1.f, 0.f}, {3.f, 0.3f, 0.f}, {5.f, 0.12f, 0.f}};
+const std::initializer_list<Partial> kPure = {{1.f, 1.f, 0.f}};
+
+// --- Music ----------------------------------------------------------------------------------
+
+using Chord = std::array<int, 3>;  // pad voicing, MIDI notes
+
+struct Bar {
+    Chord chord;
+    int bass;  // MIDI note
+};
+
+// The hub: a calm major loop at 80 beats a minute, sixteen bars of four beats (48 s). Pad,
+// walking bass, a plucked arpeggio whose figure changes with the section, a flute tune that
+// answers itself with rests between, and a soft shaker in the second half.
+void HubMusic(Canvas& c, Dice& dice) {
+    const Chord C{60, 64, 67}, Am{60, 64, 69}, F{60, 65, 69}, G{59, 62, 67}, Em{59, 64, 67},
+        Dm{57, 62, 65};
+    const std::array<Bar, 16> bars = {{{C, 36},
+                                       {Am, 45},
+                                       {F, 41},
+                                       {G, 43},
+                                       {C, 36},
+                                       {Em, 40},
+                                       {F, 41},
+                                       {G, 43},
+                                       {Am, 45},
+                                       {F, 41},
+                                       {C, 36},
+                                       {G, 43},
+                                       {Dm, 38},
+                                       {F, 41},
+                                       {G, 43},
+                                       {C, 36}}};
+    const float beat = 0.75f;
+    const float barLength = beat * 4.f;
+    const int loopBars = std::max(1, static_cast<int>(c.Seconds() / barLength + 0.5f));
+    static constexpr std::array<std::array<int, 8>, 3> kFigures = {
+        {{0, 1, 2, 1, 0, 1, 2, 3}, {2, 1, 0, 1, 2, 3, 2, 1}, {0, 2, 1, 3, 0, 2, 1, 2}}};
+    static constexpr std::array<int, 6> kScale = {72, 74, 76, 79, 81, 84};
+    int tune = 2;  // index into kScale
+    for (int b = 0; b < loopBars; ++b) {
+        const Bar& bar = bars[static_cast<size_t>(b % 16)];
+        const float t0 = static_cast<float>(b) * barLength;
+        // Pad: the chord swells in and overlaps the next.
+        for (int note : bar.chord) {
+            c.Tone(t0, barLength, Hz(static_cast<float>(note)), 0.05f, Env{0.6f, 1.5f, 0.7f, 1.2f},
+                   kSoft);
+        }
+        // Bass on beats one and three.
+        for (int half = 0; half < 2; ++half) {
+            const int note = bar.bass + (half == 1 && b % 2 == 1 ? 7 : 0);
+            c.Tone(t0 + static_cast<float>(half) * 2.f * beat, 1.6f * beat,
+                   Hz(static_cast<float>(note)), 0.16f, Env{0.01f, 0.6f, 0.4f, 0.3f}, kPluck);
+        }
+        // Arpeggio in eighths.
+        const auto& figure = kFigures[static_cast<size_t>((b / 4) % 3)];
+        for (int e = 0; e < 8; ++e) {
+            const int step = figure[static_cast<size_t>(e)];
+            const int note =
+                step == 3 ? bar.chord[0] + 24 : bar.chord[static_cast<size_t>(step)] + 12;
+            const float accent = e % 2 == 0 ? 1.f : 0.7f;
+            c.Tone(t0 + static_cast<float>(e) * beat * 0.5f, 0.1f, Hz(static_cast<float>(note)),
+                   0.035f * accent, Env{0.004f, 0.35f, 0.f, 0.3f}, kBell);
+        }
+        // The tune: two bars of call, two of rest, in each four-bar phrase after the first.
+        if (b >= 4 && b % 4 < 2) {
+            for (int q = 0; q < 4; ++q) {
+                if (b % 4 == 1 && q == 3)
+                    break;  // a breath at the phrase's end
+                const int move = static_cast<int>(dice.Unit() * 5.f) - 2;
+                tune = std::clamp(tune + move, 0, static_cast<int>(kScale.size()) - 1);
+                const float hold = (q == 2 && b % 4 == 1) ? 1.8f * beat : 0.85f * beat;
+                c.Tone(t0 + static_cast<float>(q) * beat, hold,
+                       Hz(static_cast<float>(kScale[static_cast<size_t>(tune)])), 0.06f,
+                       Env{0.06f, 0.3f, 0.7f, 0.35f}, kFlute, 1.f, 0.004f);
+            }
+        }
+        // A soft shaker on the off-beats of the second half.
+        if ((b % 16) >= 8) {
+            for (int e = 1; e < 8; e += 2) {
+                c.Noise(t0 + static_cast<float>(e) * beat * 0.5f, 0.01f, 0.05f,
+                        Env{0.003f, 0.03f, 0.f, 0.04f}, 5000.f, 12000.f, dice);
+            }
+        }
+    }
+    c.Echo(beat * 0.75f, 0.3f, 0.22f);
+    c.Reverb(0.2f, 1.4f);
+    c.Normalise(0.8f);
+}
+
+// The battle: the same calm sound in A minor at 120 beats a minute, twenty-four bars (48 s):
+// eighth-note bass pulses, a soft kick and, from the second section, a brushed snare and hats;
+// a riff comes in for the last eight bars.
+void BattleMusic(Canvas& c, Dice& dice) {
+    const Chord Am{57, 60, 64}, F{57, 60, 65}, C{55, 60, 64}, G{55, 59, 62}, E{56, 59, 64},
+        Dm{57, 62, 65};
+    const std::array<Bar, 24> bars = {{{Am, 45}, {F, 41},  {C, 36},  {G, 43}, {Am, 45}, {F, 41},
+                                       {G, 43},  {E, 40},  {Am, 45}, {F, 41}, {C, 36},  {G, 43},
+                                       {Dm, 38}, {Am, 45}, {E, 40},  {E, 40}, {F, 41},  {G, 43},
+                                       {Am, 45}, {Am, 45}, {F, 41},  {G, 43}, {E, 40},  {E, 40}}};
+    const float beat = 0.5f;
+    const float barLength = beat * 4.f;
+    const int loopBars = std::max(1, static_cast<int>(c.Seconds() / barLength + 0.5f));
+    static constexpr std::array<int, 8> kRiff = {69, 72, 74, 76, 74, 72, 79, 76};
+    for (int b = 0; b < loopBars; ++b) {
+        const int inLoop = b % 24;
+        const Bar& bar = bars[static_cast<size_t>(inLoop)];
+        const float t0 = static_cast<float>(b) * barLength;
+        for (int note : bar.chord) {
+            c.Tone(t0, barLength, Hz(static_cast<float>(note)), 0.04f, Env{0.25f, 1.f, 0.6f, 0.8f},
+                   kSoft);
+        }
+        for (int e = 0; e < 8; ++e) {
+            const int note = bar.bass - 12 + (e % 4 == 3 ? 12 : 0);
+            c.Tone(t0 + static_cast<float>(e) * beat * 0.5f, 0.12f,
+                   Hz(static_cast<float>(note + 12)), 0.11f, Env{0.005f, 0.15f, 0.2f, 0.08f},
+                   kPluck);
+        }
+        for (int k = 0; k < 4; k += 2) {  // kick on one and three
+            c.Tone(t0 + static_cast<float>(k) * beat, 0.02f, 110.f, 0.3f,
+                   Env{0.002f, 0.12f, 0.f, 0.15f}, kPure, 0.4f);
+        }
+        if (inLoop >= 8) {
+            for (int k = 1; k < 4; k += 2) {  // brushed snare on two and four
+                c.Noise(t0 + static_cast<float>(k) * beat, 0.01f, 0.12f,
+                        Env{0.002f, 0.08f, 0.f, 0.1f}, 1200.f, 7000.f, dice);
+            }
+            for (int e = 0; e < 8; ++e) {
+                c.Noise(t0 + static_cast<float>(e) * beat * 0.5f, 0.005f, e % 2 ? 0.05f : 0.03f,
+                        Env{0.002f, 0.02f, 0.f, 0.03f}, 7000.f, 14000.f, dice);
+            }
+        }
+        // Arpeggio on the off-beats.
+        for (int e = 1; e < 8; e += 2) {
+            const int note = bar.chord[static_cast<size_t>((e / 2 + inLoop) % 3)] + 12;
+            c.Tone(t0 + static_cast<float>(e) * beat * 0.5f, 0.08f, Hz(static_cast<float>(note)),
+                   0.03f, Env{0.004f, 0.25f, 0.f, 0.2f}, kBell);
+        }
+        if (inLoop >= 16) {
+            for (int e = 0; e < 8; ++e) {
+                if (e % 4 == 3 && inLoop % 2 == 1)
+                    continue;
+                const int note = kRiff[static_cast<size_t>((e + inLoop) % 8)];
+                c.Tone(t0 + static_cast<float>(e) * beat * 0.5f, 0.18f,
+                       Hz(static_cast<float>(note)), 0.045f, Env{0.01f, 0.2f, 0.5f, 0.12f}, kReed);
+            }
+        }
+    }
+    c.Echo(beat * 0.75f, 0.25f, 0.18f);
+    c.Reverb(0.18f, 1.2f);
+    c.Normalise(0.8f);
+}
+
+// --- Effects --------------------------------------------------------------------------------
+
+void Effect(ClipSynth::Voice voice, Canvas& c, Dice& dice, float detune) {
+    using V = ClipSynth::Voice;
+    const float L = c.Seconds();
+    switch (voice) {
+        case V::Click:
+            c.Tone(0.f, 0.f, 2200.f * detune, 0.5f, Env{0.001f, 0.03f, 0.f, 0.03f},
+                   {{1.f, 1.f, 0.f}, {2.7f, 0.3f, 40.f}});
+            c.Tone(0.f, 0.f, 880.f, 0.4f, Env{0.001f, 0.05f, 0.f, 0.05f}, kSoft);
+            c.Noise(0.f, 0.f, 0.3f, Env{0.001f, 0.008f, 0.f, 0.01f}, 3000.f, 12000.f, dice);
+            c.Reverb(0.12f, 0.6f);
+            break;
+        case V::TokenTick:
+            c.Tone(0.f, 0.f, Hz(93.f) * detune, 0.6f, Env{0.001f, 0.08f, 0.f, 0.08f}, kBell);
+            c.Tone(0.03f, 0.f, Hz(100.f) * detune, 0.3f, Env{0.001f, 0.06f, 0.f, 0.06f}, kBell);
+            c.Echo(0.06f, 0.2f, 0.25f);
+            break;
+        case V::PayTick:
+            c.Tone(0.f, 0.f, Hz(88.f) * detune, 0.6f, Env{0.001f, 0.07f, 0.f, 0.07f}, kBell, 0.96f);
+            c.Noise(0.f, 0.f, 0.15f, Env{0.001f, 0.01f, 0.f, 0.01f}, 2000.f, 8000.f, dice);
+            c.Reverb(0.15f, 0.6f);
+            break;
+        case V::PayComplete:
+            for (int i = 0; i < 4; ++i) {
+                static constexpr std::array<int, 4> kChord = {72, 76, 79, 84};
+                c.Tone(0.02f * static_cast<float>(i), 0.05f, Hz(static_cast<float>(kChord[i])),
+                       0.35f, Env{0.002f, 0.5f, 0.f, 0.3f}, kBell);
+            }
+            c.Tone(0.f, 0.2f, Hz(48.f), 0.3f, Env{0.01f, 0.4f, 0.3f, 0.3f}, kSoft);
+            c.Reverb(0.3f, 1.2f);
+            break;
+        case V::Upgrade: {
+            static constexpr std::array<int, 4> kSteps = {72, 76, 79, 84};
+            for (size_t i = 0; i < kSteps.size(); ++i) {
+                c.Tone(0.08f * static_cast<float>(i), 0.05f, Hz(static_cast<float>(kSteps[i])),
+                       0.35f, Env{0.002f, 0.35f, 0.f, 0.2f}, kBell);
+            }
+            for (int note : {72, 76, 79})
+                c.Tone(0.32f, 0.25f, Hz(static_cast<float>(note)), 0.15f,
+                       Env{0.03f, 0.3f, 0.5f, 0.3f}, kSoft);
+            c.Reverb(0.3f, 1.2f);
+            break;
+        }
+        case V::RoomDrop:
+            c.Noise(0.f, 0.25f, 0.4f, Env{0.22f, 0.1f, 1.f, 0.05f}, 200.f, 900.f, dice, 3.f);
+            c.Tone(0.28f, 0.f, 140.f, 1.f, Env{0.002f, 0.3f, 0.f, 0.3f}, kSoft, 0.35f);
+            c.Noise(0.28f, 0.f, 0.5f, Env{0.001f, 0.12f, 0.f, 0.12f}, 40.f, 500.f, dice);
+            c.Tone(0.3f, 0.f, 660.f, 0.15f, Env{0.002f, 0.4f, 0.f, 0.3f}, kBell);
+            c.Tone(0.3f, 0.f, 990.f, 0.1f, Env{0.002f, 0.4f, 0.f, 0.3f}, kBell);
+            c.Reverb(0.25f, 1.3f);
+            break;
+        case V::DoorSlide:
+            c.Noise(0.f, 0.4f, 0.35f, Env{0.05f, 0.3f, 0.8f, 0.05f}, 250.f, 900.f, dice, 2.f);
+            c.Tone(0.45f, 0.f, 180.f, 0.6f, Env{0.001f, 0.08f, 0.f, 0.08f}, kPluck, 0.8f);
+            c.Noise(0.45f, 0.f, 0.3f, Env{0.001f, 0.02f, 0.f, 0.02f}, 1000.f, 6000.f, dice);
+            c.Reverb(0.2f, 1.f);
+            break;
+        case V::PartOpen:
+            c.Tone(0.f, 0.f, 520.f * detune, 0.6f, Env{0.001f, 0.08f, 0.f, 0.08f},
+                   {{1.f, 1.f, 0.f}, {2.3f, 0.5f, 30.f}});
+            c.Tone(0.06f, 0.f, 780.f * detune, 0.35f, Env{0.001f, 0.07f, 0.f, 0.07f},
+                   {{1.f, 1.f, 0.f}, {2.3f, 0.5f, 30.f}});
+            c.Reverb(0.2f, 0.8f);
+            break;
+        case V::DnaMined:
+            for (int i = 0; i < 3; ++i) {
+                static constexpr std::array<float, 3> kNotes = {81.f, 86.f, 91.f};
+                c.Tone(0.05f * static_cast<float>(i), 0.f, Hz(kNotes[i]) * detune, 0.4f,
+                       Env{0.002f, 0.07f, 0.f, 0.07f}, kPure, 1.25f);
+            }
+            c.Echo(0.09f, 0.3f, 0.3f);
+            break;
+        case V::Footstep:
+            c.Noise(0.f, 0.f, 0.9f, Env{0.003f, 0.05f, 0.f, 0.05f}, 60.f, 380.f * detune, dice);
+            c.Tone(0.f, 0.f, 90.f * detune, 0.4f, Env{0.002f, 0.04f, 0.f, 0.04f}, kPure, 0.7f);
+            break;
+        case V::Credit:
+            c.Tone(0.f, 0.05f, Hz(88.f), 0.4f, Env{0.002f, 0.3f, 0.f, 0.25f}, kBell);
+            c.Tone(0.08f, 0.05f, Hz(93.f), 0.4f, Env{0.002f, 0.35f, 0.f, 0.25f}, kBell);
+            c.Reverb(0.25f, 1.f);
+            break;
+        case V::MinionHired: {
+            static constexpr std::array<int, 3> kNotes = {79, 84, 88};
+            for (size_t i = 0; i < kNotes.size(); ++i) {
+                c.Tone(0.09f * static_cast<float>(i), 0.06f, Hz(static_cast<float>(kNotes[i])),
+                       0.3f, Env{0.004f, 0.12f, 0.2f, 0.08f}, kReed);
+            }
+            c.Tone(0.27f, 0.2f, Hz(84.f), 0.15f, Env{0.01f, 0.2f, 0.3f, 0.2f}, kBell);
+            c.Reverb(0.25f, 1.f);
+            break;
+        }
+        case V::ShelfFilled:
+            c.Tone(0.f, 0.f, 660.f * detune, 0.6f, Env{0.001f, 0.06f, 0.f, 0.06f},
+                   {{1.f, 1.f, 0.f}, {1.5f, 0.3f, 20.f}}, 0.9f);
+            c.Reverb(0.15f, 0.7f);
+            break;
+        case V::XpSparkle: {
+            static constexpr std::array<int, 4> kNotes = {84, 88, 91, 96};
+            for (size_t i = 0; i < kNotes.size(); ++i) {
+                c.Tone(0.04f * static_cast<float>(i), 0.f, Hz(static_cast<float>(kNotes[i])), 0.25f,
+                       Env{0.002f, 0.12f, 0.f, 0.1f}, kBell);
+            }
+            c.Echo(0.07f, 0.3f, 0.3f);
+            break;
+        }
+        case V::LevelUp: {
+            static constexpr std::array<int, 7> kNotes = {60, 64, 67, 72, 76, 79, 84};
+            for (size_t i = 0; i < kNotes.size(); ++i) {
+                c.Tone(0.07f * static_cast<float>(i), 0.04f, Hz(static_cast<float>(kNotes[i])),
+                       0.25f, Env{0.002f, 0.3f, 0.f, 0.2f}, kBell);
+            }
+            for (int note : {72, 76, 79, 84})
+                c.Tone(0.5f, 0.5f, Hz(static_cast<float>(note)), 0.12f,
+                       Env{0.02f, 0.5f, 0.4f, 0.4f}, kFlute, 1.f, 0.004f);
+            c.Reverb(0.35f, 1.5f);
+            break;
+        }
+        case V::PropLift:
+            c.Noise(0.f, 0.3f, 0.35f, Env{0.15f, 0.2f, 0.6f, 0.1f}, 200.f, 700.f, dice, 2.5f);
+            c.Tone(0.f, 0.3f, 220.f, 0.2f, Env{0.05f, 0.3f, 0.5f, 0.1f}, kSoft, 2.f);
+            break;
+        case V::PropWhoosh:
+            c.Noise(0.f, 0.2f, 0.6f, Env{0.12f, 0.1f, 0.6f, 0.15f}, 400.f, 1800.f, dice, 0.5f);
+            break;
+        case V::PropHit:
+            c.Tone(0.f, 0.f, 120.f, 1.f, Env{0.001f, 0.2f, 0.f, 0.2f}, kSoft, 0.45f);
+            c.Noise(0.f, 0.f, 0.6f, Env{0.001f, 0.05f, 0.f, 0.05f}, 100.f, 2200.f, dice);
+            c.Tone(0.f, 0.f, 350.f, 0.25f, Env{0.001f, 0.07f, 0.f, 0.07f},
+                   {{1.f, 1.f, 0.f}, {2.4f, 0.4f, 30.f}});
+            c.Reverb(0.15f, 0.8f);
+            break;
+        case V::RifleShot:
+            c.Noise(0.f, 0.f, 0.8f, Env{0.001f, 0.07f, 0.f, 0.07f}, 150.f, 3000.f, dice, 0.5f);
+            c.Tone(0.f, 0.f, 200.f, 0.6f, Env{0.001f, 0.09f, 0.f, 0.09f}, kPure, 0.4f);
+            c.Reverb(0.25f, 1.2f);
+            break;
+        case V::RifleReload:
+            for (float at : {0.05f, 0.32f}) {
+                c.Tone(at, 0.f, 2500.f, 0.3f, Env{0.001f, 0.02f, 0.f, 0.02f},
+                       {{1.f, 1.f, 0.f}, {1.48f, 0.6f, 0.f}});
+                c.Noise(at, 0.f, 0.4f, Env{0.001f, 0.015f, 0.f, 0.015f}, 1500.f, 9000.f, dice);
+            }
+            c.Noise(0.1f, 0.15f, 0.15f, Env{0.03f, 0.1f, 0.7f, 0.03f}, 900.f, 2500.f, dice);
+            c.Reverb(0.15f, 0.7f);
+            break;
+        case V::BulletHit:
+            c.Noise(0.f, 0.f, 0.8f, Env{0.001f, 0.04f, 0.f, 0.04f}, 100.f, 1500.f, dice);
+            c.Tone(0.f, 0.f, 300.f, 0.5f, Env{0.001f, 0.05f, 0.f, 0.05f}, kPure, 0.5f);
+            break;
+        case V::AngelStrike:
+            c.Noise(0.f, 0.2f, 0.4f, Env{0.1f, 0.2f, 0.5f, 0.15f}, 800.f, 3000.f, dice, 1.8f);
+            c.Tone(0.08f, 0.05f, Hz(91.f), 0.2f, Env{0.003f, 0.3f, 0.f, 0.2f}, kBell);
+            c.Tone(0.12f, 0.05f, Hz(96.f), 0.15f, Env{0.003f, 0.3f, 0.f, 0.2f}, kBell);
+            c.Reverb(0.4f, 1.5f);
+            break;
+        case V::StormStrike:
+            c.Tone(0.f, 0.25f, 1200.f, 0.3f, Env{0.002f, 0.2f, 0.5f, 0.1f}, kReed, 0.18f, 0.05f);
+            for (int i = 0; i < 7; ++i) {
+                c.Noise(0.04f * static_cast<float>(i) + 0.02f * dice.Unit(), 0.f, 0.5f,
+                        Env{0.001f, 0.012f, 0.f, 0.012f}, 1500.f, 9000.f, dice);
+            }
+            c.Reverb(0.2f, 1.f);
+            break;
+        case V::WolverineStrike:
+            c.Noise(0.f, 0.06f, 0.7f, Env{0.01f, 0.05f, 0.5f, 0.08f}, 2500.f, 9000.f, dice, 0.3f);
+            c.Tone(0.02f, 0.f, 3200.f, 0.15f, Env{0.001f, 0.1f, 0.f, 0.1f}, kBell);
+            break;
+        case V::Death:
+            c.Tone(0.f, 0.5f, 440.f, 0.35f, Env{0.02f, 0.4f, 0.6f, 0.15f}, kReed, 0.25f);
+            c.Tone(0.6f, 0.f, 100.f, 0.8f, Env{0.001f, 0.2f, 0.f, 0.2f}, kSoft, 0.5f);
+            c.Noise(0.6f, 0.f, 0.4f, Env{0.001f, 0.08f, 0.f, 0.08f}, 60.f, 600.f, dice);
+            c.Reverb(0.3f, 1.3f);
+            break;
+        case V::Thanks:
+            c.Tone(0.f, 0.08f, Hz(84.f), 0.4f, Env{0.004f, 0.1f, 0.5f, 0.06f}, kFlute, 1.06f);
+            c.Tone(0.13f, 0.15f, Hz(91.f), 0.4f, Env{0.004f, 0.15f, 0.5f, 0.12f}, kFlute, 1.06f,
+                   0.01f);
+            c.Reverb(0.25f, 1.f);
+            break;
+        case V::NeedSlots:
+            c.Tone(0.f, 0.12f, Hz(64.f), 0.35f, Env{0.01f, 0.1f, 0.6f, 0.06f}, kReed);
+            c.Tone(0.2f, 0.16f, Hz(60.f), 0.35f, Env{0.01f, 0.1f, 0.6f, 0.1f}, kReed, 0.97f);
+            c.Reverb(0.15f, 0.8f);
+            break;
+        case V::Refused:
+            c.Tone(0.f, 0.06f, Hz(57.f), 0.4f, Env{0.005f, 0.06f, 0.5f, 0.05f}, kReed, 0.94f);
+            c.Tone(0.1f, 0.06f, Hz(56.f), 0.35f, Env{0.005f, 0.06f, 0.5f, 0.05f}, kReed, 0.94f);
+            c.Reverb(0.1f, 0.6f);
+            break;
+        case V::LevelWon: {
+            static constexpr std::array<int, 4> kRise = {72, 76, 79, 84};
+            for (size_t i = 0; i < kRise.size(); ++i) {
+                c.Tone(0.12f * static_cast<float>(i), 0.08f, Hz(static_cast<float>(kRise[i])),
+                       0.25f, Env{0.003f, 0.25f, 0.3f, 0.15f}, kReed);
+            }
+            for (int note : {60, 64, 67, 72, 76})
+                c.Tone(0.5f, 0.9f, Hz(static_cast<float>(note)), 0.12f,
+                       Env{0.02f, 0.8f, 0.5f, 0.6f}, kFlute, 1.f, 0.004f);
+            c.Tone(0.5f, 0.1f, Hz(96.f), 0.12f, Env{0.002f, 0.5f, 0.f, 0.3f}, kBell);
+            c.Reverb(0.4f, 1.6f);
+            break;
+        }
+        case V::LevelLost: {
+            static constexpr std::array<int, 4> kFall = {67, 66, 65, 64};
+            for (size_t i = 0; i < kFall.size(); ++i) {
+                const float hold = i + 1 == kFall.size() ? 0.6f : 0.25f;
+                c.Tone(0.35f * static_cast<float>(i), hold, Hz(static_cast<float>(kFall[i])), 0.3f,
+                       Env{0.02f, 0.3f, 0.6f, 0.15f}, kReed, 0.98f, 0.006f);
+            }
+            for (int note : {52, 55, 60})
+                c.Tone(1.05f, 0.5f, Hz(static_cast<float>(note)), 0.1f,
+                       Env{0.05f, 0.5f, 0.4f, 0.4f}, kSoft);
+            c.Reverb(0.35f, 1.4f);
+            break;
+        }
+        case V::PanelOpen:
+            c.Tone(0.f, 0.04f, 600.f, 0.5f, Env{0.004f, 0.1f, 0.f, 0.08f}, kSoft, 1.5f);
+            c.Noise(0.f, 0.05f, 0.1f, Env{0.03f, 0.05f, 0.f, 0.05f}, 1500.f, 6000.f, dice, 1.5f);
+            c.Reverb(0.15f, 0.8f);
+            break;
+        case V::PanelClose:
+            c.Tone(0.f, 0.04f, 900.f, 0.5f, Env{0.004f, 0.1f, 0.f, 0.08f}, kSoft, 0.67f);
+            c.Noise(0.f, 0.05f, 0.1f, Env{0.03f, 0.05f, 0.f, 0.05f}, 1500.f, 6000.f, dice, 0.67f);
+            c.Reverb(0.15f, 0.8f);
+            break;
+        case V::Melody:
+        case V::BattleMelody:
+        case V::Blip:
+            c.Tone(0.f, 0.f, 880.f * detune, 0.4f,
+                   Env{0.002f, std::max(0.05f, L * 0.3f), 0.f, std::max(0.05f, L * 0.3f)}, kSoft);
+            break;
+    }
 }
 
 }  // namespace
 
 ClipSynth::Voice ClipSynth::VoiceOf(std::string_view name) {
-    if (Has(name, "melody") || Has(name, "music"))
-        return Voice::Melody;
-    if (Has(name, "click"))
-        return Voice::Click;
-    if (Has(name, "collect"))
-        return Voice::Collect;
-    if (Has(name, "spend"))
-        return Voice::Spend;
-    if (Has(name, "upgrade"))
-        return Voice::Upgrade;
-    if (Has(name, "build") || Has(name, "drop"))
-        return Voice::Building;
-    if (Has(name, "mining"))
-        return Voice::Mining;
+    // Searched in order: the more particular words first.
+    static constexpr std::pair<std::string_view, Voice> kWords[] = {
+        {"battle_melody", Voice::BattleMelody},
+        {"melody", Voice::Melody},
+        {"music", Voice::Melody},
+        {"click", Voice::Click},
+        {"token", Voice::TokenTick},
+        {"collect", Voice::TokenTick},
+        {"pay_complete", Voice::PayComplete},
+        {"pay", Voice::PayTick},
+        {"spend", Voice::PayTick},
+        {"upgrade", Voice::Upgrade},
+        {"room_drop", Voice::RoomDrop},
+        {"build", Voice::RoomDrop},
+        {"door", Voice::DoorSlide},
+        {"part_open", Voice::PartOpen},
+        {"dna", Voice::DnaMined},
+        {"mining", Voice::DnaMined},
+        {"footstep", Voice::Footstep},
+        {"credit", Voice::Credit},
+        {"minion", Voice::MinionHired},
+        {"shelf", Voice::ShelfFilled},
+        {"xp", Voice::XpSparkle},
+        {"level_up", Voice::LevelUp},
+        {"prop_lift", Voice::PropLift},
+        {"whoosh", Voice::PropWhoosh},
+        {"throw", Voice::PropWhoosh},
+        {"prop_hit", Voice::PropHit},
+        {"rifle_shot", Voice::RifleShot},
+        {"reload", Voice::RifleReload},
+        {"bullet", Voice::BulletHit},
+        {"angel", Voice::AngelStrike},
+        {"storm", Voice::StormStrike},
+        {"wolverine", Voice::WolverineStrike},
+        {"death", Voice::Death},
+        {"thanks", Voice::Thanks},
+        {"slots", Voice::NeedSlots},
+        {"refuse", Voice::Refused},
+        {"denied", Voice::Refused},
+        {"level_won", Voice::LevelWon},
+        {"level_lost", Voice::LevelLost},
+        {"panel_open", Voice::PanelOpen},
+        {"panel_close", Voice::PanelClose},
+        {"drop", Voice::RoomDrop},
+        {"blip", Voice::Blip},
+    };
+    for (const auto& [word, voice] : kWords) {
+        if (Has(name, word))
+            return voice;
+    }
     return Voice::Blip;
+}
+
+bool ClipSynth::Loops(Voice voice) {
+    return voice == Voice::Melody || voice == Voice::BattleMelody;
 }
 
 std::vector<float> ClipSynth::Make(std::string_view name, float seconds, int sampleRate) {
@@ -87,74 +724,29 @@ std::vector<float> ClipSynth::Make(std::string_view name, float seconds, int sam
         return out;
     const Voice voice = VoiceOf(name);
     const uint32_t h = Hash(name);
-    const float detune = 1.f + static_cast<float>(h % 7) * 0.03f;
-    uint32_t noise = h | 1u;
+    Dice dice{h | 1u};
     const float rate = static_cast<float>(sampleRate);
-    double phase = 0.0;
-    for (size_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / rate;
-        const float k = t / seconds;  // 0..1 through the clip
-        float hz = 0.f, amp = 0.f, v = 0.f;
-        switch (voice) {
-            case Voice::Click:
-                hz = 1800.f;
-                amp = std::exp(-t * 60.f) * 0.6f;
-                v = std::sin(static_cast<float>(phase)) * amp + Noise(noise) * amp * 0.3f;
-                break;
-            case Voice::Collect:  // a rising chirp
-                hz = (700.f + 900.f * k) * detune;
-                amp = std::exp(-k * 3.f) * 0.5f;
-                v = std::sin(static_cast<float>(phase)) * amp;
-                break;
-            case Voice::Spend:  // a falling chirp
-                hz = (900.f - 450.f * k) * detune;
-                amp = std::exp(-k * 3.f) * 0.45f;
-                v = std::sin(static_cast<float>(phase)) * amp;
-                break;
-            case Voice::Upgrade: {  // a rising arpeggio
-                static constexpr std::array<int, 4> kSteps = {0, 4, 7, 12};
-                size_t step = std::min<size_t>(3, static_cast<size_t>(k * 4.f));
-                hz = NoteHz(3 + kSteps[step]);
-                float inStep = k * 4.f - static_cast<float>(step);
-                amp = std::exp(-inStep * 2.5f) * 0.45f;
-                v = (std::sin(static_cast<float>(phase)) +
-                     0.25f * std::sin(3.f * static_cast<float>(phase))) *
-                    amp;
-                break;
-            }
-            case Voice::Building:  // a low thud with some grit
-                hz = 110.f - 50.f * k;
-                amp = std::exp(-k * 6.f) * 0.7f;
-                v = std::sin(static_cast<float>(phase)) * amp + Noise(noise) * amp * 0.25f;
-                break;
-            case Voice::Mining: {  // a buzzing hum, pulsing four times a second
-                hz = 220.f;
-                float pulse = 0.5f + 0.5f * std::sin(kTwoPi * 4.f * t);
-                amp = 0.25f * pulse;
-                float s = std::sin(static_cast<float>(phase));
-                v = (s > 0.f ? 1.f : -1.f) * amp * 0.4f + s * amp * 0.6f;
-                break;
-            }
-            case Voice::Melody:
-                v = Melody(t, seconds);
-                break;
-            case Voice::Blip:
-                hz = 880.f * detune;
-                amp = std::exp(-k * 5.f) * 0.4f;
-                v = std::sin(static_cast<float>(phase)) * amp;
-                break;
+    const bool loops = Loops(voice);
+    Canvas canvas(out, rate, loops);
+    if (voice == Voice::Melody) {
+        HubMusic(canvas, dice);
+    } else if (voice == Voice::BattleMelody) {
+        BattleMusic(canvas, dice);
+    } else {
+        // Clips of one kind differ a little in pitch.
+        const float detune = 1.f + static_cast<float>(h % 7) * 0.015f;
+        Effect(voice, canvas, dice, detune);
+        canvas.Normalise(0.8f);
+        // Short fades at both ends, and a longer one over the last tenth, so that whatever
+        // tail is left ends at silence without a click.
+        const size_t fade = std::min(count / 2, static_cast<size_t>(rate * 0.004f) + 1);
+        for (size_t i = 0; i < fade; ++i)
+            out[i] *= static_cast<float>(i) / static_cast<float>(fade);
+        const size_t tail = std::max(fade, count / 10);
+        for (size_t i = 0; i < tail; ++i) {
+            const float g = static_cast<float>(i) / static_cast<float>(tail);
+            out[count - 1 - i] *= g * g;
         }
-        phase += static_cast<double>(kTwoPi * hz / rate);
-        if (phase > 1e4)
-            phase = std::fmod(phase, static_cast<double>(kTwoPi));
-        out[i] = v;
-    }
-    // Short fades at both ends: no click where the clip starts or stops.
-    const size_t fade = std::min(count / 2, static_cast<size_t>(rate * 0.004f) + 1);
-    for (size_t i = 0; i < fade; ++i) {
-        float g = static_cast<float>(i) / static_cast<float>(fade);
-        out[i] *= g;
-        out[count - 1 - i] *= g;
     }
     for (float& s : out)
         s = std::clamp(s, -1.f, 1.f);

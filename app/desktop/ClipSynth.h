@@ -4,15 +4,55 @@
 #include <vector>
 
 // Makes the samples of a sound clip that comes without any: the game's clips are named and
-// timed in content, and the window gives each a short synthesised sound by its name, so that
-// the sound service is heard without sound files. A name's words pick the voice: "click",
-// "collect", "spend", "upgrade", "build" / "drop", "mining", "melody" / "music"; any other name
-// a soft blip. Every clip is mono, `seconds` long, within [-1, 1], starts and ends at silence,
-// and is the same for the same name.
+// timed in content, and the window gives each a synthesised sound by its name, so that the
+// sound service is heard without sound files. Words of the name pick the voice (see VoiceOf);
+// any other name is a soft blip. Effects are shaped notes and filtered noise with envelopes,
+// several voices and a little echo or reverb, starting and ending at silence. The two music
+// voices are loops of several parts (pad, bass, arpeggio, tune, light percussion) whose end runs
+// seamlessly into their start. Every clip is mono, `seconds` long, within [-1, 1], and is the
+// same for the same name.
 class ClipSynth {
 public:
-    enum class Voice { Click, Collect, Spend, Upgrade, Building, Mining, Melody, Blip };
+    enum class Voice {
+        Melody,
+        BattleMelody,
+        Click,
+        TokenTick,
+        PayTick,
+        PayComplete,
+        Upgrade,
+        RoomDrop,
+        DoorSlide,
+        PartOpen,
+        DnaMined,
+        Footstep,
+        Credit,
+        MinionHired,
+        ShelfFilled,
+        XpSparkle,
+        LevelUp,
+        PropLift,
+        PropWhoosh,
+        PropHit,
+        RifleShot,
+        RifleReload,
+        BulletHit,
+        AngelStrike,
+        StormStrike,
+        WolverineStrike,
+        Death,
+        Thanks,
+        NeedSlots,
+        LevelWon,
+        LevelLost,
+        PanelOpen,
+        PanelClose,
+        Refused,
+        Blip,
+    };
 
     static Voice VoiceOf(std::string_view name);
+    // True for the voices that loop seamlessly (the music).
+    static bool Loops(Voice voice);
     static std::vector<float> Make(std::string_view name, float seconds, int sampleRate);
 };

@@ -24,6 +24,8 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Joystick.h"
 #include "engine/platform/Vibrator.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/progress/WindowSettings.h"
 #include "game/scene/GameAssets.h"
 
 namespace {
@@ -129,7 +131,7 @@ bool DesktopRunner::Open(std::string& reason) {
         w->input.Pad().OpenFirst();
     std::string audioReason;
     if (!w->audio.Open(audioReason))
-        engine::Log::Info("no sound device: " + audioReason);
+        engine::Log::Info("audio: none (" + audioReason + ")");
     window = std::move(w);
     return true;
 }
@@ -144,10 +146,12 @@ int DesktopRunner::Run() {
         return code;
     // The game's statics were reset: the sound and the rumble go in now.
     w.audio.Attach();
+    w.audio.Prepare(session.Assets().Registry());
     auto vibrator = std::make_shared<GamepadVibrator>(w.input.Pad());
     engine::Vibrator::Install(vibrator);
     std::signal(SIGINT, OnWindowSignal);
     std::signal(SIGTERM, OnWindowSignal);
+    std::signal(SIGHUP, OnWindowSignal);  // the terminal was closed
     session.Start();
 
     std::vector<CommandLine::Screenshot> shots = options.screenshots;
@@ -169,6 +173,7 @@ int DesktopRunner::Run() {
     Uint64 previous = SDL_GetPerformanceCounter();
     char overlay[160];
     int lastWidth = 0, lastHeight = 0;
+    bool fullscreen = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Heap allocations of the game steps and of the drawing, over the second half of a
     // measured run (the first half warms the pools and buffers up).
     uint64_t stepAllocations = 0, drawAllocations = 0;
@@ -191,8 +196,14 @@ int DesktopRunner::Run() {
         if (requests.quit)
             break;
         if (requests.toggleFullscreen) {
-            bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            WindowSettings::Fullscreen = !WindowSettings::Fullscreen.Get();
+            if (engine::SettingsStore* store = session.Assets().playerStorage.settingsStore)
+                WindowSettings::Store(*store);
+        }
+        // The player's fullscreen choice (F11 or the settings panel) reaches the window.
+        if (fullscreen != WindowSettings::Fullscreen.Get()) {
+            fullscreen = WindowSettings::Fullscreen;
+            SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         }
         if (requests.toggleStats)
             w.showStats = !w.showStats;
@@ -237,6 +248,7 @@ int DesktopRunner::Run() {
         ViewSetup view = WorldRenderer::SetupView(lists, width, height);
         w.world.Draw(lists, view, width, height);
         w.ui.BeginFrame(width, height, static_cast<float>(elapsed));
+        w.ui.SetPointer(w.input.PointerInside(), w.input.Pointer(), w.input.HeldButton());
         const bool dragging = w.input.PointerDragging() && lists.Joystick();
         w.ui.PlaceJoystick(dragging, w.input.PointerOrigin(), w.input.PointerHandle());
         w.ui.DrawScene(lists, view);
@@ -257,6 +269,8 @@ int DesktopRunner::Run() {
                           session.Time());
             w.ui.DrawOverlay(overlay);
         }
+        if (paused)
+            w.ui.DrawPaused();
         w.ui.EndFrame();
         w.uiTrace.Frame(lists, Vec2(static_cast<float>(width), static_cast<float>(height)),
                         UiRenderer::Measure(), session.RunTrace());
@@ -298,6 +312,7 @@ int DesktopRunner::Run() {
     int code = session.Finish();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
     for (; nextShot < shots.size(); ++nextShot) {
         std::fprintf(stderr, "helixlab: no screenshot %s: the run ended at %.2f s, before %.2f s\n",
                      shots[nextShot].path.c_str(), session.Time(), shots[nextShot].time);

@@ -40,6 +40,19 @@ void Gamepad::Handle(const SDL_Event& event) {
     }
 }
 
+char Gamepad::FacePressed(const SDL_Event& event) const {
+    if (!controller || event.type != SDL_CONTROLLERBUTTONDOWN || event.cbutton.which != instance)
+        return 0;
+    switch (event.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return 'A';
+        case SDL_CONTROLLER_BUTTON_B:
+            return 'B';
+        default:
+            return 0;
+    }
+}
+
 engine::Vec2 Gamepad::LeftStick() const {
     if (!controller)
         return engine::Vec2(0.f);

@@ -17,6 +17,8 @@ public:
     void OpenFirst();
     // Controller added / removed events.
     void Handle(const SDL_Event& event);
+    // The face button this event pressed on this controller: 'A', 'B' or 0 (any other event).
+    char FacePressed(const SDL_Event& event) const;
     bool Connected() const { return controller != nullptr; }
     // The left stick, y up, with a dead zone; zero when none is connected.
     engine::Vec2 LeftStick() const;

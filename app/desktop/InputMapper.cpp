@@ -5,9 +5,14 @@
 #include <SDL2/SDL.h>
 
 #include "app/desktop/UiRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Joystick.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/ui/Button.h"
+#include "game/frame/IInterfacePanel.h"
+#include "game/frame/UIController.h"
+#include "game/ui/SettingsPanel.h"
 
 namespace {
 
@@ -30,7 +35,70 @@ bool DeveloperKey(const SDL_KeyboardEvent& key, engine::Key& out) {
     }
 }
 
+// A key presses only what the player plainly sees.
+constexpr float kVisibleAlpha = 0.1f;
+
+// Whether the button belongs to the panel shown alone.
+bool OnPanelShownAlone(const engine::Button& button) {
+    const UIPanelType shown = UIController::CurrencyPanelType.Get();
+    for (const engine::Transform* t = &button.transform(); t; t = t->parent()) {
+        for (const auto& component : t->gameObject().Components()) {
+            if (auto* panel = dynamic_cast<const IInterfacePanel*>(component.get()))
+                return panel->GetUIPanelType() == shown;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+engine::Button* InputMapper::PanelButton(const UiRenderer& ui, engine::Button::Role role) {
+    for (size_t i = 0; i < ui.DrawnButtons(); ++i) {
+        const UiRenderer::DrawnButton drawn = ui.DrawnButtonFromTop(i);
+        engine::Button* button = drawn.button;
+        if (!button || button->role != role || drawn.covered || drawn.alpha < kVisibleAlpha ||
+            !button->isActiveAndEnabled() || !button->IsInteractable() ||
+            !OnPanelShownAlone(*button)) {
+            continue;
+        }
+        return button;
+    }
+    return nullptr;
+}
+
+bool InputMapper::PanelHas(const UiRenderer& ui, engine::Button::Role role) {
+    for (size_t i = 0; i < ui.DrawnButtons(); ++i) {
+        const engine::Button* button = ui.DrawnButtonFromTop(i).button;
+        if (button && button->role == role && button->isActiveAndEnabled() &&
+            OnPanelShownAlone(*button)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void InputMapper::PressClose(const UiRenderer& ui) {
+    if (engine::Button* close = PanelButton(ui, engine::Button::Role::Close)) {
+        close->Click();
+        return;
+    }
+    // In the hub with no other panel shown, Escape opens the settings.
+    if (UIController::CurrencyPanelType.Get() == UIPanelType::Game) {
+        SettingsPanel::Open();
+        return;
+    }
+    // A panel without a close button (the level result) is left through its primary one.
+    if (!PanelHas(ui, engine::Button::Role::Close))
+        PressPrimary(ui);
+}
+
+void InputMapper::PressPrimary(const UiRenderer& ui) {
+    // Where a close button is, Enter does not stand in for a purchase.
+    if (PanelHas(ui, engine::Button::Role::Close))
+        return;
+    if (engine::Button* primary = PanelButton(ui, engine::Button::Role::Primary))
+        primary->Click();
+}
 
 InputMapper::InputMapper() {
     gamepad.OpenFirst();
@@ -52,6 +120,16 @@ engine::Vec2 InputMapper::PointerHandle() const {
 void InputMapper::Handle(const SDL_Event& event, const UiRenderer& ui, int width, int height,
                          Requests& requests) {
     gamepad.Handle(event);
+    switch (gamepad.FacePressed(event)) {
+        case 'A':
+            PressPrimary(ui);
+            break;
+        case 'B':
+            PressClose(ui);
+            break;
+        default:
+            break;
+    }
     switch (event.type) {
         case SDL_QUIT:
             requests.quit = true;
@@ -73,6 +151,12 @@ void InputMapper::Handle(const SDL_Event& event, const UiRenderer& ui, int width
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     requests.quit = true;
+                    break;
+                case SDL_WINDOWEVENT_ENTER:
+                    pointerInside = true;
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    pointerInside = false;
                     break;
                 default:
                     break;
@@ -110,6 +194,15 @@ void InputMapper::Handle(const SDL_Event& event, const UiRenderer& ui, int width
                     if (pressed && !key.repeat)
                         requests.toggleStats = true;
                     break;
+                case SDL_SCANCODE_ESCAPE:
+                    if (pressed && !key.repeat)
+                        PressClose(ui);
+                    break;
+                case SDL_SCANCODE_RETURN:
+                case SDL_SCANCODE_KP_ENTER:
+                    if (pressed && !key.repeat)
+                        PressPrimary(ui);
+                    break;
                 default:
                     break;
             }
@@ -128,6 +221,8 @@ void InputMapper::Handle(const SDL_Event& event, const UiRenderer& ui, int width
             if (event.button.button != SDL_BUTTON_LEFT)
                 break;
             engine::Vec2 p(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            pointer = p;
+            pointerInside = true;
             if (engine::Button* button = ui.ButtonAt(p)) {
                 pressedButton = button;
             } else if (p.y >= static_cast<float>(height) * kJoystickArea) {
@@ -140,6 +235,9 @@ void InputMapper::Handle(const SDL_Event& event, const UiRenderer& ui, int width
             break;
         }
         case SDL_MOUSEMOTION:
+            pointer = engine::Vec2(static_cast<float>(event.motion.x),
+                                   static_cast<float>(event.motion.y));
+            pointerInside = true;
             if (dragging) {
                 current = engine::Vec2(static_cast<float>(event.motion.x),
                                        static_cast<float>(event.motion.y));
@@ -149,6 +247,7 @@ void InputMapper::Handle(const SDL_Event& event, const UiRenderer& ui, int width
             if (event.button.button != SDL_BUTTON_LEFT)
                 break;
             engine::Vec2 p(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            pointer = p;
             // A click is a press and a release on the same button.
             if (engine::Button* pressed = pressedButton.Get();
                 pressed && ui.ButtonAt(p) == pressed) {

@@ -3,11 +3,11 @@
 #include "app/desktop/Gamepad.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vec.h"
+#include "engine/ui/Button.h"
 
 union SDL_Event;
 class UiRenderer;
 namespace engine {
-class Button;
 class Joystick;
 class Scene;
 }  // namespace engine
@@ -15,6 +15,9 @@ class Scene;
 // Turns window events into the game's input: the on-screen joystick (mouse drag or touch on
 // the lower part of the screen, WASD, the arrow keys and a gamepad's left stick), button
 // presses on the interface, the developer keys, and the focus changes that pause the game.
+// Escape (a gamepad's B) presses the close button of the panel shown alone; on a panel without
+// one, Enter or keypad Enter (A) presses its primary button, and so does Escape, so that no
+// panel keeps the player in.
 class InputMapper {
 public:
     struct Requests {
@@ -48,8 +51,24 @@ public:
 
     Gamepad& Pad() { return gamepad; }
 
+    // Where the pointer is (pixels, top left), whether it is in the window, and the button it
+    // holds down (none when it holds none).
+    engine::Vec2 Pointer() const { return pointer; }
+    bool PointerInside() const { return pointerInside; }
+    const engine::Button* HeldButton() const { return pressedButton.Get(); }
+
+    // The topmost button drawn in the last frame that a key may press for the role: on the
+    // panel shown alone, active, interactable, visible and not under another panel. None when
+    // there is no such button.
+    static engine::Button* PanelButton(const UiRenderer& ui, engine::Button::Role role);
+    // Whether the panel shown alone drew a button of the role (pressable or not).
+    static bool PanelHas(const UiRenderer& ui, engine::Button::Role role);
+
 private:
     engine::Vec2 KeyDirection() const;
+    // Escape / B, and Enter / A.
+    static void PressClose(const UiRenderer& ui);
+    static void PressPrimary(const UiRenderer& ui);
 
     Gamepad gamepad;
     engine::Ref<engine::Button> pressedButton;
@@ -61,4 +80,6 @@ private:
     float drawnRadius = 0.f;
     bool up = false, down = false, left = false, right = false;
     bool focused = true, minimised = false;
+    engine::Vec2 pointer{0.f};
+    bool pointerInside = false;
 };

@@ -45,6 +45,8 @@ constexpr float kPi = 3.14159265f;
 constexpr Color kSliderFill{0.36f, 0.85f, 0.42f, 1.f};
 // The fill sits this share of the bar's height inside the background.
 constexpr float kSliderInset = 0.12f;
+// A held button is drawn at this share of its size, about its centre.
+constexpr float kPressedScale = 0.94f;
 
 // The font the interface is drawn with, for measuring text.
 ImFont* gFont = nullptr;
@@ -124,6 +126,7 @@ bool UiRenderer::Init(const char* glslHeader, std::string& error) {
         return false;
     }
     hits.reserve(64);
+    covers.reserve(256);
     order.reserve(64);
     return true;
 }
@@ -147,7 +150,6 @@ void UiRenderer::BeginFrame(int w, int h, float deltaSeconds) {
     list = ImGui::GetBackgroundDrawList();
     // Fills are built from many small triangles; soft edges would show their seams.
     list->Flags &= ~ImDrawListFlags_AntiAliasedFill;
-    hits.clear();
     previewPixels = Vec2(0.f);
 }
 
@@ -163,7 +165,19 @@ void UiRenderer::PlaceJoystick(bool dragging, Vec2 origin, Vec2 handle) {
     dragHandle = handle;
 }
 
+void UiRenderer::SetPointer(bool inside, Vec2 pixel, const engine::Button* held) {
+    pointerInside = inside;
+    pointer = pixel;
+    heldButton = held;
+}
+
 void UiRenderer::DrawScene(const SceneLists& lists, const ViewSetup& view) {
+    // The button under the pointer is found where the last frame drew the buttons.
+    hoveredButton = pointerInside ? ButtonAt(pointer) : nullptr;
+    hits.clear();
+    covers.clear();
+    layer = 0;
+    drawOrder = 0;
     order.clear();
     joystickRadius = 0.f;
     for (const auto& ref : lists.Canvases()) {
@@ -221,13 +235,17 @@ void UiRenderer::DrawCanvas(engine::Canvas& canvas, const ViewSetup& view) {
     if (alpha <= 0.002f)
         return;
     Mapper here = map.For(root);
+    ++layer;
     if (auto* image = object.GetComponent<engine::Image>(); image && image->enabled()) {
         DrawImage(*image, root, alpha, here);
     }
     if (auto* text = object.GetComponent<engine::Text>(); text && text->enabled()) {
         DrawText(*text, root, alpha, here);
     }
+    // Each child of a screen canvas is a panel of its own (the HUD, a store, a pop-up).
     for (engine::Transform* child : object.transform().Children()) {
+        if (!map.world)
+            ++layer;
         Visit(child->gameObject(), root, Vec2(0.f), alpha, map);
     }
 }
@@ -241,6 +259,7 @@ void UiRenderer::Visit(engine::GameObject& object, const UiLayout::Frame& parent
         frame.toRoot = glm::translate(engine::Mat4(1.f), Vec3(shift, 0.f)) * frame.toRoot;
     bool blocks = true;
     engine::Joystick* joystick = nullptr;
+    engine::Button* button = nullptr;
     for (const auto& component : object.Components()) {
         engine::Component* c = component.get();
         if (auto* group = dynamic_cast<const engine::CanvasGroup*>(c); group && group->enabled()) {
@@ -249,6 +268,8 @@ void UiRenderer::Visit(engine::GameObject& object, const UiLayout::Frame& parent
             blocks = group->blocksRaycasts;
         } else if (auto* j = dynamic_cast<engine::Joystick*>(c); j && j->enabled()) {
             joystick = j;
+        } else if (auto* b = dynamic_cast<engine::Button*>(c); b && b->enabled() && !button) {
+            button = b;
         }
     }
     if (alpha <= 0.002f)
@@ -273,34 +294,119 @@ void UiRenderer::Visit(engine::GameObject& object, const UiLayout::Frame& parent
         }
     }
     Mapper here = map.For(frame);
+    // A button's look recolours the pictures of its own object and, while held, shrinks the
+    // whole button with its label and icon.
+    const ButtonLook look = button ? LookOf(*button) : ButtonLook::Plain;
+    Vec2 boxMin(0.f), boxMax(0.f);
+    const bool boxed = button && PixelBox(frame, here, boxMin, boxMax);
+    const int firstVertex = list->VtxBuffer.Size;
     for (const auto& component : object.Components()) {
         engine::Component* c = component.get();
         if (!c->enabled())
             continue;
         if (auto* image = dynamic_cast<engine::Image*>(c)) {
             DrawImage(*image, frame, alpha, here);
+            Vec2 lo, hi;
+            if (!map.world && blocks && image->raycastTarget && UiLayout::Paints(*image) &&
+                PixelBox(frame, here, lo, hi)) {
+                covers.push_back({lo, hi, layer, drawOrder++});
+            }
         } else if (auto* text = dynamic_cast<engine::Text*>(c)) {
             DrawText(*text, frame, alpha, here);
         } else if (auto* slider = dynamic_cast<engine::Slider*>(c)) {
             DrawSliderFill(*slider, frame, alpha, here);
-        } else if (auto* button = dynamic_cast<engine::Button*>(c); button && blocks) {
-            ImVec2 corners[4];
-            const Vec2 lo = frame.min, hi = frame.max;
-            bool ok = here.Map(lo, corners[0]) && here.Map({hi.x, lo.y}, corners[1]) &&
-                      here.Map(hi, corners[2]) && here.Map({lo.x, hi.y}, corners[3]);
-            if (ok) {
-                Hit hit{button, Vec2(FLT_MAX), Vec2(-FLT_MAX)};
-                for (const ImVec2& p : corners) {
-                    hit.min = glm::min(hit.min, Vec2(p.x, p.y));
-                    hit.max = glm::max(hit.max, Vec2(p.x, p.y));
-                }
-                hits.push_back(hit);
-            }
+        } else if (auto* pressable = dynamic_cast<engine::Button*>(c); pressable && blocks) {
+            Vec2 lo = boxMin, hi = boxMax;
+            if (pressable == button ? boxed : PixelBox(frame, here, lo, hi))
+                hits.push_back({pressable, lo, hi, alpha, layer, drawOrder++});
         }
     }
+    if (look != ButtonLook::Plain)
+        Tint(firstVertex, look);
     for (engine::Transform* child : object.transform().Children()) {
         Visit(child->gameObject(), frame, childShift, alpha, map);
     }
+    if (look == ButtonLook::Pressed && boxed)
+        Shrink(firstVertex, (boxMin + boxMax) * 0.5f, kPressedScale);
+}
+
+bool UiRenderer::PixelBox(const UiLayout::Frame& frame, const Mapper& map, Vec2& min, Vec2& max) {
+    ImVec2 corners[4];
+    const Vec2 lo = frame.min, hi = frame.max;
+    if (!map.Map(lo, corners[0]) || !map.Map({hi.x, lo.y}, corners[1]) ||
+        !map.Map(hi, corners[2]) || !map.Map({lo.x, hi.y}, corners[3])) {
+        return false;
+    }
+    min = Vec2(FLT_MAX);
+    max = Vec2(-FLT_MAX);
+    for (const ImVec2& p : corners) {
+        min = glm::min(min, Vec2(p.x, p.y));
+        max = glm::max(max, Vec2(p.x, p.y));
+    }
+    return true;
+}
+
+UiRenderer::ButtonLook UiRenderer::LookOf(const engine::Button& button) const {
+    if (!button.IsInteractable())
+        return ButtonLook::Disabled;
+    if (&button != hoveredButton)
+        return ButtonLook::Plain;
+    return &button == heldButton ? ButtonLook::Pressed : ButtonLook::Hovered;
+}
+
+void UiRenderer::Tint(int first, ButtonLook look) {
+    for (int i = first; i < list->VtxBuffer.Size; ++i) {
+        ImU32& col = list->VtxBuffer.Data[i].col;
+        float r = static_cast<float>((col >> IM_COL32_R_SHIFT) & 0xFF);
+        float g = static_cast<float>((col >> IM_COL32_G_SHIFT) & 0xFF);
+        float b = static_cast<float>((col >> IM_COL32_B_SHIFT) & 0xFF);
+        float a = static_cast<float>((col >> IM_COL32_A_SHIFT) & 0xFF);
+        switch (look) {
+            case ButtonLook::Hovered:  // lighter
+                r += (255.f - r) * 0.25f;
+                g += (255.f - g) * 0.25f;
+                b += (255.f - b) * 0.25f;
+                break;
+            case ButtonLook::Pressed:  // darker
+                r *= 0.75f;
+                g *= 0.75f;
+                b *= 0.75f;
+                break;
+            case ButtonLook::Disabled: {  // grey, a little dimmer and see-through
+                const float grey = (0.3f * r + 0.59f * g + 0.11f * b) * 0.8f + 20.f;
+                r = grey;
+                g = grey;
+                b = grey;
+                a *= 0.85f;
+                break;
+            }
+            case ButtonLook::Plain:
+                break;
+        }
+        auto byte = [](float v) {
+            return static_cast<ImU32>(std::clamp(v, 0.f, 255.f) + 0.5f) & 0xFFu;
+        };
+        col = (byte(r) << IM_COL32_R_SHIFT) | (byte(g) << IM_COL32_G_SHIFT) |
+              (byte(b) << IM_COL32_B_SHIFT) | (byte(a) << IM_COL32_A_SHIFT);
+    }
+}
+
+void UiRenderer::Shrink(int first, Vec2 centre, float factor) {
+    for (int i = first; i < list->VtxBuffer.Size; ++i) {
+        ImVec2& p = list->VtxBuffer.Data[i].pos;
+        p.x = centre.x + (p.x - centre.x) * factor;
+        p.y = centre.y + (p.y - centre.y) * factor;
+    }
+}
+
+bool UiRenderer::CoveredAt(Vec2 pixel, int hitLayer, int hitOrder) const {
+    for (const Cover& c : covers) {
+        if (c.order > hitOrder && c.layer != hitLayer && pixel.x >= c.min.x && pixel.x <= c.max.x &&
+            pixel.y >= c.min.y && pixel.y <= c.max.y) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void UiRenderer::DrawImage(const engine::Image& image, const UiLayout::Frame& frame, float alpha,
@@ -541,12 +647,37 @@ TextLayout::Measure UiRenderer::Measure() {
     return &MeasureText;
 }
 
+void UiRenderer::DrawPaused() {
+    ImDrawList* fg = ImGui::GetForegroundDrawList();
+    const ImVec2 size(static_cast<float>(width), static_cast<float>(height));
+    fg->AddRectFilled(ImVec2(0.f, 0.f), size, IM_COL32(8, 10, 18, 150));
+    const char* label = "Paused";
+    const float px = std::max(28.f, std::min(size.x, size.y) * 0.09f);
+    const ImVec2 extent = font->CalcTextSizeA(px, FLT_MAX, 0.f, label);
+    const ImVec2 at((size.x - extent.x) * 0.5f, (size.y - extent.y) * 0.5f);
+    fg->AddText(font, px, ImVec2(at.x + 2.f, at.y + 2.f), IM_COL32(0, 0, 0, 160), label);
+    fg->AddText(font, px, at, IM_COL32(255, 255, 255, 240), label);
+}
+
 engine::Button* UiRenderer::ButtonAt(Vec2 pixel) const {
     for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
         if (pixel.x >= it->min.x && pixel.x <= it->max.x && pixel.y >= it->min.y &&
             pixel.y <= it->max.y) {
-            return it->button;
+            return CoveredAt(pixel, it->layer, it->order) ? nullptr : it->button;
         }
     }
     return nullptr;
+}
+
+UiRenderer::DrawnButton UiRenderer::DrawnButtonFromTop(size_t index) const {
+    DrawnButton out;
+    if (index >= hits.size())
+        return out;
+    const Hit& hit = hits[hits.size() - 1 - index];
+    out.button = hit.button;
+    out.min = hit.min;
+    out.max = hit.max;
+    out.alpha = hit.alpha;
+    out.covered = CoveredAt((hit.min + hit.max) * 0.5f, hit.layer, hit.order);
+    return out;
 }

@@ -49,13 +49,33 @@ public:
     void DrawJoystick(engine::Vec2 origin, engine::Vec2 handle, float radius);
     // A small text box in the top left corner (the frame time).
     void DrawOverlay(const std::string& text);
+    // Dims the window and says "Paused" in its middle (the window lost its focus).
+    void DrawPaused();
     void EndFrame();
 
     // Measures text in the interface's font, as DrawScene lays it out.
     static TextLayout::Measure Measure();
 
-    // The topmost button drawn under a point (pixels from the top left), or none.
+    // The topmost button drawn under a point (pixels from the top left), or none; none too
+    // where an element of another panel drawn over the button covers the point.
     engine::Button* ButtonAt(engine::Vec2 pixel) const;
+
+    // A button as drawn in the last frame: where (pixels, top left), how opaque, and whether
+    // an element of another panel drawn later covers its centre.
+    struct DrawnButton {
+        engine::Button* button = nullptr;
+        engine::Vec2 min{0.f}, max{0.f};
+        float alpha = 0.f;
+        bool covered = false;
+    };
+    size_t DrawnButtons() const { return hits.size(); }
+    // The buttons in drawing order from the top: 0 is the one drawn last.
+    DrawnButton DrawnButtonFromTop(size_t index) const;
+
+    // The pointer (pixels, top left; `inside` false when it has left the window) and the button
+    // it holds down, if any. A button under the pointer is drawn lighter, the held one darker
+    // and a little smaller while the pointer is on it; a switched-off one is greyed.
+    void SetPointer(bool inside, engine::Vec2 pixel, const engine::Button* held);
 
     // The picture of the 3D preview stage: an image of sprite kPreviewSprite shows the GL
     // texture `texture` (0: none; WorldRenderer::DrawPreview fills it for the size drawn) over
@@ -71,7 +91,16 @@ private:
     struct Hit {
         engine::Button* button;
         engine::Vec2 min, max;  // pixels, top left origin
+        float alpha;
+        int layer, order;
     };
+    // Something drawn that catches the pointer (an image that is a raycast target) on a
+    // screen canvas: it hides what other panels drew under it.
+    struct Cover {
+        engine::Vec2 min, max;  // pixels, top left origin
+        int layer, order;
+    };
+    enum class ButtonLook { Plain, Hovered, Pressed, Disabled };
     struct CachedRuns {
         std::string source;
         bool rich = true;
@@ -94,12 +123,29 @@ private:
                         const Mapper& map);
     void DrawPreview(const UiLayout::Frame& frame, float alpha, const Mapper& map);
     const std::vector<engine::TextRun>& RunsOf(const engine::Text& text);
+    // The pixel box of an element's rectangle; false when a corner cannot be placed.
+    static bool PixelBox(const UiLayout::Frame& frame, const Mapper& map, engine::Vec2& min,
+                         engine::Vec2& max);
+    bool CoveredAt(engine::Vec2 pixel, int layer, int order) const;
+    ButtonLook LookOf(const engine::Button& button) const;
+    // Recolours the vertices drawn since `first` for a button's look; Shrink scales them about
+    // a pixel centre.
+    void Tint(int first, ButtonLook look);
+    void Shrink(int first, engine::Vec2 centre, float factor);
 
     ImDrawList* list = nullptr;
     ImFont* font = nullptr;
     bool initialised = false;
     int width = 0, height = 0;
     std::vector<Hit> hits;
+    std::vector<Cover> covers;
+    // The top-level element being drawn (a panel, a canvas's own picture, a world canvas) and
+    // a running count of what was drawn, for covers.
+    int layer = 0, drawOrder = 0;
+    bool pointerInside = false;
+    engine::Vec2 pointer{0.f};
+    const engine::Button* heldButton = nullptr;
+    const engine::Button* hoveredButton = nullptr;
     struct Ordered {
         engine::Canvas* canvas;
         float key;  // world: minus the distance; screen: the sorting order

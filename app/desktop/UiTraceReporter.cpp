@@ -48,12 +48,27 @@ const engine::GameObject* PanelObject(UIPanelType type) {
     return nullptr;
 }
 
+// Whether a widget lies on a panel other than `shown` (one still fading out).
+bool OnOtherPanel(const UiWidgets::Widget& w, const engine::GameObject* shown) {
+    if (!w.top || w.top == shown)
+        return false;
+    for (IInterfacePanel* panel : UIController::InterfacePanels) {
+        auto* component = dynamic_cast<const engine::Component*>(panel);
+        if (component && &component->gameObject() == w.top)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool UiTraceReporter::Same(const std::vector<UiWidgets::Widget>& now) const {
-    // Only the panel itself has to come to rest: the HUD beside it may move (a counter
-    // rolling, the stick).
+    // The panel has to come to rest and the one shown before it to be gone; the HUD beside it
+    // may move (a counter rolling, the stick).
     const engine::GameObject* panel = PanelObject(pending);
+    for (const auto& w : now)
+        if (OnOtherPanel(w, panel))
+            return false;
     std::vector<const UiWidgets::Widget*> a, b;
     for (const auto& w : now)
         if (!panel || w.top == panel)

@@ -77,8 +77,8 @@ struct Walk {
                     continue;
                 const Vec2 a = Pixel(frame, Vec2(frame.min.x, frame.max.y));
                 const Vec2 b = Pixel(frame, Vec2(frame.max.x, frame.min.y));
-                const Vec2 unit = Pixel(frame, frame.Centre() + Vec2(1.f, 0.f)) -
-                                  Pixel(frame, frame.Centre());
+                const Vec2 unit =
+                    Pixel(frame, frame.Centre() + Vec2(1.f, 0.f)) - Pixel(frame, frame.Centre());
                 const auto runs = text->Runs();
                 TextLayout::Lay(*text, runs, glm::length(unit), a, b, measure, *layout);
                 if (layout->Empty())
@@ -99,7 +99,7 @@ struct Walk {
             out->push_back(w);
         }
         for (const engine::Transform* child : object.transform().Children())
-            Visit(child->gameObject(), top ? top : &child->gameObject(), frame, alpha);
+            Visit(child->gameObject(), top, frame, alpha);
     }
 };
 
@@ -131,9 +131,8 @@ void UiWidgets::Collect(const SceneLists& lists, Vec2 screen, TextLayout::Measur
             continue;
         canvases.push_back(canvas);
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](auto* a, auto* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
     for (const engine::Canvas* canvas : canvases)
         CollectCanvas(*canvas, screen, measure);
 }
@@ -153,7 +152,7 @@ void UiWidgets::CollectCanvas(const engine::Canvas& canvas, Vec2 screen,
     if (alpha <= 0.002f)
         return;
     for (const engine::Transform* child : object.transform().Children())
-        walk.Visit(child->gameObject(), nullptr, root, alpha);
+        walk.Visit(child->gameObject(), &child->gameObject(), root, alpha);
 }
 
 std::string UiWidgets::TraceFields(const std::string& panel) const {

@@ -94,9 +94,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
             if (!value(text))
                 return false;
             double s = 0;
-            if (!ParseNumber(text, s) || s < 0) {
-                error =
-                    "option --seconds needs a number of seconds of at least 0, not '" + text + "'";
+            if (!ParseNumber(text, s) || s < 0 || s > MaxSeconds) {
+                error = "option --seconds needs a number of seconds from 0 to " +
+                        std::to_string(static_cast<long long>(MaxSeconds)) + " (a year), not '" +
+                        text + "'";
                 return false;
             }
             out.seconds = s;
@@ -132,8 +133,9 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
             if (!value(text))
                 return false;
             Screenshot shot;
-            if (!ParseNumber(text, shot.time) || shot.time < 0) {
-                error = "option --screenshot needs a game time of at least 0 and a file, not '" +
+            if (!ParseNumber(text, shot.time) || shot.time < 0 || shot.time > MaxSeconds) {
+                error = "option --screenshot needs a game time from 0 to " +
+                        std::to_string(static_cast<long long>(MaxSeconds)) + " and a file, not '" +
                         text + "'";
                 return false;
             }

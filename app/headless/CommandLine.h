@@ -7,6 +7,9 @@
 
 // The options of the helixlab executable.
 struct CommandLine {
+    // The longest run and the latest screenshot: a year of game time, in seconds.
+    static constexpr double MaxSeconds = 365.0 * 24 * 3600;
+
     // A PNG of the window written at a game time (window only).
     struct Screenshot {
         double time = 0.0;

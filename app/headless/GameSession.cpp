@@ -3,6 +3,7 @@
 #include "app/bot/AutoPlayer.h"
 #include "app/bot/PlayReport.h"
 #include "app/bot/RunCensus.h"
+#include "app/headless/SaveScheduler.h"
 #include "app/headless/UnlockAll.h"
 
 #include <atomic>
@@ -23,9 +24,11 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Joystick.h"
 #include "engine/platform/Keyboard.h"
+#include "engine/storage/DataDirLock.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
+#include "game/combat/HitPointController.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/LevelResult.h"
 #include "game/frame/UIController.h"
@@ -71,8 +74,79 @@ GameSession::~GameSession() {
     engine::Statics::ResetAll();
 }
 
+int GameSession::CheckPaths() const {
+    namespace fs = std::filesystem;
+    auto refuse = [](const std::string& what) {
+        std::fprintf(stderr, "helixlab: %s\n", what.c_str());
+        return 2;
+    };
+    std::error_code ec;
+    if (!options.input.empty() && fs::is_directory(options.input, ec))
+        return refuse("--input " + options.input + " is a folder, not a file of inputs");
+    if (!options.content.empty() && !fs::is_directory(options.content, ec))
+        return refuse("--content " + options.content + " is not a folder");
+    if (!options.dataDir.empty() && fs::exists(options.dataDir, ec) &&
+        !fs::is_directory(options.dataDir, ec)) {
+        return refuse("--data-dir " + options.dataDir + " is not a folder");
+    }
+    // Files written during or after the run: refused now rather than after a long run.
+    auto writable = [&](const char* option, const std::string& path) -> std::string {
+        if (path.empty())
+            return {};
+        if (fs::is_directory(path, ec))
+            return std::string(option) + " " + path + " is a folder, not a file";
+        fs::path parent = fs::path(path).parent_path();
+        if (!parent.empty() && !fs::is_directory(parent, ec))
+            return std::string(option) + " " + path + ": the folder " + parent.string() +
+                   " does not exist";
+        return {};
+    };
+    for (auto [option, path] :
+         {std::pair<const char*, const std::string*>{"--trace", &options.trace},
+          {"--dump-state", &options.dumpState},
+          {"--report", &options.report}}) {
+        if (std::string problem = writable(option, *path); !problem.empty())
+            return refuse(problem);
+    }
+    for (const CommandLine::Screenshot& shot : options.screenshots) {
+        if (std::string problem = writable("--screenshot", shot.path); !problem.empty())
+            return refuse(problem);
+    }
+    return 0;
+}
+
+int GameSession::OpenDataDir() {
+    std::filesystem::path dataDir =
+        options.dataDir.empty() ? CommandLine::DefaultDataDir() : options.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "helixlab: cannot create the data directory %s: %s\n",
+                     dataDir.string().c_str(), ec.message().c_str());
+        return 1;
+    }
+    lock = std::make_unique<engine::DataDirLock>(dataDir);
+    std::string error;
+    if (!lock->Acquire(error)) {
+        std::fprintf(stderr, "helixlab: %s\n", error.c_str());
+        return lock->HeldElsewhere() ? 2 : 1;
+    }
+    store = std::make_unique<engine::SettingsStore>(dataDir);
+    store->Load();
+    if (!store->ReadError().empty()) {
+        std::fprintf(stderr, "helixlab: %s\n", store->ReadError().c_str());
+        return 1;
+    }
+    assets->UseSettings(store.get());
+    engine::Analytics::Install(
+        std::make_shared<engine::JsonLinesAnalytics>((dataDir / "analytics.jsonl").string()));
+    return 0;
+}
+
 int GameSession::Prepare() {
     std::string error;
+    if (int code = CheckPaths())
+        return code;
     if (!options.input.empty() && !timeline.Load(options.input, error)) {
         std::fprintf(stderr, "helixlab: %s\n", error.c_str());
         return 2;
@@ -96,6 +170,11 @@ int GameSession::Prepare() {
         return 2;
     }
 
+    // The data directory is taken before any file of the run is written: a second copy leaves
+    // everything as it was.
+    if (int code = OpenDataDir())
+        return code;
+
     trace.SetEcho(options.realtime);
     if (!options.trace.empty() && !trace.Open(options.trace, error)) {
         std::fprintf(stderr, "helixlab: %s\n", error.c_str());
@@ -117,20 +196,6 @@ int GameSession::Prepare() {
         });
     }
 
-    std::filesystem::path dataDir =
-        options.dataDir.empty() ? CommandLine::DefaultDataDir() : options.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "helixlab: cannot create the data directory %s: %s\n",
-                     dataDir.string().c_str(), ec.message().c_str());
-        return 1;
-    }
-    store = std::make_unique<engine::SettingsStore>(dataDir);
-    store->Load();
-    assets->UseSettings(store.get());
-    engine::Analytics::Install(
-        std::make_shared<engine::JsonLinesAnalytics>((dataDir / "analytics.jsonl").string()));
     return 0;
 }
 
@@ -147,12 +212,34 @@ void GameSession::Subscribe() {
     UIController::ShowUIPanelAloneAction.Subscribe([this](UIPanelType type) {
         trace.Write("ShowUIPanelAloneAction", "\"panel\":" + Quote(ToString(type)));
     });
-    PlayerStorage::SavedAction.Subscribe(
-        [this](bool ok) { trace.Write("save", ok ? "\"ok\":true" : "\"ok\":false"); });
+    PlayerStorage::SavedAction.Subscribe([this](bool ok) {
+        std::string fields = ok ? "\"ok\":true" : "\"ok\":false";
+        if (const char* reason = saves ? saves->Reason() : nullptr)
+            fields += ",\"reason\":" + Quote(reason);
+        trace.Write("save", fields);
+    });
+}
+
+void GameSession::ShowDamageNotice() {
+    const std::string& notice = assets->playerStorage.damageNotice;
+    if (notice.empty())
+        return;
+    trace.Write("notice", "\"text\":" + Quote(notice));
+    auto& action = HitPoints::HitPointController::PlayHitPointStringAction;
+    if (!action.HasListeners())
+        return;
+    engine::Vec3 at(0.f, 2.5f, 0.f);
+    if (auto* player = world->FindObjectOfType<PlayerController>())
+        at += player->transform().position();
+    const glm::vec4& c = assets->gameStorage.GameParameters().ColorWarrning;
+    action.Invoke(at, notice, engine::Color{c.x, c.y, c.z, c.w}, "", 1.f);
 }
 
 void GameSession::Start() {
+    saves = std::make_unique<SaveScheduler>(assets->playerStorage);
     Subscribe();
+    // Once, when play begins: the hero and the floating texts are there by then.
+    GameManager::LevelStartAction.Subscribe([this] { ShowDamageNotice(); });
     world = std::make_unique<engine::Scene>("World");
     engine::Scene::SetCurrent(world.get());
     GameScenes::Register(*assets);
@@ -216,6 +303,7 @@ void GameSession::Frame() {
     world->Step(kStep);
     engine::Keyboard::EndFrame();
     ++frames;
+    saves->AfterFrame(engine::Application::isPaused ? 0.0 : kStep);
     if (report)
         ObservePlay();
 }

@@ -11,7 +11,9 @@
 class AutoPlayer;
 class GameAssets;
 class PlayReport;
+class SaveScheduler;
 namespace engine {
+class DataDirLock;
 class Scene;
 class SettingsStore;
 }  // namespace engine
@@ -28,9 +30,11 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Checks everything that can be refused (input file, content, trace file) and opens the
-    // data directory. Returns 0 to go on, or the exit code (2 bad input or content, 1 failure).
-    // Nothing is written to the data directory before all checks have passed.
+    // Checks everything that can be refused (the paths given, content, trace file), takes the
+    // data directory's lock and reads the settings store. Returns 0 to go on, or the exit code
+    // (2 bad arguments or content, or the data directory in use by another process; 1 a
+    // failure, such as a store that cannot be read for lack of permission). Nothing is written to
+    // the data directory before all checks have passed, and nothing at all when it is refused.
     int Prepare();
     // Builds the world and loads the boot scene.
     void Start();
@@ -55,6 +59,9 @@ public:
     AutoPlayer* Bot() { return bot.get(); }
     const PlayReport* Report() const { return report.get(); }
 
+    // The periodic and event saves (after Start).
+    const SaveScheduler* Saves() const { return saves.get(); }
+
     // The run's trace (inactive without --trace), for lines the window adds.
     Trace& RunTrace() { return trace; }
 
@@ -64,6 +71,11 @@ public:
 private:
     void ApplyInput(const InputEvent& e);
     void Subscribe();
+    // The options' paths, before anything is read or written.
+    int CheckPaths() const;
+    int OpenDataDir();
+    // Tells the player once, on screen, that the save was damaged and what it was restored from.
+    void ShowDamageNotice();
     std::string StateDump() const;
     // After a frame: what the report watches.
     void ObservePlay();
@@ -74,10 +86,13 @@ private:
     InputTimeline timeline;
     Trace trace;
     std::unique_ptr<GameAssets> assets;
+    // Declared before the store and the world: the lock is given back after their last save.
+    std::unique_ptr<engine::DataDirLock> lock;
     std::unique_ptr<engine::SettingsStore> store;
     std::unique_ptr<engine::Scene> world;
     std::unique_ptr<AutoPlayer> bot;
     std::unique_ptr<PlayReport> report;
+    std::unique_ptr<SaveScheduler> saves;
     double nextCensus = 0;
     UIPanelType reportedPanel = UIPanelType::None;
     int tutorialState = -1;  // -1 unknown, 0 under way, 1 completed

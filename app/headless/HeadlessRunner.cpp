@@ -31,6 +31,7 @@ int HeadlessRunner::Run() {
         return code;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);  // the terminal was closed
     session.Start();
     auto wallStart = std::chrono::steady_clock::now();
     while (!session.ShouldQuit()) {
@@ -43,5 +44,6 @@ int HeadlessRunner::Run() {
     int code = session.Finish();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
     return code;
 }

@@ -109,8 +109,18 @@ ordered_json JsonReader::ParseText(std::string_view text, std::string_view file)
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         throw JsonError(std::string(file), "", "the document is empty");
     }
+    // Deeper nesting than any content needs is refused before it can cost memory or stack.
+    auto bounded = [&](int depth, ordered_json::parse_event_t, ordered_json&) {
+        if (depth > MaxNesting) {
+            throw JsonError(std::string(file), "",
+                            "nested more than " + std::to_string(MaxNesting) + " levels deep");
+        }
+        return true;
+    };
     try {
-        return ordered_json::parse(text);
+        return ordered_json::parse(text, bounded);
+    } catch (const std::bad_alloc&) {
+        throw JsonError(std::string(file), "", "out of memory while reading it");
     } catch (const ordered_json::exception& e) {
         // parse_error, and out_of_range for a number too large for a double ("1e999").
         throw JsonError(std::string(file), "", "not valid JSON: " + StripExceptionTag(e.what()));
@@ -252,13 +262,17 @@ std::string JsonReader::String(std::string_view key, std::string_view fallback) 
 
 namespace engine {
 
-bool JsonReader::IsString() const { return Node().is_string(); }
+bool JsonReader::IsString() const {
+    return Node().is_string();
+}
 
 void JsonReader::ExpectOnly(std::initializer_list<std::string_view> allowed) const {
     for (const std::string& name : Keys()) {
         bool known = false;
-        for (std::string_view a : allowed) known = known || name == a;
-        if (!known) (*this)[name].Fail("unknown member \"" + name + "\"");
+        for (std::string_view a : allowed)
+            known = known || name == a;
+        if (!known)
+            (*this)[name].Fail("unknown member \"" + name + "\"");
     }
 }
 

@@ -45,7 +45,11 @@ class JsonReader {
 public:
     JsonReader(const nlohmann::ordered_json& node, std::string file, std::string path = "");
 
-    // Parses a whole file; a missing or unreadable file or a syntax error throws JsonError.
+    // Containers nested deeper than this are refused by ParseFile and ParseText.
+    static constexpr int MaxNesting = 128;
+
+    // Parses a whole file; a missing or unreadable file, a syntax error, nesting deeper than
+    // MaxNesting or running out of memory throws JsonError.
     static nlohmann::ordered_json ParseFile(const std::filesystem::path& file);
     static nlohmann::ordered_json ParseText(std::string_view text, std::string_view file);
 

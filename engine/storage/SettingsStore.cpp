@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/storage/StoreFileReader.h"
 
 namespace engine {
 
@@ -22,15 +23,6 @@ constexpr std::string_view DamagedMarker = ".damaged-";
 
 std::string ErrnoText(int error) {
     return std::strerror(error);
-}
-
-std::string StripExceptionTag(std::string_view what) {
-    if (!what.empty() && what.front() == '[') {
-        auto close = what.find("] ");
-        if (close != std::string_view::npos)
-            what.remove_prefix(close + 2);
-    }
-    return std::string(what);
 }
 
 // Renames without ever replacing an existing entry.
@@ -114,9 +106,11 @@ std::vector<std::string> SettingsStore::Keys() const {
 }
 
 void SettingsStore::RemoveStaleTemporaries() const {
+    const fs::path target = Target();
     std::error_code ec;
-    const std::string prefix = std::string(FileName) + std::string(TempMarker);
-    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string prefix = target.filename().string() + std::string(TempMarker);
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.rfind(prefix, 0) == 0) {
             std::error_code removeError;
@@ -125,13 +119,47 @@ void SettingsStore::RemoveStaleTemporaries() const {
     }
 }
 
-fs::path SettingsStore::MoveAside(std::string& failure) const {
+fs::path SettingsStore::Target() const {
+    fs::path at = file;
+    // A chain of links ends in the file; a loop gives up where it stands.
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec)
+            break;
+        fs::path next = fs::read_symlink(at, ec);
+        if (ec)
+            break;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return at;
+}
+
+fs::path SettingsStore::BackupPath() const {
+    fs::path backupFile = Target();
+    backupFile += BackupSuffix;
+    return backupFile;
+}
+
+const std::string* SettingsStore::FindInBackup(std::string_view key) const {
+    auto it = backup.find(key);
+    return it == backup.end() ? nullptr : &it->second;
+}
+
+std::string SettingsStore::FreeDamagedKey(std::string_view key) const {
+    for (int n = 1;; ++n) {
+        std::string candidate = std::string(key) + std::string(DamagedMarker) + std::to_string(n);
+        if (!Has(candidate))
+            return candidate;
+    }
+}
+
+fs::path SettingsStore::MoveAside(const fs::path& target, std::string& failure) const {
     for (int n = 1; n < 100000; ++n) {
-        fs::path target = file;
-        target += std::string(DamagedMarker) + std::to_string(n);
+        fs::path aside = target;
+        aside += std::string(DamagedMarker) + std::to_string(n);
         int error = 0;
-        if (RenameNoReplace(file, target, error))
-            return target;
+        if (RenameNoReplace(target, aside, error))
+            return aside;
         if (error != EEXIST && error != ENOTEMPTY) {
             failure = ErrnoText(error);
             return {};
@@ -141,99 +169,162 @@ fs::path SettingsStore::MoveAside(std::string& failure) const {
     return {};
 }
 
+namespace {
+
+enum class ReadOutcome { Missing, Read, NotAFile, Denied, Failed };
+
+// Reads a whole file; a lack of permission is told apart from damage.
+ReadOutcome ReadWhole(const fs::path& path, std::string& text, std::string& problem) {
+    std::error_code ec;
+    fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) {
+        // A dangling link is a missing file, written anew through the link.
+        return ReadOutcome::Missing;
+    }
+    if (ec) {
+        problem = "cannot be examined (" + ec.message() + ")";
+        return ec.value() == EACCES || ec.value() == EPERM ? ReadOutcome::Denied
+                                                           : ReadOutcome::Failed;
+    }
+    if (status.type() != fs::file_type::regular) {
+        problem = "it is not a regular file";
+        return ReadOutcome::NotAFile;
+    }
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        const int error = errno;
+        problem = "cannot be opened for reading (" + ErrnoText(error) + ")";
+        return error == EACCES || error == EPERM ? ReadOutcome::Denied : ReadOutcome::Failed;
+    }
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    const int error = errno;
+    std::fclose(f);
+    if (failed) {
+        problem = "read failed (" + ErrnoText(error) + ")";
+        return ReadOutcome::Failed;
+    }
+    return ReadOutcome::Read;
+}
+
+}  // namespace
+
 bool SettingsStore::Load() {
     values.clear();
+    backup.clear();
+    restoredKeys.clear();
+    readError.clear();
     damagedCopy.clear();
     keepDamagedFile = false;
+    fileIsGood = false;
+
+    const fs::path target = Target();
+    std::string text, problem;
+    const ReadOutcome outcome = ReadWhole(target, text, problem);
+    if (outcome == ReadOutcome::Denied || outcome == ReadOutcome::Failed) {
+        readError = "Settings store " + target.string() + " " + problem;
+        Log::Error(readError + "; it is left as it is and nothing is saved over it");
+        return false;
+    }
+
+    // The backup is read now too, so that a store that cannot be read whole touches nothing.
+    std::string backupText, backupProblem;
+    const fs::path backupFile = BackupPath();
+    const ReadOutcome backupOutcome = ReadWhole(backupFile, backupText, backupProblem);
+    if (backupOutcome == ReadOutcome::Denied) {
+        readError = "Settings store backup " + backupFile.string() + " " + backupProblem;
+        Log::Error(readError + "; it is left as it is and nothing is saved");
+        return false;
+    }
     RemoveStaleTemporaries();
-
-    std::error_code ec;
-    fs::file_status status = fs::symlink_status(file, ec);
-    if (ec || status.type() == fs::file_type::not_found)
-        return true;
-
-    std::string problem;
-    std::string text;
-    if (!fs::is_regular_file(file, ec)) {
-        problem = "it is not a regular file";
-    } else {
-        FILE* f = std::fopen(file.c_str(), "rb");
-        if (!f) {
-            problem = "cannot be opened for reading (" + ErrnoText(errno) + ")";
+    if (backupOutcome == ReadOutcome::Read) {
+        StoreFileContents contents = StoreFileReader::Read(backupText);
+        if (contents.problem.empty()) {
+            for (auto& [key, value] : contents.members)
+                backup.emplace(std::move(key), std::move(value));
         } else {
-            char buffer[65536];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-                text.append(buffer, n);
-            if (std::ferror(f))
-                problem = "read failed (" + ErrnoText(errno) + ")";
-            std::fclose(f);
+            Log::Warning("Settings store backup " + backupFile.string() +
+                         " cannot be used: " + contents.problem);
         }
+    } else if (backupOutcome != ReadOutcome::Missing) {
+        Log::Warning("Settings store backup " + backupFile.string() +
+                     " cannot be used: " + backupProblem);
     }
 
-    if (problem.empty()) {
-        if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-            problem = "the file is empty";
-        } else {
-            nlohmann::json doc;
-            try {
-                doc = nlohmann::json::parse(text);
-            } catch (const nlohmann::json::parse_error& e) {
-                problem = "not valid JSON (" + StripExceptionTag(e.what()) + ")";
-            }
-            if (problem.empty() && !doc.is_object()) {
-                problem = std::string("the top level is ") + doc.type_name() +
-                          ", not an object of strings";
-            } else if (problem.empty()) {
-                std::vector<std::string> bad;
-                for (auto it = doc.begin(); it != doc.end(); ++it) {
-                    if (it->is_string()) {
-                        values.emplace(it.key(), it->get<std::string>());
-                    } else {
-                        bad.push_back(it.key());
-                    }
-                }
-                if (!bad.empty()) {
-                    problem = std::to_string(bad.size()) + " value(s) are not strings (";
-                    for (size_t i = 0; i < bad.size() && i < 5; ++i) {
-                        problem += (i ? ", \"" : "\"") + bad[i] + "\"";
-                    }
-                    problem += bad.size() > 5 ? ", ...)" : ")";
-                }
-            }
-        }
-    }
-    if (problem.empty())
+    if (outcome == ReadOutcome::Missing)
         return true;
+
+    StoreFileContents contents;
+    if (outcome == ReadOutcome::NotAFile)
+        contents.problem = problem;
+    else
+        contents = StoreFileReader::Read(text);
+    std::vector<std::pair<std::string, std::string>*> repeated;
+    for (auto& member : contents.members) {
+        if (!values.emplace(member.first, member.second).second)
+            repeated.push_back(&member);
+    }
+    // The first value stays; a later one is kept aside rather than lost, under a name no key of
+    // the file has.
+    for (auto* member : repeated) {
+        auto& [key, value] = *member;
+        std::string aside = FreeDamagedKey(key);
+        Log::Warning("Settings store " + target.string() + ": key \"" + key +
+                     "\" is given more than once; the first value is used and a later one is " +
+                     "kept under \"" + aside + "\"");
+        values.emplace(std::move(aside), std::move(value));
+    }
+    if (contents.problem.empty()) {
+        fileIsGood = true;
+        return true;
+    }
+
+    // What the file lost comes from the backup.
+    for (const auto& [key, value] : backup) {
+        if (values.emplace(key, value).second)
+            restoredKeys.push_back(key);
+    }
 
     std::string failure;
-    damagedCopy = MoveAside(failure);
+    damagedCopy = MoveAside(target, failure);
     std::string kept = values.empty()
                            ? std::string("an empty store")
                            : std::to_string(values.size()) + " value(s) that could be read";
+    if (!restoredKeys.empty()) {
+        kept += " (" + std::to_string(restoredKeys.size()) + " of them from the backup " +
+                backupFile.string() + ")";
+    }
     if (damagedCopy.empty()) {
         keepDamagedFile = true;
-        Log::Error("Settings store " + file.string() + " is damaged: " + problem +
+        Log::Error("Settings store " + target.string() + " is damaged: " + contents.problem +
                    "; it could not be moved aside (" + failure +
                    "), so it will not be overwritten; starting with " + kept);
     } else {
-        Log::Error("Settings store " + file.string() + " is damaged: " + problem +
+        Log::Error("Settings store " + target.string() + " is damaged: " + contents.problem +
                    "; moved it to " + damagedCopy.string() + " and started with " + kept);
     }
     return false;
 }
 
 bool SettingsStore::Save() {
+    if (!readError.empty()) {
+        Log::Error("Settings store " + file.string() + " not saved: " + readError);
+        return false;
+    }
     if (keepDamagedFile) {
         Log::Error("Settings store " + file.string() +
                    " not saved: the damaged file there could not be moved aside");
         return false;
     }
+    const fs::path target = Target();
     std::error_code ec;
-    fs::create_directories(directory, ec);
+    fs::create_directories(target.parent_path(), ec);
     if (ec) {
         Log::Error("Settings store " + file.string() + " not saved: cannot create " +
-                   directory.string() + " (" + ec.message() + ")");
+                   target.parent_path().string() + " (" + ec.message() + ")");
         return false;
     }
 
@@ -250,15 +341,48 @@ bool SettingsStore::Save() {
         text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     text += '\n';
-    return WriteDurably(text);
+    if (fileIsGood)
+        KeepBackupOf(target);
+    if (!WriteDurably(target, text))
+        return false;
+    fileIsGood = true;
+    return true;
 }
 
-bool SettingsStore::WriteDurably(const std::string& text) {
+void SettingsStore::KeepBackupOf(const fs::path& target) {
+    // A second name for the file that is about to be replaced, then moved over the old backup:
+    // at every moment the backup is a whole file.
+    fs::path temp = target;
+    temp += std::string(TempMarker) + "bak-" + std::to_string(::getpid()) + "-" +
+            std::to_string(++temporaryCounter);
+    const fs::path backupFile = BackupPath();
+    if (::link(target.c_str(), temp.c_str()) != 0) {
+        const int error = errno;
+        if (error != ENOENT && !backupWarned) {
+            backupWarned = true;
+            Log::Warning("Settings store " + target.string() + ": no backup kept (linking " +
+                         temp.string() + " failed: " + ErrnoText(error) + ")");
+        }
+        return;
+    }
+    if (std::rename(temp.c_str(), backupFile.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        if (!backupWarned) {
+            backupWarned = true;
+            Log::Warning("Settings store " + target.string() + ": no backup kept (renaming to " +
+                         backupFile.string() + " failed: " + ErrnoText(error) + ")");
+        }
+    }
+}
+
+bool SettingsStore::WriteDurably(const fs::path& target, const std::string& text) {
+    const fs::path folder = target.parent_path();
     fs::path temp;
     int fd = -1;
     int openError = 0;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = file;
+        temp = target;
         temp += std::string(TempMarker) + std::to_string(::getpid()) + "-" +
                 std::to_string(++temporaryCounter);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -291,11 +415,11 @@ bool SettingsStore::WriteDurably(const std::string& text) {
     }
     if (::close(fd) != 0)
         return fail("closing " + temp.string(), errno);
-    if (std::rename(temp.c_str(), file.c_str()) != 0)
+    if (std::rename(temp.c_str(), target.c_str()) != 0)
         return fail("renaming", errno);
 
     // The rename is durable only once the directory entry is on disk.
-    int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
         Log::Error("Settings store " + file.string() + ": saved, but flushing the directory " +
                    "failed (" + ErrnoText(errno) + ")");

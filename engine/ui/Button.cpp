@@ -6,8 +6,10 @@
 namespace engine {
 
 bool Button::IsInteractable() const {
-    if (!interactable)
-        return false;
+    return interactable && GroupsAllow();
+}
+
+bool Button::GroupsAllow() const {
     for (Transform* t = &transform(); t; t = t->parent()) {
         for (const auto& component : t->gameObject().Components()) {
             auto* group = dynamic_cast<const CanvasGroup*>(component.get());
@@ -23,8 +25,14 @@ bool Button::IsInteractable() const {
 }
 
 bool Button::Click() {
-    if (!isActiveAndEnabled() || !IsInteractable())
+    if (!isActiveAndEnabled())
         return false;
+    if (!GroupsAllow())
+        return false;
+    if (!interactable) {
+        onRefused.Invoke();
+        return false;
+    }
     onClick.Invoke();
     return true;
 }

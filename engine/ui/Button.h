@@ -29,13 +29,21 @@ public:
     bool interactable = true;
     Role role = Role::None;
     ButtonClickedEvent onClick;
+    // Heard when a press finds the button shown but switched off itself (its own interactable
+    // flag clear), so that its owner can say why (a price that cannot be paid shakes).
+    ButtonClickedEvent onRefused;
 
     // Interactable itself, and no canvas group above it (up to one that ignores its parents)
     // switches interaction off.
     bool IsInteractable() const;
     // Presses the button: runs the click listeners when it is active, enabled and interactable.
-    // Returns whether the press was taken.
+    // Returns whether the press was taken. A press on an active, enabled button whose own flag
+    // is off (and that no canvas group locks) runs the refusal listeners instead.
     bool Click();
+
+private:
+    // No canvas group above (up to one that ignores its parents) switches interaction off.
+    bool GroupsAllow() const;
 };
 
 }  // namespace engine

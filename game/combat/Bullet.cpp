@@ -8,6 +8,7 @@
 #include "game/combat/Persons.h"
 #include "game/frame/Installer.h"
 #include "game/presentation/ParticleController.h"
+#include "game/presentation/SoundsStorage.h"
 
 bool Bullet::IsBusy() const {
     return gameObject().activeSelf();
@@ -74,6 +75,7 @@ void Bullet::OnTriggerEnter(engine::Collider& other) {
         return;
     if (ParticleController::PlayParticleAction.HasListeners())
         ParticleController::PlayParticleAction.Invoke(transform().position(), particleTypeHit);
+    SoundsStorage::SomeSoundPlayAt(SoundType::BulletHit, transform().position());
     IPerson* shooter = originLife.Ended() ? nullptr : originPerson;
     if (::HeroStats* stats = person->HeroStats())
         stats->Damage(shooter ? shooter->HeroStats() : nullptr, damage);

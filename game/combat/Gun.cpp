@@ -11,6 +11,7 @@
 #include "game/combat/Bullet.h"
 #include "game/combat/Level.h"
 #include "game/frame/Installer.h"
+#include "game/presentation/SoundsStorage.h"
 
 void Gun::OnCreate() {
     SetCollidersEnabled(false);
@@ -51,6 +52,9 @@ void Gun::Shot(IPerson* origin, IPerson* target) {
     if (particleFlash)
         particleFlash->Play();
     Bullets -= 1;
+    SoundsStorage::SomeSoundPlayAt(SoundType::RifleShot, transform().position());
+    if (Bullets == 0)
+        SoundsStorage::SomeSoundPlayAt(SoundType::RifleReload, transform().position());
 }
 
 void Gun::SetCollidersEnabled(bool enabled) {

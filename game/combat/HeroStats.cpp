@@ -11,6 +11,7 @@
 #include "game/combat/HealthBar.h"
 #include "game/combat/HitPointController.h"
 #include "game/frame/GameStorage.h"
+#include "game/presentation/SoundsStorage.h"
 
 void HeroStats::OnCreate() {
     hideRoutine = StartRoutine(HideRoutine());
@@ -25,6 +26,7 @@ void HeroStats::Dead(HeroStats* damager) {
     Health = 0;
     SetDead(true);
     ShowHealthBar(false);
+    SoundsStorage::SomeSoundPlayAt(SoundType::Death, transform().position());
     OnDeathAction.Invoke(damager);
 }
 

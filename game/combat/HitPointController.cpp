@@ -121,7 +121,115 @@ void HitPointController::StartShowing(size_t index, engine::Transform* content) 
     // Hidden once ShowDuration of game time has passed (a countdown, so that a shown label
     // costs no routine).
     s.hideAt = engine::Clock::time + HitPointObject::ShowDuration;
+    s.lift = 0.f;
+    if (content) {
+        HitPointObject* label = _hitPointObjects[index];
+        const engine::Transform& placed = label->transform();
+        // The labels are seen through the camera, or square to this one without a camera.
+        View view;
+        if (engine::Camera* camera =
+                cameraController ? cameraController->CurrencyCamera() : nullptr) {
+            const engine::Transform& eye = camera->transform();
+            view = {eye.position(), eye.right(), eye.up(), eye.forward(), !camera->orthographic};
+        } else {
+            view = {placed.position() - placed.forward(), placed.right(), placed.up(),
+                    placed.forward(), false};
+        }
+        // A label turned to the camera has its own x mirrored on the screen: the icon goes to
+        // the text's left as seen.
+        const bool mirrored = glm::dot(placed.right(), view.right) < 0.f;
+        const HitPointObject::Box box = label->Arrange(mirrored ? 1.f : -1.f);
+        const engine::Vec2 scale(content->localScale.x, content->localScale.y);
+        s.min = box.min * scale;
+        s.max = box.max * scale;
+        if (mirrored) {
+            const float lo = s.min.x;
+            s.min.x = -s.max.x;
+            s.max.x = -lo;
+        }
+        s.origin = placed.position();
+        s.up = placed.up();
+        s.lift = Lift(index, view);
+        content->localPosition.y = s.lift;
+    }
     SetBit(showingLabels, index, true);
+}
+
+float HitPointController::RiseAt(double elapsed) {
+    return HitPointObject::RiseHeight *
+           engine::Easing::Evaluate(engine::Ease::OutQuad,
+                                    static_cast<float>(elapsed / HitPointObject::ShowDuration));
+}
+
+float HitPointController::Lift(size_t index, const View& view) const {
+    // Moments compared over the time two labels show together: enough that a corner passing
+    // another is not missed between two of them.
+    constexpr int kSamples = 24;
+    constexpr float kTolerance = 1e-5f;
+    constexpr float kNearest = 0.05f;  // closer to the eye than this, nothing is compared
+    const Showing& n = showing[index];
+    // Points as the screen shows them: across and up over the distance along the view, so
+    // that a farther label looks smaller and its content climbs less.
+    auto seen = [&](engine::Vec3 p, float& depth) {
+        const engine::Vec3 d = p - view.eye;
+        depth = view.perspective ? glm::dot(d, view.forward) : 1.f;
+        return engine::Vec2(glm::dot(d, view.right), glm::dot(d, view.up));
+    };
+    float depth = 0.f;
+    seen(n.origin, depth);
+    if (depth < kNearest)
+        return 0.f;
+    const engine::Vec3 climb(glm::dot(n.up, view.right), glm::dot(n.up, view.up),
+                             view.perspective ? glm::dot(n.up, view.forward) : 0.f);
+    const float gap = 0.1f * (n.max.y - n.min.y) / depth;
+    float lift = 0.f;
+    // Every push puts the label above one of the others for the whole time they show together,
+    // for good (the lift only grows), so there are at most as many pushes as labels showing.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (size_t word = 0; word < showingLabels.size(); ++word) {
+            for (uint64_t bits = showingLabels[word]; bits != 0; bits &= bits - 1) {
+                const size_t other = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+                if (other == index)
+                    continue;
+                const Showing& o = showing[other];
+                if (!o.content)
+                    continue;
+                const double left = std::max(o.hideAt - engine::Clock::time, 0.0);
+                bool covers = false;
+                float needed = lift;
+                for (int step = 0; step <= kSamples; ++step) {
+                    const double t = left * step / kSamples;
+                    float otherDepth = 0.f;
+                    const engine::Vec2 p =
+                        seen(o.origin + o.up * (o.lift + RiseAt(o.riseElapsed + t)), otherDepth);
+                    if (otherDepth < kNearest)
+                        break;
+                    const engine::Vec2 lo = (p + o.min) / otherDepth - engine::Vec2(gap);
+                    const engine::Vec2 hi = (p + o.max) / otherDepth + engine::Vec2(gap);
+                    // This label's content risen for t, before and after its lift.
+                    float ownDepth = 0.f;
+                    const engine::Vec2 own = seen(n.origin + n.up * RiseAt(t), ownDepth);
+                    const float z = ownDepth + climb.z * lift;
+                    if (z < kNearest)
+                        break;
+                    const engine::Vec2 q(own.x + climb.x * lift, own.y + climb.y * lift);
+                    covers = covers || (lo.x < (q.x + n.max.x) / z && (q.x + n.min.x) / z < hi.x &&
+                                        lo.y < (q.y + n.max.y) / z && (q.y + n.min.y) / z < hi.y);
+                    // The lift that puts this label's bottom over the other's top:
+                    // (own.y + climb.y L + min.y) / (ownDepth + climb.z L) = hi.y.
+                    const float rate = climb.y - hi.y * climb.z;
+                    if (rate > kNearest)
+                        needed = std::max(needed, (hi.y * ownDepth - own.y - n.min.y) / rate);
+                }
+                if (!covers)
+                    continue;
+                lift = needed + kTolerance;
+                moved = true;
+            }
+        }
+    }
+    return lift;
 }
 
 void HitPointController::Update() {
@@ -155,14 +263,14 @@ void HitPointController::StepShowing(size_t index, long long frame, double delta
         } else {
             s.rising = false;
         }
-        s.content->localPosition.y = HitPointObject::RiseHeight * eased;
+        s.content->localPosition.y = s.lift + HitPointObject::RiseHeight * eased;
     }
     if (engine::Clock::time + kTimeEpsilon < s.hideAt)
         return;
     SetBit(showingLabels, index, false);
     if (s.rising) {
         s.rising = false;  // it ends at its top, as the hidden label is left
-        s.content->localPosition.y = HitPointObject::RiseHeight;
+        s.content->localPosition.y = s.lift + HitPointObject::RiseHeight;
     }
     HitPointObject* label = _hitPointObjects[index];
     label->gameObject().SetActive(false);

@@ -21,7 +21,9 @@ namespace HitPoints {
 class HitPointObject;
 
 // Shows floating numbers and short texts in the world from a pool of labels, and runs the
-// labels that show: their content rises and they hide once their time is up.
+// labels that show: their content rises and they hide once their time is up. A label that
+// would cover one already showing starts above it, so quick numbers over one target stack up
+// instead of printing over each other.
 class HitPointController : public engine::Component {
 public:
     // Labels made in advance.
@@ -68,14 +70,32 @@ private:
 
     // What the frame steps for a showing label. The rise of the content goes as a tween of
     // ShowDuration would: counting from the frame after the one it began in, reaching RiseHeight
-    // exactly at its end.
+    // exactly at its end, above the lift the label was given when it began.
     struct Showing {
         engine::Transform* content = nullptr;  // the label's ContentContainer
         double riseElapsed = 0.0;
         double hideAt = 0.0;  // game time at which the label hides
         long long riseFrame = 0;
         bool rising = false;
+        // How far above the label's origin its content starts, clear of the labels shown
+        // before it.
+        float lift = 0.f;
+        engine::Vec3 origin{0.f};  // where the label was placed
+        engine::Vec3 up{0.f};      // the way its content rises, in the world
+        // What its content covers in the label's plane, x towards the right of the screen.
+        engine::Vec2 min{0.f}, max{0.f};
     };
+    // How labels are seen: from `eye` along `forward`, with `right` and `up` across; with
+    // `perspective` a farther label looks smaller.
+    struct View {
+        engine::Vec3 eye{0.f}, right{1.f, 0.f, 0.f}, up{0.f, 1.f, 0.f}, forward{0.f, 0.f, 1.f};
+        bool perspective = false;
+    };
+    // How far the content of the label that starts showing must be lifted so that, rising, it
+    // stays clear of every other showing label until they hide, as seen in `view`.
+    float Lift(size_t index, const View& view) const;
+    // The height the content of a label has risen after `elapsed` seconds of showing.
+    static float RiseAt(double elapsed);
     // Sets or clears the label's bit in a set of one bit per label.
     static void SetBit(std::vector<uint64_t>& bits, size_t index, bool set);
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vec.h"
 
 namespace engine {
 class Text;
@@ -38,6 +39,17 @@ public:
     // "+7" for positive counts, "-7" / "0" as they are otherwise.
     void Play(int count, std::string_view icon);
     void Play(std::string_view text, std::string_view icon);
+
+    // A rectangle in the label's plane.
+    struct Box {
+        engine::Vec2 min{0.f}, max{0.f};
+    };
+    // Puts the icon beside the text, clear of it, on the side `side` of the text (-1 towards
+    // the label's -x, +1 towards its +x), and returns the rectangle the text and the icon cover
+    // in the content's units. The text's width is estimated from its glyphs.
+    Box Arrange(float side);
+    // The estimated width of `text` in a font of `fontSize`, markup tags left out.
+    static float EstimateTextWidth(std::string_view text, float fontSize);
 
 private:
     friend class HitPointController;

@@ -39,6 +39,10 @@ void LevelStorageLoader::Load(const nlohmann::ordered_json& document, const std:
         const engine::JsonReader type = world["WorldType"];
         if (!TryParse(type.String(), pair.WorldType) || pair.WorldType == WorldType::Hub)
             throw engine::JsonError(file, type.Path(), "not a battle world: " + type.String());
+        for (const WorldPair& earlier : pairs) {
+            if (earlier.WorldType == pair.WorldType)
+                throw engine::JsonError(file, type.Path(), "a second entry for " + type.String());
+        }
         pair.Icon = world.String("Icon", "");
         const engine::JsonReader levels = world["levels"];
         levels.ExpectArray();

@@ -21,6 +21,7 @@
 #include "game/hero/AnimationController.h"
 #include "game/hero/PlayerController.h"
 #include "game/hub/BarEventZone.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/resources/ResourcePoolController.h"
 #include "game/resources/ResourcesStack.h"
@@ -128,6 +129,8 @@ void Mutant::OnDeath(::HeroStats* damager) {
                 transform().position() + engine::kVecUp * 2.f, "NEED MORE SLOTS!",
                 engine::Color{1.f, 0.f, 0.f, 1.f}, "", 1.f);
         }
+        if (!freeSlot && !owned)
+            SoundsStorage::SomeSoundPlayAt(SoundType::NeedMoreSlots, transform().position());
     } else {
         if (stateMachine)
             stateMachine->ChangeState(mutantRecruitingState.get());
@@ -164,6 +167,7 @@ void Mutant::OnInteractedRecruiting() {
                 transform().position() + engine::kVecUp * 3.f, "THANKS!",
                 engine::Color{1.f, 1.f, 1.f, 1.f}, "", 1.f);
         }
+        SoundsStorage::SomeSoundPlayAt(SoundType::Thanks, transform().position());
         if (MutantsData* mutants = SaveMutants(playerStorageSO)) {
             mutants->GetMutantData(Type).Avialable = true;
             MutantsData::MutantDataAdded.Invoke();

@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/combat/PropsManager.h"
 #include "game/frame/Installer.h"
+#include "game/presentation/SoundsStorage.h"
 
 void Props::Construct(PropsManager* manager) {
     propsManager = manager;
@@ -39,6 +40,7 @@ void Props::Prepare() {
 void Props::Up(engine::Vec3 position, float delay, std::function<void()> callback) {
     CanUse = false;
     PlayShake();
+    SoundsStorage::SomeSoundPlayAt(SoundType::PropLift, transform().position());
     engine::Transform& self = transform();
     engine::Tweens::Kill(&self);
     engine::Tweens::Move(self, position, 0.3f)
@@ -54,9 +56,11 @@ void Props::MoveTo(engine::Vec3 position, std::function<void()> callback) {
     engine::Transform& self = transform();
     engine::Tweens::Kill(&self);
     engine::Tweens::Scale(self, 0.4f, 0.3f);
+    SoundsStorage::SomeSoundPlayAt(SoundType::PropThrow, self.position());
     engine::Tweens::Move(self, position, 0.3f)
         .SetEase(engine::Ease::Flash)
         .OnComplete([this, callback = std::move(callback)] {
+            SoundsStorage::SomeSoundPlayAt(SoundType::PropHit, transform().position());
             Hide();
             if (callback)
                 callback();

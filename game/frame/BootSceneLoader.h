@@ -9,6 +9,9 @@
 class BootSceneLoader : public engine::Component {
 public:
     std::string gameSceneName = "Game";
+    // The longest wait content may ask for before the game scene loads.
+    static constexpr float MaxLoadDelay = 60.f;
+
     float loadDelay = 4.f;  // real seconds after launch
 
     void OnCreate() override;

@@ -85,7 +85,7 @@ engine::Curve ReadCurve(const JsonReader& node) {
 PropertySet ReadPropertySet(const JsonReader& node) {
     node.ExpectObject();
     node.ExpectOnly({"PlayerPropertyType", "PropertyIcon", "Title", "CaptionFormatString",
-                       "BalanceCurve", "NeedResourceType", "PriceCurve"});
+                     "BalanceCurve", "NeedResourceType", "PriceCurve"});
     PropertySet set;
     set.PlayerPropertyType = ReadEnum<PropertyType>(node["PlayerPropertyType"]);
     set.PropertyIcon = node.String("PropertyIcon", "");
@@ -98,6 +98,32 @@ PropertySet ReadPropertySet(const JsonReader& node) {
     if (auto price = node.Find("PriceCurve"))
         set.PriceCurve = ReadCurve(*price);
     return set;
+}
+
+// Values and prices are sampled at whole levels from 1 to the curves' ends (beyond, the ends
+// hold): each must be above 0, a price at least 1 once truncated.
+void CheckPositive(const PropertySet& set, const JsonReader& node) {
+    const float last = std::max(set.BalanceCurve.LastTime(),
+                                set.PriceCurve.Empty() ? 1.f : set.PriceCurve.LastTime());
+    const int64_t end = std::max<int64_t>(1, int64_t(std::ceil(double(last))));
+    for (int64_t level = 1; level <= end; ++level) {
+        if (set.PlayerPropertyType != PropertyType::Level) {
+            const float value = set.BalanceCurve.Evaluate(float(level));
+            if (!(value > 0.f)) {
+                node["BalanceCurve"].Fail("the curve gives " + std::to_string(value) +
+                                          " at level " + std::to_string(level) +
+                                          "; every level needs a value above 0");
+            }
+        }
+        if (!set.PriceCurve.Empty()) {
+            const int32_t price = TruncateToInt(set.PriceCurve.Evaluate(float(level)));
+            if (price < 1) {
+                node["PriceCurve"].Fail("the curve gives a price of " + std::to_string(price) +
+                                        " at level " + std::to_string(level) +
+                                        "; every price is at least 1");
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -134,7 +160,7 @@ void GameStorageLoader::LoadJson(const nlohmann::ordered_json& document, std::st
     if (auto base = root.Find("gameBaseParameters")) {
         base->ExpectObject();
         base->ExpectOnly({"timeToInteractUI", "reRateUsDelta", "secondReRateUsDelta",
-                            "playerLevelToInterstitial"});
+                          "playerLevelToInterstitial"});
         GameBaseParameters& b = result.gameBaseParameters;
         b.timeToInteractUI = base->Float("timeToInteractUI", b.timeToInteractUI);
         b.reRateUsDelta = base->Int("reRateUsDelta", b.reRateUsDelta);
@@ -157,7 +183,13 @@ void GameStorageLoader::LoadJson(const nlohmann::ordered_json& document, std::st
     balance.ExpectOnly({"playerPropertySets"});
     JsonReader sets = balance["playerPropertySets"];
     for (std::size_t i = 0; i < sets.Size(); ++i) {
-        p.Balance.playerPropertySets.push_back(ReadPropertySet(sets.At(i)));
+        PropertySet set = ReadPropertySet(sets.At(i));
+        if (p.Balance.GetPropertySet(set.PlayerPropertyType)) {
+            sets.At(i)["PlayerPropertyType"].Fail(std::string("a second property set for ") +
+                                                  ToString(set.PlayerPropertyType));
+        }
+        CheckPositive(set, sets.At(i));
+        p.Balance.playerPropertySets.push_back(std::move(set));
     }
     // The game samples every one of these; the first set of a type is the one used.
     for (PropertyType type : EnumValues<PropertyType>()) {

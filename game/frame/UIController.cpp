@@ -1,4 +1,5 @@
 #include "game/frame/UIController.h"
+#include "game/presentation/SoundsStorage.h"
 
 #include <algorithm>
 
@@ -31,7 +32,31 @@ void UIController::OnDisable() {
     subscriptions.Clear();
 }
 
+namespace {
+
+// Panels a player opens and closes over the game (not the game panel itself, nor the loading,
+// location-change and film screens).
+bool IsDialog(UIPanelType type) {
+    switch (type) {
+        case UIPanelType::None:
+        case UIPanelType::Promo:
+        case UIPanelType::Game:
+        case UIPanelType::ChangeLocation:
+        case UIPanelType::Film:
+            return false;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
 void UIController::ShowPanelAlone(UIPanelType type) {
+    const UIPanelType before = CurrencyPanelType;
+    if (type != before && IsDialog(type))
+        SoundsStorage::SomeSoundPlay(SoundType::PanelOpen);
+    else if (type != before && IsDialog(before))
+        SoundsStorage::SomeSoundPlay(SoundType::PanelClose);
     for (IInterfacePanel* panel : InterfacePanels) {
         if (panel->GetUIPanelType() == type) {
             panel->Show();

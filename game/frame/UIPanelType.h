@@ -23,6 +23,7 @@ enum class UIPanelType : int32_t {
     BattlePopUp = 13,
     LevelResult = 14,
     UpgradeMutants = 15,
+    Settings = 16,
 };
 
 template <>
@@ -44,5 +45,6 @@ struct EnumNames<UIPanelType> {
         std::pair{UIPanelType::BattlePopUp, "BattlePopUp"},
         std::pair{UIPanelType::LevelResult, "LevelResult"},
         std::pair{UIPanelType::UpgradeMutants, "UpgradeMutants"},
+        std::pair{UIPanelType::Settings, "Settings"},
     };
 };

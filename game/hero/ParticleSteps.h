@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Vec.h"
 
 namespace engine {
 class Transform;
@@ -23,12 +25,23 @@ struct FootSet {
     bool canPlaying = false;
 };
 
-// Puffs a little smoke under a foot each time the foot touches something.
+// Puffs a little smoke under a foot each time the foot touches something. A footstep is heard
+// at every such touch, and also every stepLength metres the body walks over the ground, feet
+// in turn (a body moved by a teleport, farther than a few steps in one frame, is not heard).
 class ParticleSteps : public engine::Component {
 public:
     // Length of the contact probe.
     float checkDistance = 0.05f;
     std::vector<FootSet> footSets;
+    float stepLength = 0.9f;
 
     void LateUpdate() override;
+
+private:
+    void CountSteps();
+
+    engine::Vec3 lastPosition{0.f};
+    bool placed = false;
+    float walked = 0.f;
+    size_t nextFoot = 0;
 };

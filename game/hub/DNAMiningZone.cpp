@@ -15,6 +15,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/hub/BarEventTrigger.h"
 #include "game/hub/BarEventZoneCircle.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/resources/ResourcePoolController.h"
 #include "game/resources/ResourcesStack.h"
@@ -109,6 +110,7 @@ void DNAMiningZone::OnUpdate() {
     capacity -= 1;
     // The unit leaves from this point even when running out moves the zone on.
     engine::Vec3 from = transform().position();
+    SoundsStorage::SomeSoundPlayAt(SoundType::Mining, from);
     if (capacity <= 0) {
         OnExit();
         OnMined.Invoke();

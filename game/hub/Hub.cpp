@@ -1,5 +1,7 @@
 #include "game/hub/Hub.h"
 
+#include <cstdint>
+
 #include <algorithm>
 
 #include "game/hub/IEventTrigger.h"
@@ -43,5 +45,5 @@ bool Hub::CanShow(std::string_view group, const IEventTrigger* trigger, int hero
     }
     if (trigger == nearest)
         return true;
-    return heroLevel + 1 >= trigger->TargetLevel();
+    return int64_t(heroLevel) + 1 >= trigger->TargetLevel();
 }

@@ -7,6 +7,7 @@
 #include "game/hub/Room.h"
 #include "game/hub/RoomEventZone.h"
 #include "game/hub/RoomMinions.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/progress/HeroData.h"
 #include "game/progress/MinionData.h"
 
@@ -61,6 +62,7 @@ void MinionInteractionZone::Complete() {
     record->ClearCollected();
     record->AddCount(1);
     canDrop = false;
+    SoundsStorage::SomeSoundPlayAt(SoundType::MinionHired, transform().position());
 }
 
 void MinionInteractionZone::UpdateInfo() {

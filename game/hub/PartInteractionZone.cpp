@@ -67,6 +67,7 @@ void PartInteractionZone::OnEnter() {
 
 void PartInteractionZone::Complete() {
     parentPart->PartData->SetPartState(RoomState::Unlocked);
+    parentPart->announceOpening = true;
     parentPart->Open();
 }
 

@@ -11,6 +11,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/hub/BarEventTrigger.h"
 #include "game/hub/BarEventZone.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/progress/CollectedResource.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/resources/ResourcePoolController.h"
@@ -86,6 +87,7 @@ void PaymentZone::OnUpdate() {
     int n = Instalment(price, collected, resourceCountInHero(), multiplier);
     entry->Add(n);
     data->Inventory.DropResource(priceType, n);
+    SoundsStorage::SomeSoundPlayAt(SoundType::SpendResource, transform().position());
 
     if (playerController && ResourcePoolController::PlayResourceMoveWithJumpAction.HasListeners()) {
         engine::Vec3 from = playerController->transform().position();
@@ -97,6 +99,7 @@ void PaymentZone::OnUpdate() {
     }
 
     if (static_cast<long long>(price) - (static_cast<long long>(collected) + n) <= 0) {
+        SoundsStorage::SomeSoundPlayAt(SoundType::PaymentComplete, transform().position());
         Complete();
         canDrop = false;
     }

@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/frame/GameManager.h"
 #include "game/hub/RoomPart.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/progress/PlayerStorage.h"
 
 namespace {
@@ -60,7 +61,11 @@ void Room::OpenRoom(bool open) {
         bodyContainer->gameObject().SetActive(true);
         engine::Tweens::LocalMoveY(*bodyContainer, DropLandHeight, DropDuration)
             .SetEase(engine::Ease::Flash)
-            .OnComplete([this] { OnBuild(); });
+            .OnComplete([this] {
+                if (announceOpening)
+                    SoundsStorage::SomeSoundPlayAt(SoundType::Building, transform().position());
+                OnBuild();
+            });
         return;
     }
     if (bodyContainer)
@@ -75,9 +80,12 @@ void Room::OpenRoom(bool open) {
 
 void Room::OnBuild() {
     OnBuilded.Invoke();
+    const bool announced = announceOpening;
+    announceOpening = false;
     for (RoomPart* part : defaultUnlockedParts) {
         if (!part)
             continue;
+        part->announceOpening = announced;
         // A default part that is not among roomParts has not read its record yet.
         if (!part->PartData && RoomData)
             part->PartData = &RoomData->GetRoomPart(part->Index);
@@ -88,11 +96,13 @@ void Room::OnBuild() {
     if (grayZoneContainer)
         grayZoneContainer->gameObject().SetActive(false);
 
-    auto openDoor = [this] {
+    auto openDoor = [this, announced] {
         if (bodyContainer)
             bodyContainer->localScale = engine::Vec3(1.f);
         if (!doorTransform)
             return;
+        if (announced)
+            SoundsStorage::SomeSoundPlayAt(SoundType::DoorOpen, doorTransform->position());
         engine::Tweens::Kill(doorTransform);
         engine::Tweens::LocalMove(*doorTransform, saveDoorOpen, DoorDuration)
             .SetEase(engine::Ease::Flash);

@@ -39,6 +39,9 @@ public:
 
     // The room's record; none until Load.
     ::RoomData* RoomData = nullptr;
+    // Set by a purchase before OpenRoom: the next drop and door opening are heard (one that
+    // only shows a saved room is not).
+    bool announceOpening = false;
 
     // Height the body drops from, drop time, door travel when it opens.
     static constexpr float DropHeight = 30.f;

@@ -64,6 +64,7 @@ void RoomInteractionZone::Complete() {
     ::RoomData* record = parentRoom->RoomData;
     record->ClearCollected();
     record->SetRoomState(RoomState::Unlocked);
+    parentRoom->announceOpening = true;
     parentRoom->OpenRoom(true);
 }
 

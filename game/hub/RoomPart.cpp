@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/progress/PlayerStorage.h"
 
 namespace {
@@ -54,19 +55,21 @@ void RoomPart::Open() {
         opening->Cancel();
     opening = std::make_shared<engine::CancellationTokenSource>();
     bool open = IsUnlocked();
-    scene().RunAsync(OpenRoutine(opening->Token(), open));
+    const bool heard = announceOpening && open;
+    announceOpening = false;
+    scene().RunAsync(OpenRoutine(opening->Token(), open, heard));
 }
 
-engine::Routine RoomPart::OpenRoutine(engine::CancellationToken token, bool open) {
+engine::Routine RoomPart::OpenRoutine(engine::CancellationToken token, bool open, bool heard) {
     openingRunning = true;
     for (size_t i = 0; i < bodyParts.size(); ++i) {
-        DropPiece(bodyParts[i], open);
+        DropPiece(bodyParts[i], open, heard);
         co_await engine::Delay(kPieceInterval, token);
     }
     openingRunning = false;
 }
 
-void RoomPart::DropPiece(engine::Transform* piece, bool open) {
+void RoomPart::DropPiece(engine::Transform* piece, bool open, bool heard) {
     if (!piece)
         return;
     piece->gameObject().SetActive(open);
@@ -78,7 +81,9 @@ void RoomPart::DropPiece(engine::Transform* piece, bool open) {
     piece->localPosition = rest + engine::Vec3(0.f, PieceDropHeight, 0.f);
     engine::Tweens::LocalMove(*piece, rest, PieceDropDuration)
         .SetEase(engine::Ease::Flash)
-        .OnComplete([this, piece] {
+        .OnComplete([this, piece, heard] {
+            if (heard)
+                SoundsStorage::SomeSoundPlayAt(SoundType::PartOpen, piece->position());
             OnOpened.Invoke();
             engine::Tweens::ShakeScale(*piece, PieceShakeDuration, kPieceShakeStrength,
                                        kShakeVibrato, kShakeRandomness, true)

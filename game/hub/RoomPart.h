@@ -37,6 +37,8 @@ public:
 
     // The part's record; none until Load.
     RoomPartData* PartData = nullptr;
+    // Set by a purchase before Open: the pieces of the next opening are heard landing.
+    bool announceOpening = false;
 
     static constexpr float PieceDropHeight = 10.f;
     static constexpr float PieceDropDuration = 0.5f;
@@ -60,8 +62,8 @@ public:
     void OnDestroy() override;
 
 private:
-    engine::Routine OpenRoutine(engine::CancellationToken token, bool open);
-    void DropPiece(engine::Transform* piece, bool open);
+    engine::Routine OpenRoutine(engine::CancellationToken token, bool open, bool heard);
+    void DropPiece(engine::Transform* piece, bool open, bool heard);
 
     // Cancels the running opening (a new Open, or the part going away).
     std::shared_ptr<engine::CancellationTokenSource> opening;

@@ -6,6 +6,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/hub/Room.h"
 #include "game/hub/RoomEventZone.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/progress/RoomData.h"
 #include "game/tutorial/TutorialController.h"
 
@@ -63,6 +64,7 @@ void UpgradeRoomZone::Complete() {
     ::RoomData* record = parentRoom->RoomData;
     record->AddLevel(1);
     record->ClearCollected();
+    SoundsStorage::SomeSoundPlayAt(SoundType::Upgrade, transform().position());
 }
 
 void UpgradeRoomZone::UpdateInfo() {

@@ -19,17 +19,38 @@ void AudioSourceObject::OnDestroy() {
 void AudioSourceObject::PlaySound(const SomeSound* someSound, bool isLoop) {
     if (!someSound || someSound->audioClip.empty() || !audioSource)
         return;
+    const int index = engine::Random::Range(0, static_cast<int>(someSound->audioClip.size()));
+    PlayClip(*someSound, static_cast<size_t>(index), isLoop);
+}
+
+void AudioSourceObject::PlayClip(const SomeSound& someSound, size_t clipIndex, bool isLoop,
+                                 float pitch) {
+    if (clipIndex >= someSound.audioClip.size() || !audioSource)
+        return;
     audioSource->loop = isLoop;
     IsBusy = true;
-    SourceSoundType = someSound->soundType;
-    const int index = engine::Random::Range(0, static_cast<int>(someSound->audioClip.size()));
-    audioSource->clip = someSound->audioClip[static_cast<size_t>(index)];
-    audioSource->volume = someSound->soundVolume;
+    SourceSoundType = someSound.soundType;
+    audioSource->clip = someSound.audioClip[clipIndex];
+    soundVolume = someSound.soundVolume;
+    gain = 1.f;
+    placed = false;
+    ApplyVolume();
+    audioSource->SetPitch(pitch);
     if (audioSource->clip)
         audioSource->Play();
     ++plays;
     if (!isLoop)
         scene().RunAsync(CheckFoRelease(plays, cancellation.Token()));
+}
+
+void AudioSourceObject::SetGain(float value) {
+    gain = value < 0.f ? 0.f : value;
+    ApplyVolume();
+}
+
+void AudioSourceObject::ApplyVolume() {
+    if (audioSource)
+        audioSource->volume = soundVolume * gain;
 }
 
 void AudioSourceObject::StopSound() {
@@ -39,6 +60,7 @@ void AudioSourceObject::StopSound() {
     }
     SourceSoundType = ::SoundType::None;
     IsBusy = false;
+    placed = false;
 }
 
 engine::Routine AudioSourceObject::CheckFoRelease(uint64_t play, engine::CancellationToken token) {

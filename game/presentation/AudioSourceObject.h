@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -23,7 +24,16 @@ public:
     // Plays one of the sound's clips, picked at random; nothing (the source stays free) for no
     // sound or a sound without clips.
     void PlaySound(const SomeSound* someSound, bool isLoop);
+    // Plays the sound's clip at `clipIndex` (nothing for an index out of range).
+    void PlayClip(const SomeSound& someSound, size_t clipIndex, bool isLoop, float pitch = 1.f);
     void StopSound();
+
+    // A factor on the sound's volume (distance, fades), 1 at every new play.
+    void SetGain(float gain);
+    float Gain() const { return gain; }
+    // Whether the play was made at a place in the world (the source's position).
+    bool IsPlaced() const { return placed; }
+    void SetPlaced(bool value) { placed = value; }
     // How many plays the source has started; tells a play apart from a later one.
     uint64_t Plays() const { return plays; }
 
@@ -35,6 +45,11 @@ private:
     // Frees the source once its clip has stopped playing.
     engine::Routine CheckFoRelease(uint64_t play, engine::CancellationToken token);
 
+    void ApplyVolume();
+
     engine::CancellationTokenSource cancellation;
+    float soundVolume = 1.f;
+    float gain = 1.f;
+    bool placed = false;
     uint64_t plays = 0;  // counts plays, so a check left over from an earlier play ends quietly
 };

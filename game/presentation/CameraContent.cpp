@@ -4,6 +4,7 @@
 #include "engine/render/CameraDirector.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/presentation/CineCameraController.h"
+#include "game/presentation/FaceCamera.h"
 #include "game/scene/ComponentRegistry.h"
 
 void RegisterCameraContent(ComponentRegistry& r) {
@@ -30,4 +31,5 @@ void RegisterCameraContent(ComponentRegistry& r) {
     r.Register<CineCameraController>("CineCameraController")
         .Field("shakeProfile", &CineCameraController::shakeProfile)
         .Field("cameraSettings", &CineCameraController::cameraSettings);
+    r.Register<FaceCamera>("FaceCamera");
 }

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "game/presentation/AudioSourceObject.h"
+#include "game/presentation/MusicPlayer.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/SoundsStorage.h"
 #include "game/scene/ComponentRegistry.h"
@@ -17,6 +18,7 @@ void RegisterPresentationContent(ComponentRegistry& r) {
         SoundsStorage read;
         SoundsStorage::LoadFile(loader.ContentDir() / SoundsStorageFile, read);
         library->someSounds = std::move(read.someSounds);
+        library->musicArrangements = std::move(read.musicArrangements);
     });
 
     r.Register<engine::AudioSource>("AudioSource")
@@ -31,5 +33,8 @@ void RegisterPresentationContent(ComponentRegistry& r) {
         .TemplateName("audioSourcePrefab", &SoundManager::audioSourcePrefab)
         .Field("audioParent", &SoundManager::audioParent)
         .Field("deffaultAudioSourcesCount", &SoundManager::deffaultAudioSourcesCount)
-        .Field("dellayToCheskSoundMs", &SoundManager::dellayToCheskSoundMs);
+        .Field("dellayToCheskSoundMs", &SoundManager::dellayToCheskSoundMs)
+        .Field("fullVolumeDistance", &SoundManager::fullVolumeDistance)
+        .Field("silentDistance", &SoundManager::silentDistance);
+    r.Register<MusicPlayer>("MusicPlayer");
 }

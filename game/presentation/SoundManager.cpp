@@ -4,10 +4,18 @@
 #include <exception>
 #include <stdexcept>
 
+#include <glm/geometric.hpp>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/render/CameraDirector.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/time/Clock.h"
 #include "game/presentation/AudioSourceObject.h"
 #include "game/presentation/SoundsStorage.h"
 
@@ -24,6 +32,7 @@ bool SoundManager::IsAllowed(SoundType type) {
 }
 
 void SoundManager::OnCreate() {
+    climbs.resize(EnumNames<SoundType>::entries.size() + 1);
     PrepareStartingAudioSources();
 }
 
@@ -36,6 +45,8 @@ void SoundManager::OnEnable() {
     subscriptions.Add(PlaySomeSoundContinuous, [this](SoundType type, Condition condition) {
         PlaySoundContinuous(type, std::move(condition));
     });
+    subscriptions.Add(PlaySomeSoundAt,
+                      [this](SoundType type, engine::Vec3 at) { PlaySoundAt(type, at); });
     subscriptions.Add(StopSomeSoundNow, [this](SoundType type) { StopSomeSound(type); });
     subscriptions.Add(StopAllSoundNow, [this] { StopAllSound(); });
     subscriptions.Add(StopAllSoundWithoutMelodyNow, [this] { StopAllSoundNotMusic(); });
@@ -88,12 +99,118 @@ const SomeSound* SoundManager::ConcreteSound(SoundType type) const {
 }
 
 void SoundManager::PlaySoundOnce(SoundType type) {
+    PlayOnce(type, nullptr);
+}
+
+void SoundManager::PlaySoundAt(SoundType type, engine::Vec3 position) {
+    PlayOnce(type, &position);
+}
+
+AudioSourceObject* SoundManager::PlayOnce(SoundType type, const engine::Vec3* position) {
     try {
         if (!IsAllowed(type))
-            return;
-        GetFreeAudioSource()->PlaySound(ConcreteSound(type), false);
+            return nullptr;
+        AudioSourceObject* source = GetFreeAudioSource();
+        const SomeSound* sound = ConcreteSound(type);
+        if (!sound || sound->audioClip.empty())
+            return nullptr;
+        source->PlayClip(*sound, PickClip(*sound), false, NextPitch(*sound));
+        if (position && source->IsBusy) {
+            source->transform().SetPosition(*position);
+            source->SetPlaced(true);
+            source->SetGain(DistanceGain(glm::length(*position - ListenerPosition())));
+        }
+        return source;
     } catch (const std::exception& error) {
         LogProblem(error);
+    }
+    return nullptr;
+}
+
+size_t SoundManager::PickClip(const SomeSound& sound) {
+    return static_cast<size_t>(clipPicks.Range(0, static_cast<int>(sound.audioClip.size())));
+}
+
+float SoundManager::NextPitch(const SomeSound& sound) {
+    const PitchClimb& rule = sound.pitchClimb;
+    const auto kind = static_cast<size_t>(sound.soundType);
+    if (rule.step <= 0.f || kind >= climbs.size())
+        return 1.f;
+    Climb& climb = climbs[kind];
+    const double now = engine::Clock::unscaledTime;
+    climb.pitch =
+        now - climb.lastTime <= rule.gapSeconds ? std::min(rule.max, climb.pitch + rule.step) : 1.f;
+    climb.lastTime = now;
+    return climb.pitch;
+}
+
+AudioSourceObject* SoundManager::PlayClipLooping(SoundType type, std::string_view clipName) {
+    try {
+        if (!IsAllowed(type))
+            return nullptr;
+        const SomeSound* sound = ConcreteSound(type);
+        if (!sound)
+            return nullptr;
+        for (size_t i = 0; i < sound->audioClip.size(); ++i) {
+            if (sound->audioClip[i] && sound->audioClip[i]->name() == clipName) {
+                AudioSourceObject* source = GetFreeAudioSource();
+                source->PlayClip(*sound, i, true);
+                return source->IsBusy ? source : nullptr;
+            }
+        }
+    } catch (const std::exception& error) {
+        LogProblem(error);
+    }
+    return nullptr;
+}
+
+float SoundManager::DistanceGain(float distance) const {
+    if (distance <= fullVolumeDistance)
+        return 1.f;
+    if (distance >= silentDistance || silentDistance <= fullVolumeDistance)
+        return 0.f;
+    const float k = (silentDistance - distance) / (silentDistance - fullVolumeDistance);
+    return k * k;
+}
+
+engine::Vec3 SoundManager::ListenerPosition() {
+    if (!director && engine::Clock::unscaledTime >= nextDirectorSearch) {
+        // Looked for again now and then only: a scene without a camera costs no search a frame.
+        director =
+            engine::Ref<engine::CameraDirector>(scene().FindObjectOfType<engine::CameraDirector>());
+        nextDirectorSearch = engine::Clock::unscaledTime + 1.0;
+    }
+    engine::CameraDirector* camera = director.Get();
+    if (!camera)
+        return transform().position();
+    if (const engine::VirtualCamera* live = camera->Live()) {
+        if (const engine::Transform* target = live->lookAt.Get())
+            return target->position();
+        if (const engine::Transform* target = live->follow.Get())
+            return target->position();
+    }
+    return camera->transform().position();
+}
+
+void SoundManager::LateUpdate() {
+    const bool music = CanPlayMusic.Get();
+    const bool sounds = CanPlaySounds.Get();
+    bool listened = false;
+    engine::Vec3 listener(0.f);
+    for (AudioSourceObject* source : audioSourceObjects) {
+        if (!source->IsBusy)
+            continue;
+        if (!(source->SourceSoundType == SoundType::MainMelody ? music : sounds)) {
+            source->StopSound();
+            continue;
+        }
+        if (!source->IsPlaced())
+            continue;
+        if (!listened) {
+            listener = ListenerPosition();
+            listened = true;
+        }
+        source->SetGain(DistanceGain(glm::length(source->transform().position() - listener)));
     }
 }
 
@@ -102,7 +219,9 @@ void SoundManager::PlaySoundContinuous(SoundType type, Condition condition) {
         if (CheckSource(type) || !IsAllowed(type))
             return;
         AudioSourceObject* source = GetFreeAudioSource();
-        source->PlaySound(ConcreteSound(type), true);
+        const SomeSound* sound = ConcreteSound(type);
+        if (sound && !sound->audioClip.empty())
+            source->PlayClip(*sound, PickClip(*sound), true);
         if (!source->IsBusy)
             return;  // nothing to play for this kind: the source stayed free
         scene().RunAsync(RunContinuous(type, std::move(condition), source));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Event.h"
 #include "game/frame/WorldType.h"
@@ -20,4 +21,7 @@ public:
     void Add();
     void SetLevel(int32_t level) { Level = level; }
     void SetWorld(::WorldType world) { WorldType = world; }
+    // Members this build does not know, as read ("name":value,...): written back after the
+    // known ones, so that a newer build's data survives.
+    std::string unknownMembers;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/frame/ResourceType.h"
@@ -18,6 +19,9 @@ public:
 
     void Add(int32_t n);
     void Set(int32_t n) { Count = n; }
+    // Members this build does not know, as read ("name":value,...): written back after the
+    // known ones, so that a newer build's data survives.
+    std::string unknownMembers;
 };
 
 // The paid-so-far list of a room, room part, mutant or minion record. Entries live until the

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -19,6 +20,9 @@ public:
     ::ResourceType ResourceType = ::ResourceType::Money;
     int32_t Count = 0;  // never below 0
     int32_t Total = 0;  // never lowered
+    // Members this build does not know, as read ("name":value,...): written back after the
+    // known ones, so that a newer build's data survives.
+    std::string unknownMembers;
 };
 
 // A small list of resource counts: the player's (inside the save record) or a minion's load.
@@ -58,6 +62,10 @@ public:
     int32_t LoadSize() const;
     bool IsEmpty() const;
     void Clear() { inventoryItems.clear(); }
+
+    // Members this build does not know, as read ("name":value,...): written back after the
+    // known ones, so that a newer build's data survives.
+    std::string unknownMembers;
 
 private:
     int32_t resultCount = 0;

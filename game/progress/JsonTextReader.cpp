@@ -150,6 +150,7 @@ bool JsonTextReader::NextMember(std::string_view& out) {
     }
     if (text[pos] != '"')
         return Fail("expected a member name in double quotes");
+    const std::size_t nameStart = pos;
     // Names without escapes or non-ASCII characters are taken from the text as they stand.
     std::size_t end = pos + 1;
     while (end < text.size()) {
@@ -167,6 +168,7 @@ bool JsonTextReader::NextMember(std::string_view& out) {
             return false;
         out = name;
     }
+    rawName = text.substr(nameStart, pos - nameStart);
     SkipSpace();
     if (AtEnd() || text[pos] != ':')
         return Fail("expected ':' after a member name");

@@ -29,6 +29,8 @@ public:
     // Moves to the next member and gives its name (unescaped; valid until the next call), with
     // the cursor on the member's value. False at the object's end, which it consumes.
     bool NextMember(std::string_view& name);
+    // The last member name as it stands in the text, quotes and escapes included.
+    std::string_view RawName() const { return rawName; }
     bool EnterArray();
     // True with the cursor on the next element; false at the array's end, which it consumes.
     bool NextElement();
@@ -68,4 +70,5 @@ private:
     Failure failure = Failure::None;
     std::string error;
     std::string name;  // an unescaped member name
+    std::string_view rawName;
 };

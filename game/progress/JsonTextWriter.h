@@ -26,6 +26,15 @@ public:
     void Key(std::string_view name);
     void Int(int32_t value);
     void Bool(bool value);
+    // Members given as their text ("name":value,...), written as they stand after those of the
+    // object being written; nothing when empty.
+    void RawMembers(std::string_view members) {
+        if (members.empty())
+            return;
+        if (out.back() != '{')
+            out += ',';
+        out += members;
+    }
 
     const std::string& Text() const { return out; }
     std::string Take() { return std::move(out); }

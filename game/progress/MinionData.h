@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Event.h"
 #include "game/frame/RoomType.h"
@@ -23,8 +24,14 @@ public:
 
     void AddCount(int32_t n);
     void AddLevel(int32_t n);
+    // The most minions a room holds.
+    static constexpr int32_t MaxCount = 2;
+
     // More minions can be hired while fewer than two are.
-    bool AvialableUpgrade() const { return MinionCount < 2; }
+    bool AvialableUpgrade() const { return MinionCount < MaxCount; }
     CollectedResource& GetCollectedResource(ResourceType type);
     void ClearCollected() { collectedResources.clear(); }
+    // Members this build does not know, as read ("name":value,...): written back after the
+    // known ones, so that a newer build's data survives.
+    std::string unknownMembers;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/progress/MinionData.h"
@@ -12,4 +13,7 @@ public:
 
     // Lookup-or-create: a new room gets a record with no minions at level 1.
     MinionData& GetMinionData(RoomType room);
+    // Members this build does not know, as read ("name":value,...): written back after the
+    // known ones, so that a newer build's data survives.
+    std::string unknownMembers;
 };

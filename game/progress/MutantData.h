@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Event.h"
 #include "game/frame/MutantType.h"
@@ -28,4 +29,7 @@ public:
     void SetAvialableStatus(bool available) { Avialable = available; }
     CollectedResource& GetCollectedResource(ResourceType type);
     void ClearCollected() { collectedResources.clear(); }
+    // Members this build does not know, as read ("name":value,...): written back after the
+    // known ones, so that a newer build's data survives.
+    std::string unknownMembers;
 };

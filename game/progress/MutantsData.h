@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -23,4 +24,7 @@ public:
     // Whether that kind exists and is available; never creates an entry.
     bool AvialableData(MutantType type) const;
     const std::vector<std::unique_ptr<MutantData>>& MutantDatas() const { return mutantDatas; }
+    // Members this build does not know, as read ("name":value,...): written back after the
+    // known ones, so that a newer build's data survives.
+    std::string unknownMembers;
 };

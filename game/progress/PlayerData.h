@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/progress/BattleZoneData.h"
 #include "game/progress/GameSetting.h"
 #include "game/progress/HeroData.h"
@@ -28,4 +30,7 @@ public:
     PropertiesValues PlayerPropertiesValues;
     ::PlayerTutorial PlayerTutorial;
     ::GameSetting GameSetting;
+    // Members this build does not know, as read ("name":value,...): written back after the
+    // known ones, so that a newer build's data survives.
+    std::string unknownMembers;
 };

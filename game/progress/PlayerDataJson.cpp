@@ -101,15 +101,16 @@ void WriteCollected(JsonTextWriter& w, const CollectedResources& list) {
         w.Int(Int(c->ResourceType));
         w.Key(key::Count);
         w.Int(c->Count);
+        w.RawMembers(c->unknownMembers);
         w.EndObject();
     }
     w.EndArray();
 }
 
 // {"<listName>":[ ...entries... ]} under the record's member name.
-template <typename List, typename F>
+template <typename Record, typename List, typename F>
 void WriteListRecord(JsonTextWriter& w, std::string_view member, std::string_view listName,
-                     const List& list, F writeEntry) {
+                     const Record& record, const List& list, F writeEntry) {
     w.Key(member);
     w.BeginObject();
     w.Key(listName);
@@ -117,9 +118,11 @@ void WriteListRecord(JsonTextWriter& w, std::string_view member, std::string_vie
     for (const auto& entry : list) {
         w.BeginObject();
         writeEntry(*entry);
+        w.RawMembers(entry->unknownMembers);
         w.EndObject();
     }
     w.EndArray();
+    w.RawMembers(record.unknownMembers);
     w.EndObject();
 }
 
@@ -131,6 +134,7 @@ void WriteDocument(JsonTextWriter& w, const PlayerData& data) {
     w.Int(data.HeroData.Level);
     w.Key(key::XP);
     w.Int(data.HeroData.XP);
+    w.RawMembers(data.HeroData.unknownMembers);
     w.EndObject();
 
     w.Key(key::BattleZone);
@@ -141,10 +145,11 @@ void WriteDocument(JsonTextWriter& w, const PlayerData& data) {
     w.Int(data.BattleZone.TotalLevel);
     w.Key(key::WorldType);
     w.Int(Int(data.BattleZone.WorldType));
+    w.RawMembers(data.BattleZone.unknownMembers);
     w.EndObject();
 
-    WriteListRecord(w, key::Inventory, key::InventoryItems, data.Inventory.inventoryItems,
-                    [&](const InventoryItem& item) {
+    WriteListRecord(w, key::Inventory, key::InventoryItems, data.Inventory,
+                    data.Inventory.inventoryItems, [&](const InventoryItem& item) {
                         w.Key(key::ResourceType);
                         w.Int(Int(item.ResourceType));
                         w.Key(key::Count);
@@ -152,29 +157,31 @@ void WriteDocument(JsonTextWriter& w, const PlayerData& data) {
                         w.Key(key::Total);
                         w.Int(item.Total);
                     });
-    WriteListRecord(w, key::Rooms, key::RoomDatas, data.Rooms.roomDatas, [&](const RoomData& room) {
-        w.Key(key::Type);
-        w.Int(Int(room.Type));
-        w.Key(key::RoomState);
-        w.Int(Int(room.RoomState));
-        w.Key(key::Level);
-        w.Int(room.Level);
-        WriteCollected(w, room.collectedResources);
-        w.Key(key::RoomParts);
-        w.BeginArray();
-        for (const auto& part : room.roomParts) {
-            w.BeginObject();
-            w.Key(key::PartIndex);
-            w.Int(part->PartIndex);
-            w.Key(key::PartState);
-            w.Int(Int(part->PartState));
-            WriteCollected(w, part->collectedResources);
-            w.EndObject();
-        }
-        w.EndArray();
-    });
-    WriteListRecord(w, key::MutantsData, key::MutantDatas, data.MutantsData.mutantDatas,
-                    [&](const MutantData& mutant) {
+    WriteListRecord(w, key::Rooms, key::RoomDatas, data.Rooms, data.Rooms.roomDatas,
+                    [&](const RoomData& room) {
+                        w.Key(key::Type);
+                        w.Int(Int(room.Type));
+                        w.Key(key::RoomState);
+                        w.Int(Int(room.RoomState));
+                        w.Key(key::Level);
+                        w.Int(room.Level);
+                        WriteCollected(w, room.collectedResources);
+                        w.Key(key::RoomParts);
+                        w.BeginArray();
+                        for (const auto& part : room.roomParts) {
+                            w.BeginObject();
+                            w.Key(key::PartIndex);
+                            w.Int(part->PartIndex);
+                            w.Key(key::PartState);
+                            w.Int(Int(part->PartState));
+                            WriteCollected(w, part->collectedResources);
+                            w.RawMembers(part->unknownMembers);
+                            w.EndObject();
+                        }
+                        w.EndArray();
+                    });
+    WriteListRecord(w, key::MutantsData, key::MutantDatas, data.MutantsData,
+                    data.MutantsData.mutantDatas, [&](const MutantData& mutant) {
                         w.Key(key::MutantType);
                         w.Int(Int(mutant.MutantType));
                         w.Key(key::Avialable);
@@ -183,8 +190,8 @@ void WriteDocument(JsonTextWriter& w, const PlayerData& data) {
                         w.Int(mutant.Level);
                         WriteCollected(w, mutant.collectedResources);
                     });
-    WriteListRecord(w, key::MinionsData, key::MinionDatas, data.MinionsData.minionDatas,
-                    [&](const MinionData& minion) {
+    WriteListRecord(w, key::MinionsData, key::MinionDatas, data.MinionsData,
+                    data.MinionsData.minionDatas, [&](const MinionData& minion) {
                         w.Key(key::RoomType);
                         w.Int(Int(minion.RoomType));
                         w.Key(key::MinionCount);
@@ -194,13 +201,14 @@ void WriteDocument(JsonTextWriter& w, const PlayerData& data) {
                         WriteCollected(w, minion.collectedResources);
                     });
     WriteListRecord(w, key::PlayerPropertiesValues, key::PropertyValues,
-                    data.PlayerPropertiesValues.propertyValues, [&](const PropertyValue& value) {
+                    data.PlayerPropertiesValues, data.PlayerPropertiesValues.propertyValues,
+                    [&](const PropertyValue& value) {
                         w.Key(key::PropertyType);
                         w.Int(Int(value.PropertyType));
                         w.Key(key::Level);
                         w.Int(value.Level);
                     });
-    WriteListRecord(w, key::PlayerTutorial, key::PlayerTutorialSteps,
+    WriteListRecord(w, key::PlayerTutorial, key::PlayerTutorialSteps, data.PlayerTutorial,
                     data.PlayerTutorial.playerTutorialSteps, [&](const PlayerTutorialStep& step) {
                         w.Key(key::StepIndex);
                         w.Int(step.StepIndex);
@@ -216,7 +224,9 @@ void WriteDocument(JsonTextWriter& w, const PlayerData& data) {
     w.Bool(data.GameSetting.IsSoundOn);
     w.Key(key::IsVibrationOn);
     w.Bool(data.GameSetting.IsVibrationOn);
+    w.RawMembers(data.GameSetting.unknownMembers);
     w.EndObject();
+    w.RawMembers(data.unknownMembers);
     w.EndObject();
 }
 
@@ -279,7 +289,14 @@ public:
     // with the cursor on its value, and once more, in missing mode, for each one that is absent.
     // False when none of the names was present.
     template <std::size_t N, typename F>
-    bool Members(const std::array<std::string_view, N>& names, F&& member);
+    bool Members(const std::array<std::string_view, N>& names, F&& member) {
+        return Members(names, nullptr, std::forward<F>(member));
+    }
+    // The same, keeping the members not named in `unknown` as their text.
+    template <std::size_t N, typename F>
+    bool Members(const std::array<std::string_view, N>& names, std::string* unknown, F&& member);
+
+    std::size_t NoteCount() const { return problems.size(); }
 
     void Int(int32_t& out);
     // Enumerations are kept as stored, also values this build does not know (a newer build may
@@ -305,7 +322,7 @@ public:
     void Collected(CollectedResources& out) {
         static constexpr std::array<std::string_view, 2> names = {key::ResourceType, key::Count};
         List(out, [&](CollectedResource& entry) {
-            Members(names, [&](std::size_t slot) {
+            Members(names, &entry.unknownMembers, [&](std::size_t slot) {
                 if (slot == 0)
                     Enum(entry.ResourceType);
                 else
@@ -360,7 +377,8 @@ private:
 };
 
 template <std::size_t N, typename F>
-bool RecordReader::Members(const std::array<std::string_view, N>& names, F&& member) {
+bool RecordReader::Members(const std::array<std::string_view, N>& names, std::string* unknown,
+                           F&& member) {
     static_assert(N <= MaxMembers);
     Scope own;
     Scope* outer = std::exchange(scope, &own);
@@ -375,7 +393,15 @@ bool RecordReader::Members(const std::array<std::string_view, N>& names, F&& mem
         while (slot < N && names[slot] != name)
             ++slot;
         if (slot == N) {
-            in.Skip();
+            const std::string_view rawName = in.RawName();
+            const std::string_view value = in.Skip();
+            if (unknown && in.Failed() == JsonTextReader::Failure::None) {
+                if (!unknown->empty())
+                    *unknown += ',';
+                unknown->append(rawName);
+                *unknown += ':';
+                unknown->append(value);
+            }
             continue;
         }
         expected = slot + 1;
@@ -523,8 +549,137 @@ void RecordReader::List(std::vector<std::unique_ptr<T>>& list, F&& read) {
     }
 }
 
+template <typename RoomF, typename MutantF, typename MinionF, typename ListF>
+void ReadRootMember(RecordReader& r, PlayerData& data, std::size_t slot, RoomF& readRoom,
+                    MutantF& readMutant, MinionF& readMinion, ListF& listRecord) {
+    static constexpr std::array<std::string_view, 2> heroNames = {key::Level, key::XP};
+    static constexpr std::array<std::string_view, 3> battleNames = {key::Level, key::TotalLevel,
+                                                                    key::WorldType};
+    static constexpr std::array<std::string_view, 1> inventoryNames = {key::InventoryItems};
+    static constexpr std::array<std::string_view, 3> itemNames = {key::ResourceType, key::Count,
+                                                                  key::Total};
+    static constexpr std::array<std::string_view, 1> roomsNames = {key::RoomDatas};
+    static constexpr std::array<std::string_view, 1> mutantsNames = {key::MutantDatas};
+    static constexpr std::array<std::string_view, 1> minionsNames = {key::MinionDatas};
+    static constexpr std::array<std::string_view, 1> propertiesNames = {key::PropertyValues};
+    static constexpr std::array<std::string_view, 2> propertyNames = {key::PropertyType,
+                                                                      key::Level};
+    static constexpr std::array<std::string_view, 1> tutorialNames = {key::PlayerTutorialSteps};
+    static constexpr std::array<std::string_view, 2> stepNames = {key::StepIndex, key::Completed};
+    static constexpr std::array<std::string_view, 3> settingNames = {key::IsMusicOn, key::IsSoundOn,
+                                                                     key::IsVibrationOn};
+    switch (slot) {
+        case 0:
+            if (r.Again())
+                data.HeroData = ::HeroData();
+            r.Object([&] {
+                r.Members(heroNames, &data.HeroData.unknownMembers, [&](std::size_t s) {
+                    r.Int(s == 0 ? data.HeroData.Level : data.HeroData.XP);
+                });
+            });
+            return;
+        case 1:
+            if (r.Again())
+                data.BattleZone = BattleZoneData();
+            r.Object([&] {
+                r.Members(battleNames, &data.BattleZone.unknownMembers, [&](std::size_t s) {
+                    if (s == 0)
+                        r.Int(data.BattleZone.Level);
+                    else if (s == 1)
+                        r.Int(data.BattleZone.TotalLevel);
+                    else
+                        r.Enum(data.BattleZone.WorldType);
+                });
+            });
+            return;
+        case 2:
+            if (r.Again()) {
+                data.Inventory.inventoryItems.clear();
+                data.Inventory.unknownMembers.clear();
+            }
+            return listRecord(inventoryNames, data.Inventory, data.Inventory.inventoryItems,
+                              [&](InventoryItem& item) {
+                                  r.Members(itemNames, &item.unknownMembers, [&](std::size_t s) {
+                                      if (s == 0)
+                                          r.Enum(item.ResourceType);
+                                      else
+                                          r.Int(s == 1 ? item.Count : item.Total);
+                                  });
+                              });
+        case 3:
+            if (r.Again())
+                data.Rooms = RoomsData();
+            return listRecord(roomsNames, data.Rooms, data.Rooms.roomDatas, readRoom);
+        case 4:
+            if (r.Again()) {
+                data.MutantsData.mutantDatas.clear();
+                data.MutantsData.unknownMembers.clear();
+            }
+            return listRecord(mutantsNames, data.MutantsData, data.MutantsData.mutantDatas,
+                              readMutant);
+        case 5:
+            if (r.Again())
+                data.MinionsData = MinionsData();
+            return listRecord(minionsNames, data.MinionsData, data.MinionsData.minionDatas,
+                              readMinion);
+        case 6: {
+            auto& values = data.PlayerPropertiesValues.propertyValues;
+            if (r.Again()) {
+                values = PropertiesValues().propertyValues;
+                data.PlayerPropertiesValues.unknownMembers.clear();
+            }
+            bool read = r.Object([&] {
+                r.Members(
+                    propertiesNames, &data.PlayerPropertiesValues.unknownMembers, [&](std::size_t) {
+                        r.List(values, [&](PropertyValue& value) {
+                            r.Members(propertyNames, &value.unknownMembers, [&](std::size_t s) {
+                                if (s == 0)
+                                    r.Enum(value.PropertyType);
+                                else
+                                    r.Int(value.Level);
+                            });
+                        });
+                    });
+            });
+            // Every property type must have an entry; a damaged list gets the missing ones
+            // back.
+            if (read) {
+                for (PropertyType added : data.PlayerPropertiesValues.AddMissingTypes()) {
+                    r.Note(std::string("no entry for ") + ToString(added) + "; added at level 1",
+                           key::PropertyValues);
+                }
+            }
+            return;
+        }
+        case 7:
+            if (r.Again())
+                data.PlayerTutorial = PlayerTutorial();
+            return listRecord(tutorialNames, data.PlayerTutorial,
+                              data.PlayerTutorial.playerTutorialSteps,
+                              [&](PlayerTutorialStep& step) {
+                                  r.Members(stepNames, &step.unknownMembers, [&](std::size_t s) {
+                                      if (s == 0)
+                                          r.Int(step.StepIndex);
+                                      else
+                                          r.Bool(step.Completed);
+                                  });
+                              });
+        default:
+            if (r.Again())
+                data.GameSetting = ::GameSetting();
+            r.Object([&] {
+                r.Members(settingNames, &data.GameSetting.unknownMembers, [&](std::size_t s) {
+                    r.Bool(s == 0   ? data.GameSetting.IsMusicOn
+                           : s == 1 ? data.GameSetting.IsSoundOn
+                                    : data.GameSetting.IsVibrationOn);
+                });
+            });
+            return;
+    }
+}
+
 // False when the object has none of the record's members.
-bool ReadRecord(RecordReader& r, PlayerData& data) {
+bool ReadRecord(RecordReader& r, PlayerData& data, uint32_t& damagedMembers) {
     static constexpr std::array<std::string_view, 9> rootNames = {key::HeroData,
                                                                   key::BattleZone,
                                                                   key::Inventory,
@@ -534,33 +689,17 @@ bool ReadRecord(RecordReader& r, PlayerData& data) {
                                                                   key::PlayerPropertiesValues,
                                                                   key::PlayerTutorial,
                                                                   key::GameSetting};
-    static constexpr std::array<std::string_view, 2> heroNames = {key::Level, key::XP};
-    static constexpr std::array<std::string_view, 3> battleNames = {key::Level, key::TotalLevel,
-                                                                    key::WorldType};
-    static constexpr std::array<std::string_view, 1> inventoryNames = {key::InventoryItems};
-    static constexpr std::array<std::string_view, 3> itemNames = {key::ResourceType, key::Count,
-                                                                  key::Total};
-    static constexpr std::array<std::string_view, 1> roomsNames = {key::RoomDatas};
     static constexpr std::array<std::string_view, 5> roomNames = {
         key::Type, key::RoomState, key::Level, key::CollectedResources, key::RoomParts};
     static constexpr std::array<std::string_view, 3> partNames = {key::PartIndex, key::PartState,
                                                                   key::CollectedResources};
-    static constexpr std::array<std::string_view, 1> mutantsNames = {key::MutantDatas};
     static constexpr std::array<std::string_view, 4> mutantNames = {
         key::MutantType, key::Avialable, key::Level, key::CollectedResources};
-    static constexpr std::array<std::string_view, 1> minionsNames = {key::MinionDatas};
     static constexpr std::array<std::string_view, 4> minionNames = {
         key::RoomType, key::MinionCount, key::MinionLevel, key::CollectedResources};
-    static constexpr std::array<std::string_view, 1> propertiesNames = {key::PropertyValues};
-    static constexpr std::array<std::string_view, 2> propertyNames = {key::PropertyType,
-                                                                      key::Level};
-    static constexpr std::array<std::string_view, 1> tutorialNames = {key::PlayerTutorialSteps};
-    static constexpr std::array<std::string_view, 2> stepNames = {key::StepIndex, key::Completed};
-    static constexpr std::array<std::string_view, 3> settingNames = {key::IsMusicOn, key::IsSoundOn,
-                                                                     key::IsVibrationOn};
 
     auto readRoom = [&](RoomData& room) {
-        r.Members(roomNames, [&](std::size_t slot) {
+        r.Members(roomNames, &room.unknownMembers, [&](std::size_t slot) {
             switch (slot) {
                 case 0:
                     return r.Enum(room.Type);
@@ -572,7 +711,7 @@ bool ReadRecord(RecordReader& r, PlayerData& data) {
                     return r.Collected(room.collectedResources);
                 default:
                     return r.List(room.roomParts, [&](RoomPartData& part) {
-                        r.Members(partNames, [&](std::size_t s) {
+                        r.Members(partNames, &part.unknownMembers, [&](std::size_t s) {
                             if (s == 0)
                                 r.Int(part.PartIndex);
                             else if (s == 1)
@@ -585,7 +724,7 @@ bool ReadRecord(RecordReader& r, PlayerData& data) {
         });
     };
     auto readMutant = [&](MutantData& mutant) {
-        r.Members(mutantNames, [&](std::size_t slot) {
+        r.Members(mutantNames, &mutant.unknownMembers, [&](std::size_t slot) {
             switch (slot) {
                 case 0:
                     return r.Enum(mutant.MutantType);
@@ -599,7 +738,7 @@ bool ReadRecord(RecordReader& r, PlayerData& data) {
         });
     };
     auto readMinion = [&](MinionData& minion) {
-        r.Members(minionNames, [&](std::size_t slot) {
+        r.Members(minionNames, &minion.unknownMembers, [&](std::size_t slot) {
             switch (slot) {
                 case 0:
                     return r.Enum(minion.RoomType);
@@ -613,110 +752,17 @@ bool ReadRecord(RecordReader& r, PlayerData& data) {
         });
     };
     // A list record: {"<listName>":[...]}.
-    auto listRecord = [&](const auto& names, auto& list, auto readEntry) {
-        r.Object([&] { r.Members(names, [&](std::size_t) { r.List(list, readEntry); }); });
+    auto listRecord = [&](const auto& names, auto& record, auto& list, auto readEntry) {
+        r.Object([&] {
+            r.Members(names, &record.unknownMembers, [&](std::size_t) { r.List(list, readEntry); });
+        });
     };
 
-    return r.Members(rootNames, [&](std::size_t slot) {
-        switch (slot) {
-            case 0:
-                if (r.Again())
-                    data.HeroData = ::HeroData();
-                r.Object([&] {
-                    r.Members(heroNames, [&](std::size_t s) {
-                        r.Int(s == 0 ? data.HeroData.Level : data.HeroData.XP);
-                    });
-                });
-                return;
-            case 1:
-                if (r.Again())
-                    data.BattleZone = BattleZoneData();
-                r.Object([&] {
-                    r.Members(battleNames, [&](std::size_t s) {
-                        if (s == 0)
-                            r.Int(data.BattleZone.Level);
-                        else if (s == 1)
-                            r.Int(data.BattleZone.TotalLevel);
-                        else
-                            r.Enum(data.BattleZone.WorldType);
-                    });
-                });
-                return;
-            case 2:
-                if (r.Again())
-                    data.Inventory.inventoryItems.clear();
-                return listRecord(inventoryNames, data.Inventory.inventoryItems,
-                                  [&](InventoryItem& item) {
-                                      r.Members(itemNames, [&](std::size_t s) {
-                                          if (s == 0)
-                                              r.Enum(item.ResourceType);
-                                          else
-                                              r.Int(s == 1 ? item.Count : item.Total);
-                                      });
-                                  });
-            case 3:
-                if (r.Again())
-                    data.Rooms.roomDatas.clear();
-                return listRecord(roomsNames, data.Rooms.roomDatas, readRoom);
-            case 4:
-                if (r.Again())
-                    data.MutantsData.mutantDatas.clear();
-                return listRecord(mutantsNames, data.MutantsData.mutantDatas, readMutant);
-            case 5:
-                if (r.Again())
-                    data.MinionsData.minionDatas.clear();
-                return listRecord(minionsNames, data.MinionsData.minionDatas, readMinion);
-            case 6: {
-                auto& values = data.PlayerPropertiesValues.propertyValues;
-                if (r.Again())
-                    values = PropertiesValues().propertyValues;
-                bool read = r.Object([&] {
-                    r.Members(propertiesNames, [&](std::size_t) {
-                        r.List(values, [&](PropertyValue& value) {
-                            r.Members(propertyNames, [&](std::size_t s) {
-                                if (s == 0)
-                                    r.Enum(value.PropertyType);
-                                else
-                                    r.Int(value.Level);
-                            });
-                        });
-                    });
-                });
-                // Every property type must have an entry; a damaged list gets the missing ones
-                // back.
-                if (read) {
-                    for (PropertyType added : data.PlayerPropertiesValues.AddMissingTypes()) {
-                        r.Note(
-                            std::string("no entry for ") + ToString(added) + "; added at level 1",
-                            key::PropertyValues);
-                    }
-                }
-                return;
-            }
-            case 7:
-                if (r.Again())
-                    data.PlayerTutorial.playerTutorialSteps.clear();
-                return listRecord(tutorialNames, data.PlayerTutorial.playerTutorialSteps,
-                                  [&](PlayerTutorialStep& step) {
-                                      r.Members(stepNames, [&](std::size_t s) {
-                                          if (s == 0)
-                                              r.Int(step.StepIndex);
-                                          else
-                                              r.Bool(step.Completed);
-                                      });
-                                  });
-            default:
-                if (r.Again())
-                    data.GameSetting = ::GameSetting();
-                r.Object([&] {
-                    r.Members(settingNames, [&](std::size_t s) {
-                        r.Bool(s == 0   ? data.GameSetting.IsMusicOn
-                               : s == 1 ? data.GameSetting.IsSoundOn
-                                        : data.GameSetting.IsVibrationOn);
-                    });
-                });
-                return;
-        }
+    return r.Members(rootNames, &data.unknownMembers, [&](std::size_t slot) {
+        const std::size_t notesBefore = r.NoteCount();
+        ReadRootMember(r, data, slot, readRoom, readMutant, readMinion, listRecord);
+        if (r.NoteCount() > notesBefore)
+            damagedMembers |= 1u << slot;
     });
 }
 
@@ -755,7 +801,7 @@ PlayerDataParseResult PlayerDataJson::Parse(std::string_view text) {
     }
     auto data = std::make_unique<PlayerData>();
     RecordReader reader(in, result.problems);
-    const bool any = ReadRecord(reader, *data);
+    const bool any = ReadRecord(reader, *data, result.damagedMembers);
     if (!in.Finish()) {
         result.problems.assign(1, ReaderFault(in));
         return result;
@@ -766,4 +812,53 @@ PlayerDataParseResult PlayerDataJson::Parse(std::string_view text) {
     }
     result.data = std::move(data);
     return result;
+}
+
+std::string_view PlayerDataJson::MemberName(int index) {
+    static constexpr std::array<std::string_view, MemberCount> names = {key::HeroData,
+                                                                        key::BattleZone,
+                                                                        key::Inventory,
+                                                                        key::Rooms,
+                                                                        key::MutantsData,
+                                                                        key::MinionsData,
+                                                                        key::PlayerPropertiesValues,
+                                                                        key::PlayerTutorial,
+                                                                        key::GameSetting};
+    return index >= 0 && index < MemberCount ? names[size_t(index)] : std::string_view();
+}
+
+void PlayerDataJson::TakeMember(PlayerData& data, PlayerData& from, int index) {
+    switch (index) {
+        case 0:
+            data.HeroData = from.HeroData;
+            break;
+        case 1:
+            data.BattleZone = from.BattleZone;
+            break;
+        case 2:
+            data.Inventory.inventoryItems = std::move(from.Inventory.inventoryItems);
+            data.Inventory.unknownMembers = std::move(from.Inventory.unknownMembers);
+            break;
+        case 3:
+            data.Rooms = std::move(from.Rooms);
+            break;
+        case 4:
+            data.MutantsData.mutantDatas = std::move(from.MutantsData.mutantDatas);
+            data.MutantsData.unknownMembers = std::move(from.MutantsData.unknownMembers);
+            break;
+        case 5:
+            data.MinionsData = std::move(from.MinionsData);
+            break;
+        case 6:
+            data.PlayerPropertiesValues = std::move(from.PlayerPropertiesValues);
+            break;
+        case 7:
+            data.PlayerTutorial = std::move(from.PlayerTutorial);
+            break;
+        case 8:
+            data.GameSetting = from.GameSetting;
+            break;
+        default:
+            break;
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,8 +15,13 @@ struct PlayerDataParseResult {
     std::unique_ptr<PlayerData> data;
     // One line per problem, each naming the JSON path of the member concerned. A missing or
     // mistyped member takes its new-record default; an entry of a list that is not an object is
-    // skipped. Empty for a sound document (unknown extra members are ignored).
+    // skipped. Empty for a sound document. Members this build does not know are kept with the
+    // object they were in (unknownMembers) and written back after its known ones.
     std::vector<std::string> problems;
+    // Bit i is set when the record's i-th member (in document order: HeroData, BattleZone,
+    // Inventory, Rooms, MutantsData, MinionsData, PlayerPropertiesValues, PlayerTutorial,
+    // GameSetting) had a problem; a fault costs only the member it is in.
+    uint32_t damagedMembers = 0;
 
     bool Clean() const { return data && problems.empty(); }
 };
@@ -26,4 +32,9 @@ class PlayerDataJson {
 public:
     static std::string ToJson(const PlayerData& data);
     static PlayerDataParseResult Parse(std::string_view text);
+    // The record's members, in document order (the bits of damagedMembers).
+    static constexpr int MemberCount = 9;
+    static std::string_view MemberName(int index);
+    // Replaces member `index` of `data` with that of `from`.
+    static void TakeMember(PlayerData& data, PlayerData& from, int index);
 };

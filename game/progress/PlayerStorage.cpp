@@ -7,6 +7,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/frame/GameStorage.h"
 #include "game/presentation/SoundManager.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/presentation/VibrationController.h"
 #include "game/progress/PlayerDataJson.h"
 #include "game/progress/SaturatingMath.h"
@@ -30,25 +31,60 @@ std::string PlayerStorage::NextBackupKey() const {
 }
 
 void PlayerStorage::LoadPlayer() {
+    damageNotice.clear();
     if (!settingsStore) {
         engine::Log::Error("PlayerStorage has no settings store: starting a new record");
         concretePlayerData = NewRecord();
         FinishLoad();
         return;
     }
-    std::string text = settingsStore->Get(playerPrefsSaveString, "");
-    if (text.empty()) {
+    const std::string text = settingsStore->Get(playerPrefsSaveString, "");
+    const std::vector<std::string>& restoredKeys = settingsStore->RestoredKeys();
+    std::string restoredFrom;
+    if (std::find(restoredKeys.begin(), restoredKeys.end(), playerPrefsSaveString) !=
+        restoredKeys.end()) {
+        restoredFrom = settingsStore->BackupPath().filename().string();
+    }
+    bool keepOriginal = false;
+    if (text.empty())
         concretePlayerData = NewRecord();
-        FinishLoad();
-        return;
+    else
+        keepOriginal = !ReadStored(text, restoredFrom);
+
+    if (concretePlayerData && mendLoadedRecord)
+        mendLoadedRecord(*concretePlayerData);
+    if (concretePlayerData && mendOutOfRange && mendOutOfRange(*concretePlayerData) > 0 &&
+        !keepOriginal && !text.empty()) {
+        keepOriginal = true;
+        std::string backupKey = NextBackupKey();
+        settingsStore->Set(backupKey, text);
+        const bool saved = settingsStore->Save();
+        engine::Log::Warning("Save record \"" + playerPrefsSaveString + "\" in " +
+                             settingsStore->FilePath().string() +
+                             " had values out of range; its text is kept under \"" + backupKey +
+                             "\"" +
+                             (saved ? "" : " (in memory only: the store could not be saved)"));
     }
 
+    const bool storeDamaged = !settingsStore->DamagedCopy().empty() || !restoredKeys.empty();
+    if (!restoredFrom.empty()) {
+        damageNotice = "Your save was damaged; progress restored from " + restoredFrom;
+    } else if (storeDamaged || (keepOriginal && lastReadDamaged)) {
+        damageNotice = "Your save was damaged; progress restored from what could be read";
+    }
+    if (!damageNotice.empty())
+        engine::Log::Warning(damageNotice);
+    ApplyPlayerSettings();
+}
+
+bool PlayerStorage::ReadStored(const std::string& text, std::string& restoredFrom) {
+    lastReadDamaged = false;
     PlayerDataParseResult result = PlayerDataJson::Parse(text);
     if (result.Clean()) {
         concretePlayerData = std::move(result.data);
-        FinishLoad();
-        return;
+        return true;
     }
+    lastReadDamaged = true;
 
     // Keep the text as it was, on disk, before the game goes on.
     std::string backupKey = NextBackupKey();
@@ -65,15 +101,41 @@ void PlayerStorage::LoadPlayer() {
     message += "; its text is kept under \"" + backupKey + "\"";
     if (!saved)
         message += " (in memory only: the store could not be saved)";
+
+    // The backup's record, when it is sound, stands in for what was lost.
+    std::unique_ptr<PlayerData> backup;
+    if (const std::string* backupText = settingsStore->FindInBackup(playerPrefsSaveString)) {
+        if (*backupText != text) {
+            PlayerDataParseResult fromBackup = PlayerDataJson::Parse(*backupText);
+            if (fromBackup.Clean())
+                backup = std::move(fromBackup.data);
+        }
+    }
+    const std::string backupName = settingsStore->BackupPath().filename().string();
     if (result.data) {
-        message += "; continuing with what could be read";
         concretePlayerData = std::move(result.data);
+        std::string taken;
+        for (int i = 0; backup && i < PlayerDataJson::MemberCount; ++i) {
+            if (!(result.damagedMembers & (1u << i)))
+                continue;
+            PlayerDataJson::TakeMember(*concretePlayerData, *backup, i);
+            taken += (taken.empty() ? "" : ", ") + std::string(PlayerDataJson::MemberName(i));
+        }
+        if (!taken.empty()) {
+            message += "; took " + taken + " from the backup " + backupName;
+            restoredFrom = backupName;
+        }
+        message += "; continuing with what could be read";
+    } else if (backup) {
+        message += "; continuing with the record of the backup " + backupName;
+        concretePlayerData = std::move(backup);
+        restoredFrom = backupName;
     } else {
         message += "; starting a new record";
         concretePlayerData = NewRecord();
     }
     engine::Log::Error(message);
-    FinishLoad();
+    return false;
 }
 
 void PlayerStorage::FinishLoad() {
@@ -131,8 +193,12 @@ void PlayerStorage::AddXP(int32_t xp) {
             break;
         hero.AddLevel(1);
         rest -= gap;
+        if (levelUps == 0)
+            SoundsStorage::SomeSoundPlay(SoundType::HeroLevelUp);
     }
     hero.AddXP(int32_t(std::clamp<int64_t>(rest, INT32_MIN, INT32_MAX)));
+    if (xp > 0)
+        SoundsStorage::SomeSoundPlay(SoundType::XpGained);
 }
 
 void PlayerStorage::ApplyPlayerSettings() {

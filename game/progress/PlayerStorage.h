@@ -18,9 +18,11 @@ class SettingsStore;
 //
 // A stored document that cannot be read cleanly is never lost: before anything else happens its
 // text is copied under "<key>.damaged-N" (the first N not yet used) and the store is saved, one
-// error is logged, and the game goes on with what could be read (a new record if nothing could).
-// The original key is replaced only by the next SavePlayer, in the same atomic write that keeps
-// the copy.
+// error is logged, and the game goes on with what could be read. A member of the record that had
+// a fault is taken from the store's backup when the backup holds a sound record (a new record's
+// when it does not). The same copy is kept when values out of range had to be mended. The
+// original key is replaced only by the next SavePlayer, in the same atomic write that keeps the
+// copy.
 class PlayerStorage {
 public:
     // Level-ups one AddXP call performs at most; XP beyond them stays on the hero, whose next
@@ -37,6 +39,13 @@ public:
     // else sees it: layers that know more than the save mend the values only they can judge
     // (the battle worlds, for one). Null: the record is taken as read.
     std::function<void(PlayerData&)> mendLoadedRecord;
+    // Runs next: brings values out of range back to the nearest sound one, logging one warning
+    // for each, and returns how many it mended (the original document is then kept as for
+    // damage). Null: nothing is checked.
+    std::function<int(PlayerData&)> mendOutOfRange;
+    // Set by LoadPlayer when the record or the store was damaged: what the game tells the player
+    // once ("Your save was damaged; progress restored from ..."). Empty otherwise.
+    std::string damageNotice;
 
     PlayerData* ConcretePlayerData() const { return concretePlayerData.get(); }
     // Replaces the record (null: none). Only at start-up: components keep references into it.
@@ -58,9 +67,13 @@ public:
 
 private:
     std::string NextBackupKey() const;
+    // Reads the stored text; the record made of it, what came from the backup noted in
+    // restoredFrom. False when the text had problems.
+    bool ReadStored(const std::string& text, std::string& restoredFrom);
     void FinishLoad();
 
     std::unique_ptr<PlayerData> concretePlayerData;
+    bool lastReadDamaged = false;
     // The document the last SavePlayer wrote to the disk, while that write stands.
     std::string writtenDocument;
     bool written = false;

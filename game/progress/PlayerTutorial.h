@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // One tutorial step: its number and whether it is done.
@@ -12,6 +13,9 @@ public:
 
     int32_t StepIndex = 0;
     bool Completed = false;
+    // Members this build does not know, as read ("name":value,...): written back after the
+    // known ones, so that a newer build's data survives.
+    std::string unknownMembers;
 };
 
 // The tutorial steps that have been looked up, in that order.
@@ -25,4 +29,7 @@ public:
     void SetCompletedStatus(int32_t index, bool completed) {
         GetPlayerTutorialStep(index).Completed = completed;
     }
+    // Members this build does not know, as read ("name":value,...): written back after the
+    // known ones, so that a newer build's data survives.
+    std::string unknownMembers;
 };

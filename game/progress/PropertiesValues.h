@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/frame/PropertyType.h"
@@ -14,6 +15,9 @@ public:
 
     ::PropertyType PropertyType = ::PropertyType::Force;
     int32_t Level = 1;
+    // Members this build does not know, as read ("name":value,...): written back after the
+    // known ones, so that a newer build's data survives.
+    std::string unknownMembers;
 };
 
 // The bought levels of the hero's properties. A new record has one entry per property type, in
@@ -30,4 +34,7 @@ public:
     void UpgradeProperty(PropertyType type, int32_t level);
     // Appends a level-1 entry for every property type without one; returns the types added.
     std::vector<PropertyType> AddMissingTypes();
+    // Members this build does not know, as read ("name":value,...): written back after the
+    // known ones, so that a newer build's data survives.
+    std::string unknownMembers;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/frame/RoomState.h"
@@ -31,4 +32,7 @@ public:
     RoomPartData& GetRoomPart(int32_t index);
     CollectedResource& GetCollectedResource(ResourceType type);
     void ClearCollected() { collectedResources.clear(); }
+    // Members this build does not know, as read ("name":value,...): written back after the
+    // known ones, so that a newer build's data survives.
+    std::string unknownMembers;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/frame/RoomState.h"
 #include "game/progress/CollectedResource.h"
@@ -17,4 +18,7 @@ public:
 
     void SetPartState(RoomState state) { PartState = state; }
     CollectedResource& GetCollectedResource(ResourceType type);
+    // Members this build does not know, as read ("name":value,...): written back after the
+    // known ones, so that a newer build's data survives.
+    std::string unknownMembers;
 };

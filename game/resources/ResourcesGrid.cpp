@@ -8,6 +8,7 @@
 #include "engine/platform/Keyboard.h"
 #include "game/frame/Tags.h"
 #include "game/hero/PlayerController.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/resources/CustomGrid.h"
 #include "game/resources/ResourceBody.h"
 #include "game/resources/ResourcePoolController.h"
@@ -55,8 +56,12 @@ void ResourcesGrid::AddResource(engine::Vec3 origin, ResourceType resource) {
     ResourcePoolController::PlayResourceMoveAction.Invoke(
         origin, point->PointTransform, resource,
         [self, point, resource] {
-            if (self)
-                self->OnPlayResourceMove(point, resource);
+            if (!self)
+                return;
+            self->OnPlayResourceMove(point, resource);
+            SoundsStorage::SomeSoundPlayAt(SoundType::ShelfFilled,
+                                           point->PointTransform ? point->PointTransform->position()
+                                                                 : self->transform().position());
         },
         false);
 }

@@ -5,6 +5,7 @@
 #include "engine/math/Random.h"
 #include "game/combat/HitPointController.h"
 #include "game/hero/PlayerController.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/resources/ResourcesStorage.h"
 
@@ -29,6 +30,8 @@ void ResourcesStack::OnDisable() {
 void ResourcesStack::AddedNotify(ResourceType resource, int count) {
     (void)resource;
     (void)count;
+    // A tick for every token coming in; a quick run of them climbs in pitch.
+    SoundsStorage::SomeSoundPlay(SoundType::CollectResource);
     if (notifyRoutine)
         StopRoutine(notifyRoutine);
     // A routine cannot run on an inactive object; what is pending waits for the next addition
@@ -72,6 +75,7 @@ bool ResourcesStack::CreditCompleted() {
         return false;
     record->Inventory.AddResource(type, count);
     ResourcesStackNotifies.RemoveNotify(type);
+    SoundsStorage::SomeSoundPlay(SoundType::ResourceCredited);
 
     if (HitPoints::HitPointController::PlayHitPointAction.HasListeners()) {
         engine::Transform& hero = playerController ? playerController->transform() : transform();

@@ -1,5 +1,7 @@
 #include "game/scene/ComponentRegistry.h"
 
+#include <cstdio>
+
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -71,3 +73,13 @@ std::vector<std::pair<std::size_t, FieldSetter>> ComponentRegistry::CompileField
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
 }
+
+namespace content_detail {
+
+std::string FormatNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+}  // namespace content_detail

@@ -378,6 +378,9 @@ ValueSetter<V> CompileValue(const engine::JsonReader& node, CompileContext& cont
     }
 }
 
+// A number for a message, without trailing zeros.
+std::string FormatNumber(double value);
+
 }  // namespace content_detail
 
 // Declares the fields of one registered type.
@@ -411,6 +414,24 @@ public:
                 Value v{};
                 set(v, build);
                 (static_cast<T*>(target)->*setter)(v);
+            });
+        });
+        return *this;
+    }
+
+    // A number that must lie in [low, high]: anything else is refused at load.
+    template <typename B>
+    TypeBuilder& FieldInRange(std::string name, float B::*member, float low, float high) {
+        static_assert(std::is_base_of_v<B, T>, "the member belongs to another type");
+        Add(std::move(name), [member, low, high](const engine::JsonReader& value, CompileContext&) {
+            const float v = value.Float();
+            if (!(v >= low && v <= high)) {
+                value.Fail("must be from " + content_detail::FormatNumber(low) + " to " +
+                           content_detail::FormatNumber(high) + ", not " +
+                           content_detail::FormatNumber(v));
+            }
+            return FieldSetter([member, v](void* target, const BuildContext&) {
+                static_cast<T*>(target)->*member = v;
             });
         });
         return *this;

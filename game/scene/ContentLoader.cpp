@@ -82,6 +82,7 @@ public:
         JsonReader objects = root["objects"];
         objects.ExpectArray();
         ObjectDescription scene;
+        objectCount = 0;
         std::vector<ReferenceCheck> checks;
         CompileContext context = Context(checks);
         for (std::size_t i = 0; i < objects.Size(); ++i) {
@@ -122,6 +123,9 @@ public:
     }
 
 private:
+    // Objects compiled into the tree being compiled now, templates' copies included.
+    std::size_t objectCount = 0;
+
     enum class State { Pending, Compiling, Done };
     struct TemplateSource {
         std::string file;
@@ -162,7 +166,9 @@ private:
         std::vector<ReferenceCheck> checks;
         CompileContext context = Context(checks);
         JsonReader node(*source.node, source.file, source.jsonPath);
+        const std::size_t outerCount = std::exchange(objectCount, 0);
         ObjectDescription description = CompileObject(node, context, {}, &name);
+        objectCount = outerCount;
         RunChecks(description, false, checks);
         stack.pop_back();
         source.description = std::move(description);
@@ -176,11 +182,21 @@ private:
         node.ExpectObject();
         node.ExpectOnly({"name", "template", "tag", "active", "position", "rotation", "scale",
                          "components", "children"});
+        if (index.size() > ContentLoader::MaxChildDepth) {
+            node.Fail("objects nested more than " + std::to_string(ContentLoader::MaxChildDepth) +
+                      " levels deep");
+        }
         ObjectDescription object;
         bool templated = false;
         if (auto use = node.Find("template")) {
             object = CompileTemplate(use->String(), &*use);
             templated = true;
+            objectCount += object.Count() - 1;
+        }
+        // Templates within templates multiply: the objects one tree holds are bounded.
+        if (++objectCount > ContentLoader::MaxObjects) {
+            node.Fail("more than " + std::to_string(ContentLoader::MaxObjects) +
+                      " objects in one scene or template");
         }
         if (auto name = node.Find("name")) {
             object.name = name->String();
@@ -392,13 +408,23 @@ ContentLoader::~ContentLoader() = default;
 
 void ContentLoader::Load(const std::filesystem::path& contentDirectory) {
     Compiler compiler(registry);
-    for (const auto& file : JsonFiles(contentDirectory / "templates")) {
-        compiler.AddTemplateFile(file);
-    }
-    compiler.CompileTemplates();
     auto fresh = std::make_unique<Content>();
-    for (const auto& file : JsonFiles(contentDirectory / "scenes")) {
-        fresh->scenes.emplace("scenes/" + file.filename().string(), compiler.CompileScene(file));
+    // Running out of memory is reported with the folder or file being read.
+    std::filesystem::path reading = contentDirectory / "templates";
+    try {
+        for (const auto& file : JsonFiles(contentDirectory / "templates")) {
+            reading = file;
+            compiler.AddTemplateFile(file);
+        }
+        reading = contentDirectory / "templates";
+        compiler.CompileTemplates();
+        for (const auto& file : JsonFiles(contentDirectory / "scenes")) {
+            reading = file;
+            fresh->scenes.emplace("scenes/" + file.filename().string(),
+                                  compiler.CompileScene(file));
+        }
+    } catch (const std::bad_alloc&) {
+        throw JsonError(reading.string(), "", "out of memory while loading it");
     }
     compiler.CheckTemplateReferences(fresh->scenes);
     fresh->templates = compiler.TakeTemplates();

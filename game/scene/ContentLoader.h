@@ -22,6 +22,11 @@ struct ObjectDescription;
 // new content is kept. Building from a validated description then cannot fail.
 class ContentLoader {
 public:
+    // Bounds of what one file may hold: objects nested within objects, and the objects of one
+    // scene or template once the templates it uses are copied in.
+    static constexpr std::size_t MaxChildDepth = 32;
+    static constexpr std::size_t MaxObjects = 200000;
+
     explicit ContentLoader(const ComponentRegistry& registry);
     ~ContentLoader();
     ContentLoader(const ContentLoader&) = delete;

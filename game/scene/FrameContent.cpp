@@ -29,5 +29,5 @@ void RegisterFrameContent(ComponentRegistry& r) {
         .Field("barDuration", &PromoPanelController::barDuration);
     r.Register<BootSceneLoader>("BootSceneLoader")
         .Field("gameSceneName", &BootSceneLoader::gameSceneName)
-        .Field("loadDelay", &BootSceneLoader::loadDelay);
+        .FieldInRange("loadDelay", &BootSceneLoader::loadDelay, 0.f, BootSceneLoader::MaxLoadDelay);
 }

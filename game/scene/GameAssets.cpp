@@ -1,11 +1,13 @@
 #include "game/scene/GameAssets.h"
 
+#include "engine/core/Scene.h"
 #include "engine/storage/JsonReader.h"
 #include "game/combat/LevelStorage.h"
 #include "game/frame/GameStorageLoader.h"
 #include "game/scene/ComponentRegistry.h"
 #include "game/scene/ContentLoader.h"
 #include "game/scene/GameContent.h"
+#include "game/scene/RecordRangeMender.h"
 
 GameAssets::GameAssets()
     : registry(std::make_unique<ComponentRegistry>()),
@@ -16,6 +18,9 @@ GameAssets::GameAssets()
     // shows the loaded record.
     playerStorage.mendLoadedRecord = [](PlayerData& data) {
         LevelStorage::MendBattleProgress(data);
+    };
+    playerStorage.mendOutOfRange = [this](PlayerData& data) {
+        return RecordRangeMender::Mend(data, gameStorage, engine::Scene::Current());
     };
     RegisterGameContent(*registry);
     registry->Asset("PlayerStorage", &playerStorage);

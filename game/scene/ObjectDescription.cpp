@@ -22,3 +22,10 @@ const ObjectDescription* ObjectDescription::FindChild(const std::string& childNa
     }
     return nullptr;
 }
+
+std::size_t ObjectDescription::Count() const {
+    std::size_t count = 1;
+    for (const ObjectDescription& child : children)
+        count += child.Count();
+    return count;
+}

@@ -31,4 +31,6 @@ struct ObjectDescription {
     std::vector<ObjectDescription> children;
 
     const ObjectDescription* FindChild(const std::string& childName) const;
+    // This object and all below it.
+    std::size_t Count() const;
 };

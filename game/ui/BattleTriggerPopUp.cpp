@@ -12,6 +12,7 @@
 #include "game/frame/Installer.h"
 #include "game/frame/UIController.h"
 #include "game/hero/PlayerController.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/presentation/VibrationController.h"
 
 void BattleTriggerPopUp::Construct(BattleZone* zone, PlayerController* player) {
@@ -53,6 +54,7 @@ void BattleTriggerPopUp::PrepareButtons() {
 void BattleTriggerPopUp::OnClose() {
     UIController::RequestShowAlone(::UIPanelType::Game);
     VibrationController::Vibrate(15);
+    SoundsStorage::SomeSoundPlay(SoundType::ButtonClick);
 }
 
 void BattleTriggerPopUp::OnAccept() {
@@ -68,6 +70,7 @@ void BattleTriggerPopUp::OnAccept() {
     UIController::RequestShowAlone(::UIPanelType::ChangeLocation);
     battleZone->SendHeroToLevel(playerController);
     VibrationController::Vibrate(15);
+    SoundsStorage::SomeSoundPlay(SoundType::ButtonClick);
 }
 
 void BattleTriggerPopUp::Show() {

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/frame/UIController.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/presentation/VibrationController.h"
 #include "game/ui/UpgradeViewPanel.h"
 
@@ -30,6 +31,7 @@ void HeroUpgradePanel::PrepareButtons() {
     buttonClose->onClick.AddListener([] {
         UIController::RequestShowAlone(UIPanelType::Game);
         VibrationController::Vibrate(15);
+        SoundsStorage::SomeSoundPlay(SoundType::ButtonClick);
     });
 }
 

@@ -12,6 +12,7 @@
 #include "game/frame/Installer.h"
 #include "game/frame/UIController.h"
 #include "game/hero/PlayerController.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/presentation/VibrationController.h"
 #include "game/ui/LevelResultContent.h"
 
@@ -46,6 +47,7 @@ void LevelResultPanel::PrepareButtons() {
 
 void LevelResultPanel::OnGet() {
     VibrationController::Vibrate(15);
+    SoundsStorage::SomeSoundPlay(SoundType::ButtonClick);
     if (!playerController)
         playerController = Installer::Get<PlayerController>();
     if (playerController)
@@ -62,6 +64,8 @@ void LevelResultPanel::SetLevelResult(LevelResult result) {
 }
 
 void LevelResultPanel::Show() {
+    SoundsStorage::SomeSoundPlay(levelResult == LevelResult::Lose ? SoundType::LevelLost
+                                                                  : SoundType::LevelWon);
     if (resultContent)
         resultContent->Load();
     if (container)

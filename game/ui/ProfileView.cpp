@@ -1,9 +1,14 @@
 #include "game/ui/ProfileView.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/frame/GameStorage.h"
@@ -37,6 +42,27 @@ void ProfileView::OnChangedXP(int32_t added) {
         return;
     }
     item->Show(added, [this] { UpdateInfo(); });
+    PlaceInFreeRow(*item);
+}
+
+void ProfileView::PlaceInFreeRow(TitleXPItem& item) {
+    if (!item.rectTransform)
+        return;
+    const float height = item.rectTransform->sizeDelta.y;
+    if (!(height > 0.f))
+        return;
+    // Rows are a badge's height apart, downwards from the container; every badge that is up
+    // keeps the row it was given, so the badge takes the first row none of them holds.
+    uint64_t taken = 0;
+    for (const TitleXPItem* other : titleXPItems) {
+        if (!other || other == &item || !other->IsBusy() || !other->rectTransform)
+            continue;
+        const long row = std::lround(-other->rectTransform->anchoredPosition.y / height);
+        if (row >= 0 && row < 64)
+            taken |= uint64_t{1} << row;
+    }
+    const int row = std::countr_one(taken);
+    item.rectTransform->anchoredPosition.y = -static_cast<float>(row) * height;
 }
 
 TitleXPItem* ProfileView::GetTitleXPItem() {

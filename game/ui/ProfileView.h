@@ -17,7 +17,8 @@ class PlayerStorage;
 class TitleXPItem;
 
 // The hero's profile on the info bar: level label, experience bar and counter, and a badge that
-// flies up for every experience gain. The bar and labels change once a gain's badge has ended.
+// flies up for every experience gain, each in a row of its own while others are up. The bar and
+// labels change once a gain's badge has ended.
 class ProfileView : public engine::Component {
 public:
     // Badges made when the profile is created; more are made on demand.
@@ -49,6 +50,9 @@ public:
 
 private:
     void WriteXPCounter();
+    // Moves a badge that has just come up into the first row that no other badge that is up
+    // holds, so that badges of quick gains sit one under another instead of over each other.
+    void PlaceInFreeRow(TitleXPItem& item);
 
     engine::Subscriptions subscriptions;
 };

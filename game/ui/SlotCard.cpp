@@ -30,6 +30,7 @@
 #include "game/ui/InventoryList.h"
 #include "game/ui/InventoryScreenAnimation.h"
 #include "game/ui/ObjectRenderer.h"
+#include "game/ui/RefusalFeedback.h"
 #include "game/ui/UiSpace.h"
 #include "game/ui/UpgradeMutantsPanel.h"
 
@@ -62,10 +63,16 @@ void SlotCard::InjectFrom(engine::inject::Container& container) {
 }
 
 void SlotCard::OnCreate() {
+    if (buttonInteractText)
+        buttonTextColor = buttonInteractText->color;
+    if (collectedText)
+        collectedColor = collectedText->color;
     if (!buttonInteract)
         return;
     buttonInteract->onClick.RemoveAllListeners();
     buttonInteract->onClick.AddListener([this] { OnInteract(); });
+    buttonInteract->onRefused.RemoveAllListeners();
+    buttonInteract->onRefused.AddListener([this] { OnRefused(); });
 }
 
 void SlotCard::OnEnable() {
@@ -137,6 +144,7 @@ void SlotCard::ShowSlotData() {
     const PlayerData* data = playerStorageSO ? playerStorageSO->ConcretePlayerData() : nullptr;
     const int32_t money = data ? data->Inventory.GetResourceCount(ResourceType::Money) : 0;
     SetInteractable(slot && !opened && money >= price);
+    MarkPrice(buttonInteractText, slot && !opened && money < price, buttonTextColor);
     if (opened)
         SetButtonText("Avialable");
     else if (price == 0)
@@ -171,6 +179,8 @@ void SlotCard::ShowMutantData() {
     const PlayerData* data = playerStorageSO ? playerStorageSO->ConcretePlayerData() : nullptr;
     const int32_t dna = data ? data->Inventory.GetResourceCount(ResourceType::DNA) : 0;
     SetInteractable(dna >= 1 && belowMax);
+    MarkPrice(buttonInteractText, false, buttonTextColor);
+    MarkPrice(collectedText, dna < 1 && belowMax, collectedColor);
 
     const UpgradeMutantTutorialTarget* step = UpgradeMutantsPanel::UpgradeStep(tutorialController);
     SetHand(step && step->TargetMutant == mutant.MutantType);
@@ -211,6 +221,28 @@ void SlotCard::OnInteract() {
             PayDNA();
     }
     OnChangeCard.Invoke();
+}
+
+engine::Text* SlotCard::RefusedPrice() const {
+    if (!currencySlot || !currencySlot->Mutant)
+        return nullptr;
+    const PlayerData* data = playerStorageSO ? playerStorageSO->ConcretePlayerData() : nullptr;
+    const MutantData& mutant = *currencySlot->Mutant;
+    if (mutant.MutantType != MutantType::None && mutant.Avialable) {
+        const int32_t dna = data ? data->Inventory.GetResourceCount(ResourceType::DNA) : 0;
+        return dna < 1 && mutant.Level < MaxLevel ? collectedText : nullptr;
+    }
+    const TrainingSlot* slot = currencySlot->TrainingSlot;
+    if (!slot || slot->IsOpened())
+        return nullptr;
+    const int32_t money = data ? data->Inventory.GetResourceCount(ResourceType::Money) : 0;
+    return money < slot->Price ? buttonInteractText : nullptr;
+}
+
+void SlotCard::OnRefused() {
+    // "Avialable" and "MAX" are not for sale and need no telling off.
+    if (engine::Text* price = RefusedPrice())
+        RefusalFeedback::Play(price);
 }
 
 void SlotCard::BuySlot() {
@@ -291,6 +323,11 @@ void SlotCard::SetHand(bool shown) {
 void SlotCard::SetInteractable(bool value) {
     if (buttonInteract)
         buttonInteract->interactable = value;
+}
+
+void SlotCard::MarkPrice(engine::Text* label, bool tooDear, engine::Color normal) {
+    if (label)
+        label->color = tooDear ? RefusalFeedback::WarningColor(playerStorageSO, normal) : normal;
 }
 
 void SlotCard::SetButtonText(const std::string& text) {

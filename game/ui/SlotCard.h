@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/math/Vec.h"
 #include "engine/tween/Tween.h"
 #include "game/ui/SlotPreset.h"
 
@@ -26,7 +27,9 @@ class UpgradeMutantsPanel;
 
 // The one card of the mutant panel. A closed training slot is sold on it for money; an opened
 // slot with a recruited mutant shows the mutant's kind, level stars, preview body and DNA bar,
-// and its button pays DNA towards the next level, in as many instalments as it takes.
+// and its button pays DNA towards the next level, in as many instalments as it takes. A price
+// that cannot be paid (the slot's money, or no DNA at all for the mutant) is written in the
+// warning colour, and a press on the switched-off button then shakes it and sounds a refusal.
 class SlotCard : public engine::Component {
 public:
     // The last level; a mutant there shows "MAX".
@@ -90,6 +93,8 @@ public:
     void SetLevel(int level);
     // The action button's press: buys the slot or pays DNA to the mutant.
     void OnInteract();
+    // A press on the switched-off action button: the refusal when the price cannot be paid.
+    void OnRefused();
 
 protected:
     void OnCreate() override;
@@ -104,4 +109,13 @@ private:
     void SetHand(bool shown);
     void SetInteractable(bool value);
     void SetButtonText(const std::string& text);
+    // Writes `label` in the warning colour when `tooDear`, else in its own colour `normal`.
+    void MarkPrice(engine::Text* label, bool tooDear, engine::Color normal);
+
+    // The price shown on the page, when it cannot be paid: the slot's price on the button or
+    // the mutant's "collected/price"; null when the page can be paid or sells nothing.
+    engine::Text* RefusedPrice() const;
+    // The labels' own colours from content.
+    engine::Color buttonTextColor{1.f, 1.f, 1.f, 1.f};
+    engine::Color collectedColor{1.f, 1.f, 1.f, 1.f};
 };

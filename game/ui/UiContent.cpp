@@ -14,10 +14,33 @@
 #include "game/ui/InventoryItemView.h"
 #include "game/ui/InventoryList.h"
 #include "game/ui/InventoryScreenAnimation.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/UpgradeItem.h"
 #include "game/ui/UpgradeViewPanel.h"
 
 void RegisterUiContent(ComponentRegistry& r) {
+    r.Register<SettingsPanel>("SettingsPanel")
+        .Field("UIPanelType", &SettingsPanel::uiPanelType)
+        .Field("playerStorageSO", &SettingsPanel::playerStorageSO)
+        .Field("container", &SettingsPanel::container)
+        .Field("canvasGroup", &SettingsPanel::canvasGroup)
+        .Field("buttonOpen", &SettingsPanel::buttonOpen)
+        .Field("buttonClose", &SettingsPanel::buttonClose)
+        .Field("buttonMusic", &SettingsPanel::buttonMusic)
+        .Field("buttonSound", &SettingsPanel::buttonSound)
+        .Field("buttonVibration", &SettingsPanel::buttonVibration)
+        .Field("buttonFullscreen", &SettingsPanel::buttonFullscreen)
+        .Field("buttonVolumeDown", &SettingsPanel::buttonVolumeDown)
+        .Field("buttonVolumeUp", &SettingsPanel::buttonVolumeUp)
+        .Field("buttonQuit", &SettingsPanel::buttonQuit)
+        .Field("musicText", &SettingsPanel::musicText)
+        .Field("soundText", &SettingsPanel::soundText)
+        .Field("vibrationText", &SettingsPanel::vibrationText)
+        .Field("fullscreenText", &SettingsPanel::fullscreenText)
+        .Field("volumeText", &SettingsPanel::volumeText)
+        .Field("onString", &SettingsPanel::onString)
+        .Field("offString", &SettingsPanel::offString)
+        .Field("PauseDelay", &SettingsPanel::PauseDelay);
     r.Register<HeroUpgradePanel>("HeroUpgradePanel")
         .Field("UIPanelType", &HeroUpgradePanel::uiPanelType)
         .Field("container", &HeroUpgradePanel::container)

@@ -11,9 +11,13 @@
 #include "game/frame/PropertySet.h"
 #include "game/presentation/VibrationController.h"
 #include "game/progress/PlayerStorage.h"
+#include "game/progress/SaturatingMath.h"
+#include "game/ui/RefusalFeedback.h"
 #include "game/ui/UpgradeViewPanel.h"
 
 void UpgradeItem::OnCreate() {
+    if (priceText)
+        priceColor = priceText->color;
     if (!buttonBuy)
         return;
     buttonBuy->onClick.RemoveAllListeners();
@@ -22,6 +26,24 @@ void UpgradeItem::OnCreate() {
         UpdateInfo();
         VibrationController::Vibrate(15);
     });
+    buttonBuy->onRefused.RemoveAllListeners();
+    buttonBuy->onRefused.AddListener([this] { OnRefused(); });
+}
+
+bool UpgradeItem::CannotPay() const {
+    const PropertySet* set = currencyPropertySet;
+    PlayerData* data = playerStorageSO ? playerStorageSO->ConcretePlayerData() : nullptr;
+    if (!set || !data)
+        return false;
+    const int32_t level = Level();
+    return set->GetValueByLevel(level) < set->GetMaxValue() &&
+           data->Inventory.GetResourceCount(set->NeedResourceType) < set->GetPrice(level);
+}
+
+void UpgradeItem::OnRefused() {
+    // The top level says "max" and needs no telling off.
+    if (CannotPay())
+        RefusalFeedback::Play(priceText);
 }
 
 bool UpgradeItem::IsBusy() const {
@@ -62,7 +84,7 @@ void UpgradeItem::UpdateInfo() {
     const int32_t level = Level();
     const int32_t price = set->GetPrice(level);
     const float value = set->GetValueByLevel(level);
-    const float next = set->GetValueByLevel(level + 1);
+    const float next = set->GetValueByLevel(SaturatingAdd(level, 1));
     const float max = set->GetMaxValue();
     const float min = set->GetMinValue();
 
@@ -87,6 +109,11 @@ void UpgradeItem::UpdateInfo() {
     const bool canBuy = data && value < max && held >= price;
     if (buttonBuy)
         buttonBuy->interactable = canBuy;
+    if (priceText) {
+        const bool tooDear = value < max && held < price;
+        priceText->color =
+            tooDear ? RefusalFeedback::WarningColor(playerStorageSO, priceColor) : priceColor;
+    }
     if (valueText) {
         valueText->gameObject().SetActive(canBuy);
         valueText->text = "+" + std::to_string(static_cast<int32_t>((b - a) * 100.f)) + "%";
@@ -102,7 +129,7 @@ void UpgradeItem::OnClick() {
     // A price below 0 is free as well: dropping a negative amount would add to the inventory.
     const int32_t price = std::max(0, set->GetPrice(level));
     data->Inventory.DropResource(set->NeedResourceType, price);
-    data->PlayerPropertiesValues.UpgradeProperty(set->PlayerPropertyType, level + 1);
+    data->PlayerPropertiesValues.UpgradeProperty(set->PlayerPropertyType, SaturatingAdd(level, 1));
     if (upgradeView)
         upgradeView->Load();
 }

@@ -8,6 +8,7 @@
 #include "game/combat/TrainingSlot.h"
 #include "game/combat/TrainingZone.h"
 #include "game/frame/UIController.h"
+#include "game/presentation/SoundsStorage.h"
 #include "game/presentation/VibrationController.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/tutorial/BuyNewSlotTutorialTarget.h"
@@ -70,6 +71,7 @@ void UpgradeMutantsPanel::PrepareButtons() {
         buttonClose->onClick.RemoveAllListeners();
         buttonClose->onClick.AddListener([] {
             VibrationController::Vibrate(15);
+            SoundsStorage::SomeSoundPlay(SoundType::ButtonClick);
             UIController::RequestShowAlone(UIPanelType::Game);
         });
     }
@@ -77,6 +79,7 @@ void UpgradeMutantsPanel::PrepareButtons() {
         buttonNextSlot->onClick.RemoveAllListeners();
         buttonNextSlot->onClick.AddListener([this] {
             VibrationController::Vibrate(15);
+            SoundsStorage::SomeSoundPlay(SoundType::ButtonClick);
             ShowNextSlot();
         });
     }
@@ -84,6 +87,7 @@ void UpgradeMutantsPanel::PrepareButtons() {
         buttonPreviousSlot->onClick.RemoveAllListeners();
         buttonPreviousSlot->onClick.AddListener([this] {
             VibrationController::Vibrate(15);
+            SoundsStorage::SomeSoundPlay(SoundType::ButtonClick);
             ShowPreviousSlot();
         });
     }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/desktop/AudioMixer.h"
@@ -12,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
+#include "game/presentation/SoundsStorage.h"
 
 namespace {
 
@@ -25,40 +30,62 @@ double Rms(const std::vector<float>& v, size_t from = 0, size_t to = SIZE_MAX) {
     return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
 }
 
-// The content's clip names, each a sound of its own length that starts and ends at silence.
-TEST(ClipSynthTest, EveryContentClipIsAudibleBoundedAndOfItsLength) {
-    struct Case {
-        const char* name;
-        float seconds;
-        ClipSynth::Voice voice;
-    };
-    const Case cases[] = {
-        {"main_melody", 8.f, ClipSynth::Voice::Melody},
-        {"button_click", 0.12f, ClipSynth::Voice::Click},
-        {"collect_2", 0.22f, ClipSynth::Voice::Collect},
-        {"spend_1", 0.2f, ClipSynth::Voice::Spend},
-        {"upgrade", 0.6f, ClipSynth::Voice::Upgrade},
-        {"building_drop", 0.4f, ClipSynth::Voice::Building},
-        {"mining_loop", 1.5f, ClipSynth::Voice::Mining},
-        {"whatever", 0.3f, ClipSynth::Voice::Blip},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ClipSynth::VoiceOf(c.name), c.voice);
-        std::vector<float> s = ClipSynth::Make(c.name, c.seconds, kRate);
-        ASSERT_EQ(s.size(), size_t(std::lround(c.seconds * kRate)));
-        EXPECT_GT(Rms(s), 0.01) << "silent";
-        for (float v : s)
-            ASSERT_LE(std::abs(v), 1.f);
-        EXPECT_EQ(s.front(), 0.f);
-        EXPECT_LT(std::abs(s.back()), 0.01f);
-        EXPECT_EQ(s, ClipSynth::Make(c.name, c.seconds, kRate)) << "not repeatable";
+// Every clip of the content's sound library has a voice of its own, is audible, bounded and of
+// its length, and is the same each time; effects start and end at silence, the music's end runs
+// on into its start.
+TEST(ClipSynthTest, EveryContentClipHasItsOwnVoiceAndIsAudibleBoundedAndOfItsLength) {
+    SoundsStorage library;
+    SoundsStorage::LoadFile(std::filesystem::path(HELIX_CONTENT_DIR) / "sounds.json", library);
+    std::map<ClipSynth::Voice, std::string> owner;  // voice -> kind that uses it
+    for (const SomeSound& sound : library.someSounds) {
+        for (const auto& clip : sound.audioClip) {
+            SCOPED_TRACE(clip->name());
+            const ClipSynth::Voice voice = ClipSynth::VoiceOf(clip->name());
+            EXPECT_NE(voice, ClipSynth::Voice::Blip) << "no voice of its own";
+            auto [it, fresh] = owner.emplace(voice, ToString(sound.soundType));
+            EXPECT_TRUE(fresh || it->second == ToString(sound.soundType))
+                << "shares its voice with " << it->second;
+            const float seconds = std::min(clip->length(), 12.f);
+            std::vector<float> s = ClipSynth::Make(clip->name(), seconds, kRate);
+            ASSERT_EQ(s.size(), size_t(std::lround(seconds * kRate)));
+            EXPECT_GT(Rms(s), 0.01) << "silent";
+            for (float v : s)
+                ASSERT_LE(std::abs(v), 1.f);
+            if (ClipSynth::Loops(voice)) {
+                // The step from the last sample to the first is no jump.
+                EXPECT_LT(std::abs(s.back() - s.front()), 0.1f);
+            } else {
+                EXPECT_EQ(s.front(), 0.f);
+                EXPECT_LT(std::abs(s.back()), 0.01f);
+            }
+            EXPECT_EQ(s, ClipSynth::Make(clip->name(), seconds, kRate)) << "not repeatable";
+        }
     }
-    // Two clips of one kind are told apart.
-    EXPECT_NE(ClipSynth::Make("collect_1", 0.25f, kRate),
-              ClipSynth::Make("collect_3", 0.25f, kRate));
     EXPECT_TRUE(ClipSynth::Make("click", 0.f, kRate).empty());
     EXPECT_TRUE(ClipSynth::Make("click", 1.f, 0).empty());
+    EXPECT_EQ(ClipSynth::VoiceOf("whatever"), ClipSynth::Voice::Blip);
+}
+
+// The music changes through its loop: no section is a copy of the one before, and the level
+// stays even (no silent stretch, no burst).
+TEST(ClipSynthTest, TheMusicVariesThroughItsLoopAtAnEvenLevel) {
+    for (const char* name : {"hub_melody", "battle_melody"}) {
+        SCOPED_TRACE(name);
+        std::vector<float> s = ClipSynth::Make(name, 48.f, kRate);
+        const size_t section = 12 * kRate;
+        std::vector<double> levels;
+        for (size_t from = 0; from + kRate <= s.size(); from += kRate)
+            levels.push_back(Rms(s, from, from + kRate));
+        const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+        EXPECT_GT(*low, 0.02) << "a near-silent second";
+        EXPECT_LT(*high / *low, 4.0) << "the level jumps";
+        for (size_t a = 0; a + 2 * section <= s.size(); a += section) {
+            double diff = 0;
+            for (size_t i = 0; i < section; ++i)
+                diff += std::abs(s[a + i] - s[a + section + i]);
+            EXPECT_GT(diff / double(section), 0.01) << "section " << a / section << " repeats";
+        }
+    }
 }
 
 // The mixer follows the sources' transport and settings as the game drives them.
@@ -160,6 +187,71 @@ TEST_F(AudioMixerTest, ADestroyedSourceLeavesNoVoice) {
     EXPECT_EQ(mixer->VoiceCount(), 1);
     mixer->Sync();
     EXPECT_GT(Rms(Render(0.1f)), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Past the voice limit a new play takes the place of the quietest voice, and however many loud
+// voices sound at once the output stays under the limiter's ceiling; one voice alone passes
+// unchanged.
+TEST_F(AudioMixerTest, TooManyVoicesStealTheQuietestAndTheLimiterKeepsTheMixUnderItsCeiling) {
+    source->loop = true;
+    source->volume = 0.05f;  // the quietest, and not the oldest
+    source->Play();
+    const double alone = Rms(Render(0.2f));
+    source->Stop();
+    std::vector<engine::AudioSource*> loud;
+    for (int i = 1; i < AudioMixer::kMaxVoices; ++i) {
+        engine::AudioSource* s = MakeSource("loud", "room_drop", 1.f);
+        s->loop = true;
+        loud.push_back(s);
+    }
+    scene->Step(1.f / 60.f);
+    for (engine::AudioSource* s : loud)
+        s->Play();
+    source->Play();
+    ASSERT_EQ(mixer->VoiceCount(), AudioMixer::kMaxVoices);
+    std::vector<float> crowd = Render(1.f);
+    float peak = 0.f;
+    for (float v : crowd)
+        peak = std::max(peak, std::abs(v));
+    EXPECT_LE(peak, AudioMixer::kCeiling + 1e-6f);
+    EXPECT_GT(peak, 0.5f * AudioMixer::kCeiling) << "limited, not silenced";
+
+    engine::AudioSource* late = MakeSource("late", "token_tick_1", 0.2f);
+    scene->Step(1.f / 60.f);
+    late->Play();
+    EXPECT_EQ(mixer->VoiceCount(), AudioMixer::kMaxVoices);
+    // The quiet source lost its voice: stopping every loud one leaves only the late tick.
+    for (engine::AudioSource* s : loud)
+        s->Stop();
+    EXPECT_EQ(mixer->VoiceCount(), 1);
+    late->Stop();
+    EXPECT_EQ(mixer->VoiceCount(), 0);
+
+    // After the crowd the limiter lets a single voice through at its own level again.
+    source->Play();
+    Render(1.f);
+    EXPECT_NEAR(Rms(Render(0.2f)), alone, alone * 0.05);
+}
+
+}  // namespace
+
+namespace {
+
+// The player's master volume scales the whole mix; a change is reached within one buffer.
+TEST_F(AudioMixerTest, TheMasterVolumeScalesTheWholeMix) {
+    source->loop = true;
+    source->Play();
+    const double full = Rms(Render(0.2f));
+    mixer->SetMasterVolume(0.5f);
+    Render(0.05f);
+    EXPECT_NEAR(Rms(Render(0.2f)), full * 0.5, full * 0.03);
+    mixer->SetMasterVolume(0.f);
+    Render(0.05f);
+    EXPECT_EQ(Rms(Render(0.1f)), 0.0);
 }
 
 }  // namespace

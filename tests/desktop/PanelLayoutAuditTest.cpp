@@ -168,6 +168,10 @@ TEST_F(PanelLayoutAuditTest, TheResultPanelFitsEveryWindow) {
     AuditPanel(UIPanelType::LevelResult);
 }
 
+TEST_F(PanelLayoutAuditTest, TheSettingsPanelFitsEveryWindow) {
+    AuditPanel(UIPanelType::Settings);
+}
+
 TEST_F(PanelLayoutAuditTest, TheLocationChangeFadeFitsEveryWindow) {
     AuditPanel(UIPanelType::ChangeLocation);
 }

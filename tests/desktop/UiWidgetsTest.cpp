@@ -82,6 +82,8 @@ TEST_F(UiWidgetsTest, BoxesAreWindowPixelsFromTheTopLeftAndTextsTheirGlyphs) {
     EXPECT_NEAR(title->Size().x, 40.f, 0.01f) << "four glyphs, not the 400-pixel box";
     EXPECT_NEAR(title->Size().y, 40.f, 0.01f) << "the size in pixels, 60 units";
     EXPECT_NEAR((title->min.x + title->max.x) * 0.5f, 640.f, 0.01f);
+    EXPECT_EQ(title->top, panel) << "a widget knows the canvas child it lies under";
+    EXPECT_EQ(button->top, panel);
 
     const auto line = nlohmann::json::parse("{" + widgets.TraceFields("Store") + "}");
     EXPECT_EQ(line["panel"], "Store");

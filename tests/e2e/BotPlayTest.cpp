@@ -165,8 +165,9 @@ TEST(BotPlayTest, AReportThatCannotBeWrittenIsRefusedBeforePlay) {
     auto r = RunHelixlab("--headless --bot --seconds 5 --data-dir '" + (dir / "data").string() +
                              "' --report '" + (dir / "missing" / "report.json").string() + "'",
                          dir.Path());
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("cannot write the report"), std::string::npos) << r.err;
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("does not exist"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "settings.json"));
 }
 
 }  // namespace

@@ -12,9 +12,9 @@ namespace {
 
 struct BadRun {
     const char* name;
-    std::string args;           // after --headless --data-dir DATA
-    std::string inputFile;      // written to input.jsonl when not empty
-    std::string messagePart;    // must appear in stderr
+    std::string args;         // after --headless --data-dir DATA
+    std::string inputFile;    // written to input.jsonl when not empty
+    std::string messagePart;  // must appear in stderr
 };
 
 class CommandLineTest : public ::testing::Test {
@@ -36,15 +36,25 @@ TEST_F(CommandLineTest, BadArgumentsAndInputsExitWithTwoAndWriteNothing) {
          "input.jsonl:1:"},
         {"input missing file", "--input " + (dir / "nope.jsonl").string(), "", "nope.jsonl"},
         {"bad content dir", "--content " + (dir / "no-content").string(), "", "no-content"},
+        {"seconds beyond a year", "--seconds 1e30", "", "(a year)"},
+        {"seconds just past a year", "--seconds 31536001", "", "(a year)"},
+        {"screenshot beyond a year", "--screenshot 1e30 shot.png", "", "--screenshot"},
+        {"input is a folder", "--input " + dir.Path().string(), "", "is a folder"},
+        {"dump into a folder", "--dump-state " + dir.Path().string(), "", "is a folder"},
+        {"trace into a folder", "--trace " + dir.Path().string(), "", "is a folder"},
+        {"dump into a missing folder", "--dump-state " + (dir / "gone" / "d.json").string(), "",
+         "does not exist"},
+        {"data dir is a file", "--data-dir " + (dir / "a-file").string(), "", "is not a folder"},
     };
+    testutil::WriteFile(dir / "a-file", "not a folder");
     for (const BadRun& c : cases) {
         std::string args = c.args;
         if (!c.inputFile.empty()) {
             testutil::WriteFile(dir / "input.jsonl", c.inputFile);
             args.replace(args.find("INPUT"), 5, (dir / "input.jsonl").string());
         }
-        auto r = RunHelixlab("--headless --seconds 1 --data-dir '" + Data() + "' " + args,
-                             dir.Path());
+        auto r =
+            RunHelixlab("--headless --seconds 1 --data-dir '" + Data() + "' " + args, dir.Path());
         EXPECT_EQ(r.exitCode, 2) << c.name << ": " << r.err;
         EXPECT_NE(r.err.find(c.messagePart), std::string::npos) << c.name << ": " << r.err;
         EXPECT_FALSE(std::filesystem::exists(Data())) << c.name << " wrote the data dir";

@@ -86,8 +86,8 @@ struct DamagedCase {
 TEST(SettingsStoreTest, DamagedFileIsMovedAsideWithOneErrorAndReadablePartKept) {
     const std::string good = R"({"a":"1","b":"2"})";
     const DamagedCase cases[] = {
-        {"invalid JSON", R"({"a":"1",,})", "not valid JSON", {}},
-        {"truncated", good.substr(0, good.size() - 4), "not valid JSON", {}},
+        {"invalid JSON", R"({"a":"1",,})", "not valid JSON", {{"a", "1"}}},
+        {"truncated", good.substr(0, good.size() - 4), "not valid JSON", {{"a", "1"}}},
         {"empty", "", "empty", {}},
         {"white space only", " \n\t", "empty", {}},
         {"array", R"(["a","b"])", "top level is array", {}},
@@ -278,12 +278,23 @@ TEST(SettingsStoreTest, KilledSavesLeaveTheOldOrTheNewFile) {
         ::waitpid(child, &status, 0);
 
         // A temporary file left behind means the kill cut a save short.
-        cutShort += FilesIn(dir.Path()).size() > (fs::exists(dir / "settings.json") ? 1u : 0u);
+        cutShort += TemporaryPresent(dir.Path());
 
         SettingsStore check(dir.Path());
         LogCapture log;
         ASSERT_TRUE(check.Load()) << "round " << round << ": " << log.Messages(LogLevel::Error)[0];
-        EXPECT_EQ(FilesIn(dir.Path()).size(), check.Has("index") ? 1u : 0u) << "round " << round;
+        // Beside the file, at most its backup: the save before it, whole.
+        std::vector<std::string> files = FilesIn(dir.Path());
+        std::erase(files, "settings.json.bak");
+        EXPECT_EQ(files.size(), check.Has("index") ? 1u : 0u) << "round " << round;
+        if (fs::exists(dir / "settings.json.bak")) {
+            nlohmann::json previous =
+                nlohmann::json::parse(ReadFile(dir / "settings.json.bak"), nullptr, false);
+            ASSERT_TRUE(previous.is_object()) << "torn backup in round " << round;
+            const int before = std::stoi(previous["index"].get<std::string>());
+            EXPECT_LE(before, std::stoi(check.Get("index"))) << "round " << round;
+            EXPECT_EQ(previous["payload"], Payload(before)) << "round " << round;
+        }
         if (!check.Has("index")) {
             ASSERT_EQ(lastIndex, -1) << "a saved file disappeared in round " << round;
             continue;

@@ -73,11 +73,17 @@ TEST_F(UiModelTest, ButtonClickRunsListenersOnlyWhenItCanBePressed) {
     EXPECT_EQ(button->onClick.ListenerCount(), 1);
 
     presses = 0;
+    int refusals = 0;
+    button->onRefused.AddListener([&] { ++refusals; });
     button->interactable = false;
     EXPECT_FALSE(button->Click());
-    button->interactable = true;
-    group->interactable = false;  // a locked panel locks its buttons
+    EXPECT_EQ(refusals, 1) << "a button switched off itself says no";
+    group->interactable = false;
     EXPECT_FALSE(button->Click());
+    EXPECT_EQ(refusals, 1) << "a locked panel stays silent";
+    button->interactable = true;
+    EXPECT_FALSE(button->Click());  // a locked panel locks its buttons
+    EXPECT_EQ(refusals, 1);
     auto* own = go->AddComponent<CanvasGroup>();
     own->ignoreParentGroups = true;
     EXPECT_TRUE(button->Click());
@@ -85,9 +91,14 @@ TEST_F(UiModelTest, ButtonClickRunsListenersOnlyWhenItCanBePressed) {
     group->interactable = true;
     go->SetActive(false);
     EXPECT_FALSE(button->Click());
+    button->interactable = false;
+    EXPECT_FALSE(button->Click());
+    EXPECT_EQ(refusals, 1) << "a hidden button hears nothing";
+    button->interactable = true;
     go->SetActive(true);
     EXPECT_TRUE(button->Click());
     EXPECT_EQ(presses, 20);
+    EXPECT_EQ(refusals, 1);
 }
 
 TEST_F(UiModelTest, ListenerThatClearsTheButtonDuringAClick) {

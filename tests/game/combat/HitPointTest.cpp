@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include "tests/game/resources/ResourcesFixture.h"
 
@@ -14,6 +18,41 @@ using HitPoints::HitPointObject;
 class HitPointTest : public ResourcesTest {
 protected:
     static constexpr engine::Color kRed{1.f, 0.f, 0.f, 1.f};
+
+    struct ScreenBox {
+        engine::Vec2 min, max;
+    };
+    static bool Overlap(const ScreenBox& a, const ScreenBox& b) {
+        constexpr float kTouch = 0.5f;  // pixels
+        return a.min.x + kTouch < b.max.x && b.min.x + kTouch < a.max.x &&
+               a.min.y + kTouch < b.max.y && b.min.y + kTouch < a.max.y;
+    }
+    // Where a label's text is drawn on the screen: one line of its font, centred on the text's
+    // place, as wide as DejaVu Sans sets its glyphs.
+    ScreenBox TextOnScreen(const HitPointObject& label) const {
+        const engine::Transform& t = label.TextMesh()->transform();
+        const Vec3 centre = camera->WorldToScreenPoint(t.position());
+        const Vec3 unit = camera->WorldToScreenPoint(t.position() + t.right() * t.lossyScale().x);
+        const float pixels = glm::length(engine::Vec2(unit - centre)) * label.TextMesh()->fontSize;
+        float ems = 0.f;
+        for (char c : label.TextMesh()->text)
+            ems += c == '+' ? 0.84f : c == '-' ? 0.36f : c == ' ' ? 0.32f : 0.64f;
+        const engine::Vec2 half(ems * pixels * 0.5f, pixels * 0.5f);
+        return {engine::Vec2(centre) - half, engine::Vec2(centre) + half};
+    }
+    // The icon's square, projected.
+    ScreenBox IconOnScreen(const HitPointObject& label) const {
+        const engine::Transform& t = label.iconHit->transform();
+        ScreenBox box{engine::Vec2(1e9f), engine::Vec2(-1e9f)};
+        for (float x : {-50.f, 50.f}) {
+            for (float y : {-50.f, 50.f}) {
+                const engine::Vec2 p(camera->WorldToScreenPoint(t.TransformPoint(Vec3(x, y, 0.f))));
+                box.min = glm::min(box.min, p);
+                box.max = glm::max(box.max, p);
+            }
+        }
+        return box;
+    }
 };
 
 TEST_F(HitPointTest, NumbersShowTheirSignAndZeroShowsNothing) {
@@ -154,11 +193,13 @@ TEST_F(HitPointTest, ContentRisesLikeATweenOfTheShowDuration) {
 }
 
 // The controller steps the showing labels through sets of one bit per label: a pool grown past
-// one word of 64 labels must rise and hide the labels beyond it like the first ones.
+// one word of 64 labels must rise and hide the labels beyond it like the first ones. The labels
+// stand apart, so that none is lifted over another.
 TEST_F(HitPointTest, LabelsOfAGrownPoolRiseAndHide) {
     const auto& labels = hitPoints->HitPointObjects();
     for (int i = 0; i < 130; ++i)
-        HitPointController::PlayHitPointAction.Invoke(Vec3(0.f), i + 1, kRed, "", 1.f);
+        HitPointController::PlayHitPointAction.Invoke(Vec3(10.f * static_cast<float>(i), 0.f, 0.f),
+                                                      i + 1, kRed, "", 1.f);
     ASSERT_EQ(labels.size(), 130u);
     Step();
     Step();
@@ -174,6 +215,64 @@ TEST_F(HitPointTest, LabelsOfAGrownPoolRiseAndHide) {
         EXPECT_FALSE(labels[i]->gameObject().activeSelf()) << i;
         EXPECT_EQ(labels[i]->ContentContainer->localPosition.y, HitPointObject::RiseHeight) << i;
     }
+}
+
+// Quick hits on one target, seen from above at 45 degrees as in the hub: each number keeps its
+// own text and time, and starts above those still rising, so that no two texts and no text and
+// icon cover each other while they show; every icon sits left of its text.
+TEST_F(HitPointTest, QuickNumbersOverOneTargetNeverCoverEachOther) {
+    const Vec3 target(0.f, 0.f, 0.f);
+    camera->transform().SetPosition(target + Vec3(0.f, 9.f, -9.f));
+    camera->transform().LookAt(target + Vec3(0.f, 1.f, 0.f));
+    camera->pixelWidth = 1280.f;
+    camera->pixelHeight = 720.f;
+    // Places a hit lands, in the sphere of 1.5 over the body a person's hits fly from.
+    const std::vector<Vec3> scatter = {
+        {0.2f, 0.1f, -0.3f}, {-0.9f, 0.6f, 0.4f}, {0.f, 0.f, 0.f},       {1.1f, -0.5f, 0.2f},
+        {-0.3f, 1.2f, 0.1f}, {0.5f, 0.3f, 1.f},   {-1.2f, -0.2f, -0.6f}, {0.1f, -0.9f, 0.5f}};
+    struct Shown {
+        HitPointObject* label;
+        Vec3 at;
+    };
+    std::vector<Shown> shown;
+    int hits = 0, maxUp = 0;
+    for (int frame = 0; frame < 60 * 5; ++frame) {
+        if (frame % 9 == 0 && frame < 60 * 2) {
+            const Vec3 at = target + Vec3(0.f, 1.f, 0.f) + scatter[hits % scatter.size()];
+            const int count = hits % 3 == 0 ? -150 : -(hits + 1);
+            HitPointController::PlayHitPointAction.Invoke(at, count, kRed,
+                                                          hits % 4 == 3 ? "" : "heart", 1.f);
+            shown.push_back({LastShownLabel(), at});
+            ++hits;
+        }
+        Step();
+        std::vector<HitPointObject*> up;
+        for (auto* label : hitPoints->HitPointObjects()) {
+            if (label->IsBusy())
+                up.push_back(label);
+        }
+        maxUp = std::max(maxUp, static_cast<int>(up.size()));
+        std::vector<ScreenBox> boxes;
+        for (HitPointObject* label : up) {
+            const ScreenBox text = TextOnScreen(*label);
+            boxes.push_back(text);
+            if (label->iconHit->enabled()) {
+                const ScreenBox icon = IconOnScreen(*label);
+                EXPECT_LE(icon.max.x, text.min.x + 0.5f) << "icon right of its text";
+                boxes.push_back(icon);
+            }
+        }
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                ASSERT_FALSE(Overlap(boxes[i], boxes[j])) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(hits, 14);
+    EXPECT_GE(maxUp, 14) << "all of them showed at once";
+    EXPECT_EQ(ShowingLabels(), 0);
+    // Each number was placed where it was asked for; only its content was lifted.
+    for (const Shown& s : shown)
+        EXPECT_NEAR(glm::length(s.label->transform().position() - s.at), 0.f, 1e-4f);
 }
 
 TEST_F(HitPointTest, DisabledControllerShowsNothing) {

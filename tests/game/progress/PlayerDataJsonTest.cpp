@@ -486,7 +486,7 @@ TEST_F(PlayerDataJsonTest, WhiteSpaceBetweenTokensIsAccepted) {
     }
 }
 
-TEST_F(PlayerDataJsonTest, ExtraMembersOfAnyKindArePassedOver) {
+TEST_F(PlayerDataJsonTest, ExtraMembersOfAnyKindAreWrittenBackWhereTheyWereRead) {
     const std::string extras =
         R"("s":"quote \" backslash \\ slash \/ \b\f\n\r\t \u00e9 \ud83d\ude00 )"
         "\xC3\xA9 \xF0\x9F\x98\x80"
@@ -511,7 +511,17 @@ TEST_F(PlayerDataJsonTest, ExtraMembersOfAnyKindArePassedOver) {
     ASSERT_TRUE(parsed.Clean()) << parsed.problems.front();
     EXPECT_EQ(parsed.data->HeroData.XP, 17);
     EXPECT_EQ(parsed.data->Inventory.GetResourceTotalCount(ResourceType::Money), 25);
-    EXPECT_EQ(PlayerDataJson::ToJson(*parsed.data).find("\"s\""), std::string::npos);
+    // Written back byte for byte, after the known members of the object each was read in (a
+    // newer build's data survives an older one's save).
+    std::string expected = NewRecordDocument;
+    expected.replace(expected.find(xp), xp.size(), R"("<XP>k__BackingField":17,)" + extras);
+    expected.replace(expected.find(total), total.size(), total + "," + extras);
+    expected.insert(expected.size() - 1, "," + extras);
+    const std::string written = PlayerDataJson::ToJson(*parsed.data);
+    EXPECT_EQ(written, expected);
+    PlayerDataParseResult again = PlayerDataJson::Parse(written);
+    ASSERT_TRUE(again.Clean());
+    EXPECT_EQ(PlayerDataJson::ToJson(*again.data), written);
 }
 
 TEST_F(PlayerDataJsonTest, MalformedTextIsRefused) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
@@ -275,6 +276,66 @@ TEST_F(PlayerStorageTest, WithoutServicesNothingCrashes) {
     EXPECT_EQ(bare.ConcretePlayerData()->HeroData.XP, 500);
     EXPECT_FALSE(bare.SavePlayer());
     EXPECT_EQ(log.Count(LogLevel::Error), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerStorageTest, AFaultCostsOnlyItsMemberWhichTheBackupRestores) {
+    // Saved twice: at level 3, then at level 4 with 90 money more; the first is the backup.
+    storage.LoadPlayer();
+    EXPECT_TRUE(storage.damageNotice.empty());
+    Hero().Level = 3;
+    ASSERT_TRUE(storage.SavePlayer());
+    Hero().Level = 4;
+    storage.ConcretePlayerData()->Inventory.AddResource(ResourceType::Money, 90);
+    ASSERT_TRUE(storage.SavePlayer());
+
+    // The hero's level turns into something no reader takes; the inventory is sound.
+    std::string text = Stored(Key);
+    const std::string level = R"("<Level>k__BackingField":4)";
+    text.replace(text.find(level), level.size(), R"("<Level>k__BackingField":"four")");
+    // Written over the file as a damaged disk would, not through a save (which would make the
+    // level-4 store the backup).
+    nlohmann::json file = nlohmann::json::parse(testutil::ReadFile(dir / "settings.json"));
+    file[Key] = text;
+    testutil::WriteFile(dir / "settings.json", file.dump(2));
+
+    engine::SettingsStore reopened(dir.Path());
+    reopened.Load();
+    PlayerStorage again;
+    again.settingsStore = &reopened;
+    again.gameStorageSO = &game;
+    LogCapture log;
+    again.LoadPlayer();
+    EXPECT_EQ(again.ConcretePlayerData()->HeroData.Level, 3);  // from the backup
+    EXPECT_EQ(again.ConcretePlayerData()->Inventory.GetResourceCount(ResourceType::Money), 115);
+    EXPECT_EQ(again.damageNotice,
+              "Your save was damaged; progress restored from settings.json.bak");
+    EXPECT_TRUE(log.Contains("took <HeroData>k__BackingField from the backup"));
+    EXPECT_EQ(reopened.Get(std::string(Key) + ".damaged-1"), text);
+}
+
+TEST_F(PlayerStorageTest, OutOfRangeValuesAreMendedAndTheOriginalKept) {
+    storage.LoadPlayer();
+    Hero().XP = -5;
+    ASSERT_TRUE(storage.SavePlayer());
+    const std::string original = Stored(Key);
+
+    engine::SettingsStore reopened(dir.Path());
+    reopened.Load();
+    PlayerStorage again;
+    again.settingsStore = &reopened;
+    again.gameStorageSO = &game;
+    again.mendOutOfRange = [](PlayerData& data) {
+        data.HeroData.XP = 0;
+        return 1;
+    };
+    again.LoadPlayer();
+    EXPECT_EQ(again.ConcretePlayerData()->HeroData.XP, 0);
+    EXPECT_EQ(Stored(std::string(Key) + ".damaged-1"), original);
+    EXPECT_TRUE(again.damageNotice.empty());
 }
 
 }  // namespace

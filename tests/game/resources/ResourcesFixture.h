@@ -130,10 +130,16 @@ protected:
             auto* label = go->AddComponent<HitPoints::HitPointObject>();
             GameObject* content = s.CreateGameObject("Content", &go->transform());
             label->ContentContainer = &content->transform();
-            label->textMesh =
-                s.CreateGameObject("Text", &content->transform())->AddComponent<engine::Text>();
-            label->iconHit =
-                s.CreateGameObject("Icon", &content->transform())->AddComponent<engine::Image>();
+            // Sized as the game's labels are: a 48-unit font and a 100-unit icon square, scaled
+            // to a world canvas of metres.
+            GameObject* text = s.CreateGameObject("Text", &content->transform());
+            text->transform().localScale = Vec3(0.01f);
+            label->textMesh = text->AddComponent<engine::Text>();
+            label->textMesh->fontSize = 48.f;
+            GameObject* icon = s.CreateGameObject("Icon", &content->transform());
+            icon->transform().localPosition = Vec3(-0.45f, 0.f, 0.f);
+            icon->transform().localScale = Vec3(0.004f);
+            label->iconHit = icon->AddComponent<engine::Image>();
             return go;
         });
     }

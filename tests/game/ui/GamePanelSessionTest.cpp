@@ -12,6 +12,7 @@
 #include "game/frame/UIController.h"
 #include "game/hero/PlayerController.h"
 #include "game/ui/GamePanelController.h"
+#include "game/ui/InventoryItemView.h"
 #include "game/ui/InfoBarController.h"
 #include "game/ui/LevelDivision.h"
 #include "game/ui/LevelProgressionPanel.h"
@@ -97,6 +98,25 @@ TEST_F(GamePanelSessionTest, MoveHintLeavesAtTheFirstTouchOfTheRealJoystick) {
     RunUntil(session->Time() + 0.6);
     stick->Release();
     EXPECT_FALSE(hint.activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The counters' texts are well-formed markup: a player reads "x25", never a tag.
+TEST_F(GamePanelSessionTest, TheCountersShowTheirAmountWithoutMarkup) {
+    int seen = 0;
+    for (InventoryItemView* view : session->World().FindObjectsOfType<InventoryItemView>(true)) {
+        ASSERT_NE(view->countText, nullptr);
+        const std::string shown = view->countText->PlainText();
+        EXPECT_EQ(shown.find('<'), std::string::npos) << shown;
+        if (shown.empty())
+            continue;  // nothing of it held yet
+        EXPECT_EQ(shown.rfind('x', 0), 0u) << shown;
+        ++seen;
+    }
+    EXPECT_GE(seen, 1) << "the starting money is shown";
 }
 
 }  // namespace

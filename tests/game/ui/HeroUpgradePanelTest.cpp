@@ -9,6 +9,7 @@
 #include "engine/core/Statics.h"
 #include "engine/math/Curve.h"
 #include "engine/platform/Vibrator.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -16,9 +17,11 @@
 #include "engine/ui/Text.h"
 #include "game/frame/GameStorage.h"
 #include "game/frame/UIController.h"
+#include "game/presentation/SoundManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/ui/HeroUpgradePanel.h"
+#include "game/ui/RefusalFeedback.h"
 #include "game/ui/UpgradeItem.h"
 #include "game/ui/UpgradeViewPanel.h"
 
@@ -45,11 +48,16 @@ PropertySet Set(PropertyType type, Curve value, Curve price, ResourceType need) 
 class HeroUpgradePanelTest : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.f / 60.f;
+    const engine::Vec2 kPriceAt{120.f, -8.f};
+    const engine::Color kPriceColor{1.f, 0.9f, 0.3f, 1.f};
 
     void SetUp() override {
         engine::Statics::ResetAll();
         engine::Vibrator::Install(vibrator);
         scene = std::make_unique<engine::Scene>("store");
+        playerStorage.gameStorageSO = &gameStorage;
+        sounds.Add(SoundManager::PlaySomeSoundOnce,
+                   [this](SoundType type) { soundsAsked.push_back(type); });
         engine::Scene::SetCurrent(scene.get());
 
         gameStorage.gameParameters.Balance.playerPropertySets = {
@@ -74,6 +82,9 @@ protected:
             item->imageIcon = Child<engine::Image>(*row, "Icon");
             item->titleText = Child<engine::Text>(*row, "Title");
             item->priceText = Child<engine::Text>(*row, "Price");
+            item->priceText->gameObject().AddComponent<engine::RectTransform>()->anchoredPosition =
+                kPriceAt;
+            item->priceText->color = kPriceColor;
             item->valueText = Child<engine::Text>(*row, "Gain");
             item->buttonBuy = Child<engine::Button>(*row, "Buy");
             item->buttonBuy->onClick.AddListener([this] { ++strayClicks; });
@@ -140,6 +151,8 @@ protected:
     HeroUpgradePanel* panel = nullptr;
     UpgradeViewPanel* view = nullptr;
     int strayClicks = 0;
+    engine::Subscriptions sounds;
+    std::vector<SoundType> soundsAsked;
 };
 
 TEST_F(HeroUpgradePanelTest, RowsShowPriceGainAndTheBuyRule) {
@@ -204,6 +217,46 @@ TEST_F(HeroUpgradePanelTest, BuyingTakesThePriceRaisesTheLevelAndVibrates) {
     ASSERT_TRUE(Row(PropertyType::Health)->buttonBuy->Click());
     EXPECT_EQ(Data().Inventory.GetResourceCount(ResourceType::DNA), 4);
     EXPECT_EQ(Data().PlayerPropertiesValues.GetPropertyLevel(PropertyType::Health), 2);
+}
+
+TEST_F(HeroUpgradePanelTest, APriceThatCannotBePaidIsRefusedWithAShakeAndASound) {
+    Data().Inventory.DropResource(ResourceType::Money, 15);  // 15 of the Force price 20
+    panel->Show();
+    UpgradeItem* force = Row(PropertyType::Force);
+    UpgradeItem* speed = Row(PropertyType::Speed);
+    const glm::vec4 w = gameStorage.GameParameters().ColorWarrning;
+    EXPECT_EQ(force->priceText->color, (engine::Color{w.x, w.y, w.z, w.w}));
+    EXPECT_EQ(speed->priceText->color, kPriceColor) << "\"max\" is not a debt";
+    auto* price = force->priceText->gameObject().GetComponent<engine::RectTransform>();
+
+    EXPECT_FALSE(force->buttonBuy->Click());
+    EXPECT_EQ(Data().Inventory.GetResourceCount(ResourceType::Money), 15) << "nothing bought";
+    EXPECT_EQ(Data().PlayerPropertiesValues.GetPropertyLevel(PropertyType::Force), 2);
+    EXPECT_EQ(soundsAsked, std::vector<SoundType>{SoundType::Refused});
+    EXPECT_EQ(vibrator->TotalMilliseconds(), 15);
+    Step(0.1f);
+    EXPECT_NE(price->anchoredPosition.x, kPriceAt.x) << "the price shakes";
+    EXPECT_FLOAT_EQ(price->anchoredPosition.y, kPriceAt.y) << "sideways only";
+    // Pressed again mid-shake: the new shake starts from the label's place, not from a swing.
+    EXPECT_FALSE(force->buttonBuy->Click());
+    EXPECT_EQ(soundsAsked.size(), 2u);
+    Step(RefusalFeedback::ShakeSeconds + 0.05f);
+    EXPECT_EQ(price->anchoredPosition, kPriceAt);
+    EXPECT_FALSE(engine::Tweens::IsTweening(price));
+
+    // At the top nothing is for sale: silent.
+    EXPECT_FALSE(speed->buttonBuy->Click());
+    EXPECT_EQ(soundsAsked.size(), 2u);
+    EXPECT_FALSE(engine::Tweens::IsTweening(
+        speed->priceText->gameObject().GetComponent<engine::RectTransform>()));
+
+    // Paid up, the price takes its own colour again and the press buys.
+    Data().Inventory.AddResource(ResourceType::Money, 5);
+    force->UpdateInfo();
+    EXPECT_EQ(force->priceText->color, kPriceColor);
+    ASSERT_TRUE(force->buttonBuy->Click());
+    EXPECT_EQ(Data().PlayerPropertiesValues.GetPropertyLevel(PropertyType::Force), 3);
+    EXPECT_EQ(soundsAsked.size(), 2u);
 }
 
 TEST_F(HeroUpgradePanelTest, NegativePricesAreFreeAndAddNothing) {

@@ -12,6 +12,7 @@
 #include "engine/math/Curve.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -25,9 +26,11 @@
 #include "game/combat/MaterialsStorage.h"
 #include "game/combat/TrainingSlot.h"
 #include "game/combat/TrainingZone.h"
+#include "game/frame/GameStorage.h"
 #include "game/frame/Installer.h"
 #include "game/frame/UIController.h"
 #include "game/hub/RoomPart.h"
+#include "game/presentation/SoundManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/progress/RoomPartData.h"
@@ -39,6 +42,7 @@
 #include "game/ui/InventoryList.h"
 #include "game/ui/InventoryScreenAnimation.h"
 #include "game/ui/ObjectRenderer.h"
+#include "game/ui/RefusalFeedback.h"
 #include "game/ui/SlotCard.h"
 #include "game/ui/UpgradeMutantsPanel.h"
 
@@ -62,6 +66,7 @@ protected:
         scene = std::make_unique<engine::Scene>("mutants");
         engine::Scene::SetCurrent(scene.get());
         playerStorage.SetConcretePlayerData(std::make_unique<PlayerData>());
+        playerStorage.gameStorageSO = &gameStorage;
         Data().Inventory.AddResource(ResourceType::Money, 100);
 
         scene->RegisterTemplate("Icon", [](engine::Scene& s, engine::Transform* parent) {
@@ -209,7 +214,8 @@ protected:
         card->containerMutant = &mutantFace->transform();
         card->containerAddSlot = &slotFace->transform();
         card->nameText = Child<engine::Text>(*mutantFace, "Name");
-        card->collectedText = Child<engine::Text>(*mutantFace, "Collected");
+        card->collectedText =
+            Rect(*mutantFace, "Collected", {0.f, -80.f})->AddComponent<engine::Text>();
         card->sliderProgress = Child<engine::Slider>(*mutantFace, "Progress");
         for (int i = 0; i < 3; ++i)
             card->activeStarImages.push_back(
@@ -218,7 +224,7 @@ protected:
         GameObject* action = Rect(*cardObject, "Action", {0.f, -500.f});
         card->buttonInteract = action->AddComponent<engine::Button>();
         card->buttonInteract->onClick.AddListener([this] { ++strayClicks; });
-        card->buttonInteractText = Child<engine::Text>(*action, "Label");
+        card->buttonInteractText = Rect(*action, "Label", {0.f, 0.f})->AddComponent<engine::Text>();
         card->buttonIcon = Child<engine::Image>(*action, "Icon");
         card->handImage = Child<engine::Image>(*action, "Hand");
         card->iconDNA = "icon_dna";
@@ -289,6 +295,7 @@ protected:
     std::shared_ptr<engine::RecordingVibrator> vibrator =
         std::make_shared<engine::RecordingVibrator>();
     std::unique_ptr<engine::Scene> scene;
+    GameStorage gameStorage;
     PlayerStorage playerStorage;
     Installer* installer = nullptr;
     TutorialController* tutorial = nullptr;
@@ -535,6 +542,68 @@ TEST_F(MutantUpgradeTest, TheLastLevelShowsMaxAndAPaymentCompletesTheDNAStepForA
     EXPECT_TRUE(upgradeStep->IsCompleted);
     EXPECT_TRUE(tutorial->IsTutorialCompleted());
     EXPECT_FALSE(card->handImage->enabled());
+}
+
+// A price that cannot be paid is written in the warning colour, and a press on it shakes it and
+// asks for the refusal sound, taking nothing; pages with nothing for sale stay silent.
+TEST_F(MutantUpgradeTest, APriceThatCannotBePaidIsRefusedWithAShakeAndASound) {
+    struct Case {
+        const char* page;
+        int turns;       // the page turned to (the slots' prices are 0, 50, 200)
+        int level;       // the recruited Wolverine's, held by the first page
+        bool refused;    // the press shakes and sounds
+        bool collected;  // the shaken price is the mutant's "collected/price", else the button's
+    };
+    const Case cases[] = {
+        {"a slot of 200 with 100 money", 2, 2, true, false},
+        {"a mutant below the top without DNA", 0, 2, true, true},
+        {"an opened slot without a recruit", 1, 2, false, false},
+        {"a mutant at the top", 0, 4, false, true},
+    };
+    const glm::vec4 w = gameStorage.GameParameters().ColorWarrning;
+    const engine::Color warning{w.x, w.y, w.z, w.w};
+    const engine::Color plain = card->buttonInteractText->color;
+    OpenSlot(0);
+    OpenSlot(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        Data().MutantsData.mutantDatas.clear();
+        Recruit(MutantType::Wolverine, c.level, 10);
+        Open();
+        for (int i = 0; i < c.turns; ++i) {
+            panel->buttonNextSlot->Click();
+            Step(0.5f);
+        }
+        ASSERT_FALSE(card->buttonInteract->interactable);
+        engine::Text* price = c.collected ? card->collectedText : card->buttonInteractText;
+        EXPECT_EQ(price->color, c.refused ? warning : plain);
+        const int money = Money();
+        const engine::Vec2 at =
+            price->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition;
+        const int vibrations = vibrator->TotalMilliseconds();
+
+        // What the refused press asks for (opening the panel and turning its pages ask for
+        // sounds of their own).
+        std::vector<SoundType> asked;
+        engine::Subscriptions subs;
+        subs.Add(SoundManager::PlaySomeSoundOnce, [&](SoundType t) { asked.push_back(t); });
+        EXPECT_FALSE(card->buttonInteract->Click());
+        EXPECT_EQ(Money(), money);
+        EXPECT_FALSE(zone->slots[2]->IsOpened());
+        EXPECT_EQ(Data()
+                      .MutantsData.GetMutantData(MutantType::Wolverine)
+                      .GetCollectedResource(ResourceType::DNA)
+                      .Count,
+                  10);
+        EXPECT_EQ(asked, c.refused ? std::vector<SoundType>{SoundType::Refused}
+                                   : std::vector<SoundType>{});
+        EXPECT_EQ(vibrator->TotalMilliseconds() - vibrations, c.refused ? 15 : 0);
+        auto* rect = price->gameObject().GetComponent<engine::RectTransform>();
+        EXPECT_EQ(engine::Tweens::IsTweening(rect), c.refused);
+        Step(RefusalFeedback::ShakeSeconds + 0.05f);
+        EXPECT_EQ(rect->anchoredPosition, at) << "back in place";
+        panel->Hide();
+    }
 }
 
 TEST_F(MutantUpgradeTest, AKindWithoutBalanceOrAPriceOverpaidTakesNothing) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "tests/game/ui/GamePanelFixture.h"
 
@@ -66,6 +69,40 @@ TEST_F(ProfileViewTest, TwoQuickGainsUseTwoBadgesAndTheBarMovesWhenTheyEnd) {
     EXPECT_EQ(Counter(), "50/100");
     EXPECT_TRUE(BusyBadges().empty());
     EXPECT_EQ(LevelLabel(), "1 lv.");
+}
+
+// Gains quicker than a badge's life (one every hit of the hero): the badges that are up at
+// the same time sit in rows of their own, a badge's height apart, so that their texts never
+// run into each other while they fly sideways; a freed row is taken again.
+TEST_F(ProfileViewTest, BadgesOfQuickGainsSitInRowsOfTheirOwn) {
+    std::vector<TitleXPItem*> order;
+    for (int frame = 0; frame < 120; ++frame) {
+        if ((frame % 12 == 0 && frame < 48) || frame == 54) {
+            const std::vector<TitleXPItem*> before = BusyBadges();
+            playerStorage.AddXP(1);
+            for (TitleXPItem* item : BusyBadges()) {
+                if (std::find(before.begin(), before.end(), item) == before.end())
+                    order.push_back(item);
+            }
+        }
+        Step(1.f / 60.f);
+        const std::vector<TitleXPItem*> up = BusyBadges();
+        for (size_t i = 0; i < up.size(); ++i) {
+            for (size_t j = i + 1; j < up.size(); ++j) {
+                const float apart = std::abs(up[i]->rectTransform->anchoredPosition.y -
+                                             up[j]->rectTransform->anchoredPosition.y);
+                EXPECT_GE(apart, up[i]->rectTransform->sizeDelta.y - 1e-3f) << "frame " << frame;
+            }
+        }
+    }
+    ASSERT_EQ(order.size(), 5u);
+    const float height = order[0]->rectTransform->sizeDelta.y;
+    EXPECT_FLOAT_EQ(order[0]->rectTransform->anchoredPosition.y, 0.f);
+    EXPECT_FLOAT_EQ(order[1]->rectTransform->anchoredPosition.y, -height);
+    EXPECT_FLOAT_EQ(order[3]->rectTransform->anchoredPosition.y, -3.f * height);
+    // The first badge had ended (0.8 s) when the fifth came up (0.9 s): its row is free again.
+    EXPECT_FLOAT_EQ(order[4]->rectTransform->anchoredPosition.y, 0.f);
+    EXPECT_TRUE(BusyBadges().empty());
 }
 
 TEST_F(ProfileViewTest, CounterCountsAlongTheBar) {
