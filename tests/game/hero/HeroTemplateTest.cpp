@@ -33,6 +33,7 @@
 #include "game/hero/ToolSet.h"
 #include "game/presentation/CineCameraController.h"
 #include "game/presentation/ParticleController.h"
+#include "game/presentation/SoundManager.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/resources/ResourcesContent.h"
 #include "game/scene/ComponentRegistry.h"
@@ -154,7 +155,11 @@ TEST_F(HeroTemplateTest, LandsWithOnePuffPerFootThenPuffsStepByStepWhileRunning)
     EXPECT_NEAR(hero->transform().position().y, 0.f, 0.01f);
     EXPECT_EQ(puffs.size(), 2u);
 
-    // Running lifts the feet in turn: every step lands with one puff, left and right by turns.
+    // Running lifts the feet in turn: every step lands with one puff, left and right by turns,
+    // and is heard once (not once more by the distance walked).
+    int footsteps = 0;
+    subs.Add(SoundManager::PlaySomeSoundAt,
+             [&](SoundType type, Vec3) { footsteps += type == SoundType::Footstep ? 1 : 0; });
     puffs.clear();
     joystick->SetInput(Vec2(1.f, 0.f));
     Step(4 * 60);
@@ -171,6 +176,9 @@ TEST_F(HeroTemplateTest, LandsWithOnePuffPerFootThenPuffsStepByStepWhileRunning)
         }
     }
     EXPECT_NEAR(leftOfPath, static_cast<int>(puffs.size()) / 2, 1);
+    // (One step counted by distance may come before the first foot is seen to land.)
+    EXPECT_GE(footsteps, static_cast<int>(puffs.size()));
+    EXPECT_LE(footsteps, static_cast<int>(puffs.size()) + 1);
 
     // Standing, the feet settle and stay down.
     joystick->Release();
