@@ -64,7 +64,7 @@ TEST_F(FighterContentTest, EveryFighterShowsItsDamageInTheWarningColourWithAHear
         EXPECT_FLOAT_EQ(shown.color.g, warning.y);
         EXPECT_FLOAT_EQ(shown.color.b, warning.z);
         EXPECT_FLOAT_EQ(shown.color.a, warning.w);
-        EXPECT_EQ(shown.icon, "icon_heart");
+        EXPECT_EQ(shown.icon, "icons/heart");
     }
     // The content's colour, not a stand-in.
     EXPECT_FLOAT_EQ(warning.y, 0.27f);
