@@ -102,7 +102,11 @@ std::string Where(engine::Vec3 p) {
 
 AutoPlayer::AutoPlayer(engine::Scene& world, PlayerStorage& storage, InputGate& input,
                        uint32_t seed)
-    : world(world), storage(storage), input(input), random(seed ^ 0x5eedb07u), walker(seed ^ 0xa11ce5u) {}
+    : world(world),
+      storage(storage),
+      input(input),
+      random(seed ^ 0x5eedb07u),
+      walker(seed ^ 0xa11ce5u) {}
 
 const char* AutoPlayer::JobName(Job job) {
     switch (job) {

@@ -29,8 +29,7 @@ std::string ContentDigest::Of(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::vector<std::string> files;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->is_regular_file(ec))
             files.push_back(fs::relative(it->path(), folder, ec).generic_string());
     }

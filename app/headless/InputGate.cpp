@@ -83,9 +83,8 @@ void InputGate::Release(engine::Joystick* joystick) {
 
 bool InputGate::Press(engine::Button& button) {
     const bool reached = button.Reachable();
-    const std::string path = reached && recorder.Active()
-                                 ? engine::ScenePath::Of(button.gameObject())
-                                 : std::string();
+    const std::string path =
+        reached && recorder.Active() ? engine::ScenePath::Of(button.gameObject()) : std::string();
     // Recorded before the listeners run: what they set off comes after the press.
     if (reached)
         recorder.Write(now, "\"press\":" + Quoted(path));
@@ -174,8 +173,9 @@ void InputGate::PressPath(const std::string& path, int line) {
     }
     if (!button->IsInteractable()) {
         // As a tap on it in the window: the button refuses the press (a price shakes).
-        engine::Log::Warning(where + "the button \"" + path + "\" is switched off and refuses "
-                                                             "the press");
+        engine::Log::Warning(where + "the button \"" + path +
+                             "\" is switched off and refuses "
+                             "the press");
     }
     Press(*button);
 }

@@ -35,7 +35,8 @@ bool ParseHeader(const nlohmann::json& j, RecordingHeader& out, std::string& wha
             }
             out.seed = static_cast<uint32_t>(v.get<uint64_t>());
         } else if (k == "content" || k == "version") {
-            if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().size() > 128) {
+            if (!v.is_string() || v.get<std::string>().empty() ||
+                v.get<std::string>().size() > 128) {
                 what = "\"" + k + "\" must be a short text";
                 return false;
             }
@@ -69,6 +70,15 @@ bool InputTimeline::Parse(const std::string& text, const std::string& file, std:
     events.clear();
     header.reset();
     next = 0;
+    if (!Read(text, file, error)) {
+        events.clear();
+        header.reset();
+        return false;
+    }
+    return true;
+}
+
+bool InputTimeline::Read(const std::string& text, const std::string& file, std::string& error) {
     std::istringstream lines(text);
     std::string raw;
     int lineNo = 0;
@@ -89,8 +99,9 @@ bool InputTimeline::Parse(const std::string& text, const std::string& file, std:
         first = false;
         if (!j.contains("t") && j.contains("seed")) {
             if (!wasFirst) {
-                return Fail(error, file, lineNo,
-                            "only the first line may describe a recording (\"seed\" without \"t\")");
+                return Fail(
+                    error, file, lineNo,
+                    "only the first line may describe a recording (\"seed\" without \"t\")");
             }
             RecordingHeader h;
             h.line = lineNo;

@@ -49,7 +49,7 @@ public:
 
     // Reads a file; on a problem returns false with "FILE:LINE: what is wrong".
     bool Load(const std::string& path, std::string& error);
-    // Parses text (the file name is only used in messages).
+    // Parses text (the file name is only used in messages); a refused text leaves no inputs.
     bool Parse(const std::string& text, const std::string& fileName, std::string& error);
 
     // Events due at or before time t that have not been taken yet, in order.
@@ -63,6 +63,8 @@ public:
     const std::optional<RecordingHeader>& Header() const { return header; }
 
 private:
+    bool Read(const std::string& text, const std::string& fileName, std::string& error);
+
     std::vector<InputEvent> events;
     std::optional<RecordingHeader> header;
     size_t next = 0;

@@ -25,20 +25,21 @@ int Rank(const List& siblings, const GameObject& object, Get get) {
     return 1;
 }
 
-// Splits "Name#3" into the name and the rank; a name without a rank has rank 1.
-void SplitStep(std::string_view step, std::string_view& name, int& rank) {
+// Splits "Name#3" into the name and the rank; false when the step carries no rank.
+bool SplitStep(std::string_view step, std::string_view& name, int& rank) {
     name = step;
     rank = 1;
     const size_t hash = step.rfind('#');
     if (hash == std::string_view::npos || hash + 1 >= step.size())
-        return;
+        return false;
     int n = 0;
     const char* end = step.data() + step.size();
     auto [ptr, ec] = std::from_chars(step.data() + hash + 1, end, n);
-    if (ec != std::errc() || ptr != end || n < 2)
-        return;
+    if (ec != std::errc() || ptr != end || n < 1)
+        return false;
     name = step.substr(0, hash);
     rank = n;
+    return true;
 }
 
 template <typename List, typename Get>
@@ -81,7 +82,10 @@ std::string ScenePath::Of(const GameObject& object) {
         if (!path.empty())
             path += '/';
         path += step.name;
-        if (rank > 1)
+        // A name that looks ranked itself always carries its rank.
+        std::string_view name;
+        int ignored = 0;
+        if (rank > 1 || SplitStep(step.name, name, ignored))
             path += '#' + std::to_string(rank);
     }
     return path;
@@ -89,20 +93,21 @@ std::string ScenePath::Of(const GameObject& object) {
 
 GameObject* ScenePath::Find(const Scene& scene, std::string_view path) {
     GameObject* at = nullptr;
-    while (!path.empty()) {
+    while (true) {
         const size_t slash = path.find('/');
         const std::string_view step = path.substr(0, slash);
+        if (step.empty())
+            return nullptr;
         if (!at) {
             at = Pick(scene.Roots(), step, [](GameObject* g) -> GameObject& { return *g; });
         } else {
             at = Pick(at->transform().Children(), step,
                       [](Transform* t) -> GameObject& { return t->gameObject(); });
         }
-        if (!at)
-            return nullptr;
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (!at || slash == std::string_view::npos)
+            return at;
+        path = path.substr(slash + 1);
     }
-    return at;
 }
 
 }  // namespace engine

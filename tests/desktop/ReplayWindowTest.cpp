@@ -87,9 +87,10 @@ TEST(ReplayWindowTest, AMinuteRecordedInTheWindowReplaysHeadlessToTheSameSaveAnd
     ASSERT_FALSE(game.WaitForShown("Game", 10).is_null()) << game.Tail();
 
     // A drag on the lower part of the screen steers; then the developer's XP key.
-    ASSERT_TRUE(game.Xdo("mousemove 640 560 mousedown 1 mousemove 640 520 sleep 0.3 "
-                         "mousemove 700 500 sleep 0.5 mouseup 1 mousemove 10 10 "
-                         "key shift+a"));
+    ASSERT_TRUE(
+        game.Xdo("mousemove 640 560 mousedown 1 mousemove 640 520 sleep 0.3 "
+                 "mousemove 700 500 sleep 0.5 mouseup 1 mousemove 10 10 "
+                 "key shift+a"));
 
     ASSERT_EQ(game.WaitForExit(300), 0) << "the window did not end at 60 s:\n" << game.Tail();
     const std::string recorded = testutil::ReadAll(recording);
@@ -102,11 +103,11 @@ TEST(ReplayWindowTest, AMinuteRecordedInTheWindowReplaysHeadlessToTheSameSaveAnd
     EXPECT_EQ(CountLines(recorded, "\"quit\":true"), 1);
 
     testutil::ScratchDir replay;
-    const testutil::RunResult run = testutil::RunHelixlab(
-        "--headless --input '" + recording + "' --seconds 60 --data-dir '" +
-            (replay.Path() / "data").string() + "' --trace '" +
-            (replay.Path() / "trace.jsonl").string() + "'",
-        replay.Path());
+    const testutil::RunResult run =
+        testutil::RunHelixlab("--headless --input '" + recording + "' --seconds 60 --data-dir '" +
+                                  (replay.Path() / "data").string() + "' --trace '" +
+                                  (replay.Path() / "trace.jsonl").string() + "'",
+                              replay.Path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err.find("recording"), std::string::npos) << run.err;
     const std::string windowSave = testutil::ReadAll(dir.Path() / "data" / "settings.json");

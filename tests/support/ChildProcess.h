@@ -64,7 +64,8 @@ public:
     int Stop(double seconds = 10.0) {
         if (pid > 0) {
             kill(pid, SIGTERM);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+            const auto until =
+                std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
             while (Running() && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (pid > 0) {

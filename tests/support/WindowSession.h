@@ -60,13 +60,18 @@ public:
             return ::testing::AssertionFailure()
                    << "Xvfb named no display: " << ReadAll(dir / "xvfb.txt");
         display = ":" + number.substr(0, number.find('\n'));
-        std::vector<std::string> args = {
-            HELIXLAB_BIN, "--width", "1280", "--height", "720", "--seed", "1", "--seconds", "240",
-            "--data-dir", (dir / "data").string(), "--trace", (dir / "trace.jsonl").string(),
-            "--dump-state", (dir / "state.json").string()};
+        std::vector<std::string> args{HELIXLAB_BIN, "--width", "1280", "--height", "720"};
+        for (const char* option : {"--seed", "1", "--seconds", "240"})
+            args.emplace_back(option);
+        for (const auto& [option, file] : {std::pair{"--data-dir", "data"},
+                                           {"--trace", "trace.jsonl"},
+                                           {"--dump-state", "state.json"}}) {
+            args.emplace_back(option);
+            args.push_back((dir / file).string());
+        }
         args.insert(args.end(), extra.begin(), extra.end());
-        const bool game =
-            helixlab.Start(args, {"DISPLAY=" + display, "LIBGL_ALWAYS_SOFTWARE=1"}, dir / "game.txt");
+        const bool game = helixlab.Start(args, {"DISPLAY=" + display, "LIBGL_ALWAYS_SOFTWARE=1"},
+                                         dir / "game.txt");
         if (!game)
             return ::testing::AssertionFailure() << "helixlab did not start";
         return ::testing::AssertionSuccess();
@@ -167,7 +172,6 @@ private:
     size_t next = 0;
     size_t readBytes = 0;
 };
-
 
 // The centre of the widget of `role` in a "ui" line, as "x y" for xdotool; empty when the
 // line lists none.
