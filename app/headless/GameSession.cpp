@@ -169,6 +169,9 @@ int GameSession::Prepare() {
     const std::string digest =
         recording || timeline.Header() ? ContentDigest::Of(content) : std::string();
     seed = CheckRecording(digest);
+    // A recording made with the whole hub open replays with it open.
+    if (timeline.Header() && timeline.Header()->unlockAll)
+        options.unlockAll = true;
     engine::Random::Seed(seed);
 
     assets = std::make_unique<GameAssets>();
@@ -194,6 +197,7 @@ int GameSession::Prepare() {
         header.seed = seed;
         header.content = digest;
         header.version = HELIX_VERSION;
+        header.unlockAll = options.unlockAll;
         if (!input.Recorder().Open(options.record, header, error)) {
             std::fprintf(stderr, "helixlab: %s\n", error.c_str());
             return 1;

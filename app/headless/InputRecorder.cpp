@@ -25,6 +25,8 @@ bool InputRecorder::Open(const std::string& to, const RecordingHeader& header, s
     first["seed"] = header.seed;
     first["content"] = header.content;
     first["version"] = header.version;
+    if (header.unlockAll)
+        first["unlockAll"] = true;
     const std::string line = first.dump() + "\n";
     std::fputs(line.c_str(), file);
     std::fflush(file);

@@ -41,6 +41,12 @@ bool ParseHeader(const nlohmann::json& j, RecordingHeader& out, std::string& wha
                 return false;
             }
             (k == "content" ? out.content : out.version) = v.get<std::string>();
+        } else if (k == "unlockAll") {
+            if (!v.is_boolean()) {
+                what = "\"unlockAll\" must be true or false";
+                return false;
+            }
+            out.unlockAll = v.get<bool>();
         } else {
             what = "unknown member \"" + k + "\" in the recording's first line";
             return false;

@@ -25,12 +25,14 @@ struct RecordingHeader {
     uint32_t seed = 0;
     std::string content;  // the content folder's digest
     std::string version;  // the program's version
+    bool unlockAll = false;  // made with --unlock-all
     int line = 0;
 };
 
 // A JSON-lines timeline of inputs:
 //   {"seed":7,"content":"...","version":"0.1.0"}   (first line of a recording only) the run
 //                                 it was recorded in: the seed, the content digest, the version
+//                                 (and "unlockAll":true when made with --unlock-all)
 //   {"t":3.0,"key":"A"}           a key-down of a hardware key
 //   {"t":5.0,"pause":true}        the application is paused (false: resumed)
 //   {"t":5.0,"focus":false}       the window lost the focus (the game pauses; true: got it back)

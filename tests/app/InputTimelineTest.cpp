@@ -22,7 +22,7 @@ TEST(InputTimelineTest, ReadsEveryKindOfInputInFileOrder) {
     InputTimeline timeline;
     std::string error;
     ASSERT_TRUE(timeline.Parse(
-        "{\"seed\":4294967295,\"content\":\"00ff\",\"version\":\"0.1.0\"}\n"
+        "{\"seed\":4294967295,\"content\":\"00ff\",\"version\":\"0.1.0\",\"unlockAll\":true}\n"
         "\n"
         "{\"t\":0,\"stick\":[1,-1]}\r\n"
         "{\"t\":0.5,\"release\":true}\n"
@@ -38,6 +38,7 @@ TEST(InputTimelineTest, ReadsEveryKindOfInputInFileOrder) {
     EXPECT_EQ(timeline.Header()->seed, 4294967295u);
     EXPECT_EQ(timeline.Header()->content, "00ff");
     EXPECT_EQ(timeline.Header()->version, "0.1.0");
+    EXPECT_TRUE(timeline.Header()->unlockAll);
     using K = InputEvent::Kind;
     const auto& e = timeline.Events();
     ASSERT_EQ(e.size(), 8u);

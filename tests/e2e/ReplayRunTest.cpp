@@ -162,6 +162,19 @@ TEST(ReplayRunTest, AReplayOfOtherContentOrVersionWarnsOnceAndPlaysOn) {
     EXPECT_NE(reseeded.Trace().find("\"event\":\"launch\",\"seed\":4"), std::string::npos);
 }
 
+// A run with the whole hub open (a development option that changes the game) is recorded as
+// such and replays with it open.
+TEST(ReplayRunTest, ARecordingMadeWithTheHubUnlockedReplaysUnlocked) {
+    HeadlessRun unlocked("--headless --bot --unlock-all --seed 2 --seconds 120");
+    ASSERT_EQ(unlocked.result.exitCode, 0) << unlocked.result.err;
+    EXPECT_NE(unlocked.Recording().find("\"unlockAll\":true"), std::string::npos);
+    HeadlessRun replay("--headless --input '" + unlocked.Path("rec.jsonl") + "'");
+    ASSERT_EQ(replay.result.exitCode, 0) << replay.result.err;
+    HeadlessRun locked("--headless --bot --seed 2 --seconds 120");
+    ASSERT_NE(locked.Save(), unlocked.Save()) << "the option changes the game";
+    EXPECT_EQ(replay.Save(), unlocked.Save());
+}
+
 // Bad timelines are refused before the run, with the file and the line, exit 2, and nothing is
 // written; so is a recording that would overwrite its own input.
 TEST(ReplayRunTest, RefusesBadTimelinesAtStart) {
