@@ -13,10 +13,10 @@ class Joystick;
 class Scene;
 }  // namespace engine
 
-// Turns window events into the game's input, handed to the game through its input gate (which
-// records them with --record): the on-screen joystick (mouse drag or touch on
-// the lower part of the screen, WASD, the arrow keys and a gamepad's left stick), button
-// presses on the interface, the developer keys, and the focus changes that pause the game.
+// Turns window events into the game's input, handed over through the game's input gate (which
+// records them with --record): the on-screen joystick (mouse drag or touch on the lower part of
+// the screen, WASD, the arrow keys and a gamepad's left stick), button presses on the
+// interface, the developer keys, and the focus changes that pause the game.
 // Escape (a gamepad's B) presses the close button of the panel shown alone; on a panel without
 // one, Enter or keypad Enter (A) presses its primary button, and so does Escape, so that no
 // panel keeps the player in.
