@@ -2,9 +2,11 @@
 # stb for screenshots. Without SDL2 helixlab is built headless only.
 
 # The parts of the window that need no SDL, GL or ImGui (interface layout, named looks, the
-# lists of what is drawn, the synthesised clips and the sound mixer) are built in any case, and the tests link them.
+# icons' painters and the polygons sprites are drawn with, the lists of what is drawn, the
+# synthesised clips and the sound mixer) are built in any case, and the tests link them.
 set(HELIX_DESKTOP_CORE_SOURCES)
-foreach(name UiLayout LookTable SceneLists ClipSynth AudioMixer TextLayout UiWidgets FontMetrics)
+foreach(name UiLayout LookTable IconPainter SpriteMesh SceneLists ClipSynth AudioMixer TextLayout
+             UiWidgets FontMetrics)
   list(APPEND HELIX_DESKTOP_CORE_SOURCES ${CMAKE_SOURCE_DIR}/app/desktop/${name}.cpp)
 endforeach()
 add_library(helix_desktop_core STATIC ${HELIX_DESKTOP_CORE_SOURCES})

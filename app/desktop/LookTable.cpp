@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 
 namespace {
@@ -27,7 +26,7 @@ constexpr std::array kMaterials = {
     NamedMaterial{"Wolverine", {0.55f, 0.33f, 0.16f, 1.f}, 0.f},
     NamedMaterial{"Dummy", {0.8f, 0.68f, 0.5f, 1.f}, 0.f},
     NamedMaterial{"Placeholder", {0.6f, 0.8f, 1.f, 0.35f}, 0.f},
-    NamedMaterial{"Money", {0.3f, 0.8f, 0.35f, 1.f}, 0.f},
+    NamedMaterial{"Money", {0.98f, 0.75f, 0.16f, 1.f}, 0.f},
     NamedMaterial{"DNA", {0.75f, 0.35f, 0.95f, 1.f}, 0.2f},
 };
 
@@ -36,27 +35,58 @@ struct NamedSprite {
     LookTable::Sprite look;
 };
 
-constexpr std::array kSprites = {
-    NamedSprite{"icon_money", {LookTable::Shape::Round, {1.f, 0.8f, 0.2f, 1.f}}},
-    NamedSprite{"icon_dna", {LookTable::Shape::Round, {0.75f, 0.4f, 1.f, 1.f}}},
-    // The zone rings' backs: dark, so that they show on the light lab floor; a ring given a
-    // colour (the hero's attack circle) shows that colour.
-    NamedSprite{"ring_back", {LookTable::Shape::Ring, {0.12f, 0.14f, 0.2f, 1.f}, true}},
-    // The worlds of the level strip.
-    NamedSprite{"world_01", {LookTable::Shape::Round, {0.3f, 0.75f, 0.55f, 1.f}}},
-    NamedSprite{"world_02", {LookTable::Shape::Round, {0.95f, 0.55f, 0.2f, 1.f}}},
-    // A panel's card: a rounded rectangle in the image's own colour.
-    NamedSprite{"ui/panel", {LookTable::Shape::RoundedRect, {1.f, 1.f, 1.f, 1.f}}},
-    NamedSprite{"ui/star", {LookTable::Shape::Round, {1.f, 0.82f, 0.15f, 1.f}}},
-};
+using Layout = LookTable::Layout;
+constexpr Color kKeep{1.f, 1.f, 1.f, 1.f};
 
-bool Has(std::string_view text, std::string_view word) {
-    auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
-    });
-    return it != text.end();
+constexpr LookTable::Sprite Icon(icons::Painter paint, int pixels = 256) {
+    return {true, Layout::Icon, paint, pixels, 1, kKeep, false};
 }
+
+// Every sprite name content uses, and the painter of its look.
+constexpr std::array kSprites = {
+    // Resources and rewards: money gold, DNA purple, XP cyan, as their tokens and counters.
+    NamedSprite{"icon_money", Icon(icons::PaintCoin)},
+    NamedSprite{"icon_dna", Icon(icons::PaintHelix)},
+    NamedSprite{"icon_xp", Icon(icons::PaintXp)},
+    NamedSprite{"icon_level", Icon(icons::PaintLevelUp)},
+    NamedSprite{"icons/heart", Icon(icons::PaintHeart)},
+    // The hero's upgrades (content/balance.json's PropertyIcon).
+    NamedSprite{"icons/property_force", Icon(icons::PaintForce)},
+    NamedSprite{"icons/property_speed", Icon(icons::PaintSpeed)},
+    NamedSprite{"icons/property_health", Icon(icons::PaintHealth)},
+    NamedSprite{"icons/property_level", Icon(icons::PaintLevelUp)},
+    // The mutant kinds (MutantStorage) and the recruited mutants' counter.
+    NamedSprite{"icons/mutant_angel", Icon(icons::PaintAngel)},
+    NamedSprite{"icons/mutant_storm", Icon(icons::PaintStorm)},
+    NamedSprite{"icons/mutant_wolverine", Icon(icons::PaintWolverine)},
+    NamedSprite{"icons/mutants", Icon(icons::PaintMutants)},
+    // The worlds of the level strip (content/levels.json).
+    NamedSprite{"world_01", Icon(icons::PaintWorldGreen)},
+    NamedSprite{"world_02", Icon(icons::PaintWorldDesert)},
+    NamedSprite{"ui/lock", Icon(icons::PaintLock)},
+    // The settings button: a light gear on a dark round plate.
+    NamedSprite{"ui/gear", Icon(icons::PaintGear)},
+    // Painted in white and greys: the image's colour gives them their hue.
+    NamedSprite{"ui/star", Icon(icons::PaintStar)},
+    NamedSprite{"ui/tutorial_hand", Icon(icons::PaintHand)},
+    NamedSprite{"ui/joystick_back", Icon(icons::PaintJoystickBack)},
+    NamedSprite{"ui/joystick_handle", Icon(icons::PaintJoystickHandle)},
+    // The zone rings' backs: dark, so that they show on the light lab floor; a ring given a
+    // colour (the hero's attack circle) shows that colour. The fills cover the backs' band.
+    NamedSprite{
+        "ring_back",
+        {true, Layout::Icon, icons::PaintRingBack, 512, 1, {0.12f, 0.14f, 0.2f, 1.f}, true}},
+    NamedSprite{"ring_fill", Icon(icons::PaintRingFill, 512)},
+    NamedSprite{"ring_health", Icon(icons::PaintRingFill, 512)},
+    NamedSprite{"bar_back", {true, Layout::Sliced, icons::PaintBarBack, 64, 2, kKeep, false}},
+    NamedSprite{"bar_fill", {true, Layout::Sliced, icons::PaintBarFill, 64, 2, kKeep, false}},
+    // The promo and loading screen: the image's colour behind the lab's emblem.
+    NamedSprite{"ui/promo_art",
+                {true, Layout::Backdrop, icons::PaintPromoEmblem, 512, 1, kKeep, false}},
+    NamedSprite{"render/mutant_preview", {true, Layout::Preview, nullptr, 0, 1, kKeep, false}},
+    // A panel's card: a rounded rectangle in the image's own colour.
+    NamedSprite{"ui/panel", {true, Layout::Rounded, nullptr, 0, 1, kKeep, false}},
+};
 
 Color Brighter(Color c, float k) {
     return Color{std::min(1.f, c.r * k), std::min(1.f, c.g * k), std::min(1.f, c.b * k), c.a};
@@ -100,12 +130,21 @@ LookTable::Sprite LookTable::SpriteLook(std::string_view name) {
         if (s.name == name)
             return s.look;
     }
-    Sprite look;
-    if (Has(name, "ring"))
-        look.shape = Shape::Ring;
-    else if (Has(name, "circle") || Has(name, "round") || Has(name, "joystick"))
-        look.shape = Shape::Round;
-    return look;
+    return Placeholder();
+}
+
+const std::vector<std::string_view>& LookTable::SpriteNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        for (const NamedSprite& s : kSprites)
+            out.push_back(s.name);
+        return out;
+    }();
+    return names;
+}
+
+LookTable::Sprite LookTable::Placeholder() {
+    return {false, Layout::Icon, icons::PaintPlaceholder, 128, 1, kKeep, false};
 }
 
 Color LookTable::ImageColor(std::string_view sprite, Color color) {

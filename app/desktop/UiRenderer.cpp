@@ -12,6 +12,7 @@
 #include <imgui.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/desktop/IconTextures.h"
 #include "app/desktop/LookTable.h"
 #include "app/desktop/SceneLists.h"
 #include "app/desktop/TextLayout.h"
@@ -40,7 +41,6 @@ using engine::Vec4;
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kAtlasFontSize = 48.f;
-constexpr float kPi = 3.14159265f;
 // A slider's fill; the slider's own image is its background.
 constexpr Color kSliderFill{0.36f, 0.85f, 0.42f, 1.f};
 // The fill sits this share of the bar's height inside the background.
@@ -135,6 +135,7 @@ void UiRenderer::Shutdown() {
     if (!initialised)
         return;
     initialised = false;
+    iconTextures.Release();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext();
 }
@@ -172,6 +173,7 @@ void UiRenderer::SetPointer(bool inside, Vec2 pixel, const engine::Button* held)
 }
 
 void UiRenderer::DrawScene(const SceneLists& lists, const ViewSetup& view) {
+    iconTextures.PaintNext();
     // The button under the pointer is found where the last frame drew the buttons.
     hoveredButton = pointerInside ? ButtonAt(pointer) : nullptr;
     hits.clear();
@@ -413,76 +415,90 @@ void UiRenderer::DrawImage(const engine::Image& image, const UiLayout::Frame& fr
                            const Mapper& map) {
     if (!UiLayout::Paints(image))
         return;
-    const LookTable::Sprite look = LookTable::SpriteLook(image.sprite);
-    ImU32 col = ToImColor(LookTable::ImageColor(image.sprite, image.color), alpha);
-    if ((col >> IM_COL32_A_SHIFT) == 0)
+    Color colour = LookTable::ImageColor(image.sprite, image.color);
+    if (ToImColor(colour, alpha) >> IM_COL32_A_SHIFT == 0)
         return;
-    Vec2 lo = frame.min, hi = frame.max;
+    const Vec2 lo = frame.min, hi = frame.max;
     if (hi.x <= lo.x || hi.y <= lo.y)
         return;
-    const bool filled = image.type == engine::Image::Type::Filled;
-    const float fill = filled ? image.ClampedFill() : 1.f;
-    if (fill <= 0.f)
-        return;
-    if (look.shape == LookTable::Shape::RoundedRect && !filled) {
+    // A plain rectangle of the image's colour, or its sprite's picture: a placeholder for a name
+    // without a look, never a white box.
+    LookTable::Sprite look;
+    const IconTextures::Texture* texture = nullptr;
+    if (image.HasSprite())
+        texture = &iconTextures.For(image.sprite, look);
+    const SpriteMesh::Fill fill = SpriteMesh::Fill::Of(image);
+    const int grid = map.world ? 6 : 1;  // world canvases: the perspective bends the picture
+    const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    // The mesh's polygons in the window, with the texture (none: the plain colour) and a
+    // colour from `bottom` to `top` of the rectangle.
+    auto emit = [&](const IconTextures::Texture* tex, Color top, Color bottom) {
+        const bool textured = tex && tex->id;
+        if (textured)
+            list->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex->id)));
+        const ImU32 colTop = ToImColor(top, alpha), colBottom = ToImColor(bottom, alpha);
+        ImVec2 points[32];
+        for (const SpriteMesh::Polygon& poly : spriteMesh.polygons) {
+            const int n = std::min(poly.count, 32);
+            bool ok = true;
+            for (int i = 0; i < n && ok; ++i)
+                ok = map.Map(spriteMesh.vertices[static_cast<size_t>(poly.first + i)].position,
+                             points[i]);
+            if (!ok || n < 3)
+                continue;
+            list->PrimReserve((n - 2) * 3, n);
+            const ImDrawIdx base = static_cast<ImDrawIdx>(list->_VtxCurrentIdx);
+            for (int i = 0; i < n; ++i) {
+                const SpriteMesh::Vertex& v =
+                    spriteMesh.vertices[static_cast<size_t>(poly.first + i)];
+                ImU32 col = colTop;
+                if (colTop != colBottom) {
+                    const float t = (v.position.y - lo.y) / (hi.y - lo.y);
+                    col = ToImColor(
+                        Color{bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t,
+                              bottom.b + (top.b - bottom.b) * t, bottom.a + (top.a - bottom.a) * t},
+                        alpha);
+                }
+                list->PrimWriteVtx(points[i], textured ? ImVec2(v.uv.x, v.uv.y) : white, col);
+            }
+            for (int i = 1; i + 1 < n; ++i) {
+                list->PrimWriteIdx(base);
+                list->PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+                list->PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+            }
+        }
+        if (textured)
+            list->PopTextureID();
+    };
+
+    if (look.layout == LookTable::Layout::Rounded && !fill.on && !map.world) {
         // Corners rounded by a twentieth of the shorter side, on a screen canvas where the
         // rectangle stays upright.
         ImVec2 a, c;
-        if (!map.world && map.Map({lo.x, hi.y}, a) && map.Map({hi.x, lo.y}, c)) {
+        if (map.Map({lo.x, hi.y}, a) && map.Map({hi.x, lo.y}, c)) {
             const float rounding = 0.05f * std::min(c.x - a.x, c.y - a.y);
-            list->AddRectFilled(a, c, col, rounding);
+            list->AddRectFilled(a, c, ToImColor(colour, alpha), rounding);
             return;
         }
     }
-    const bool round =
-        look.shape == LookTable::Shape::Round || look.shape == LookTable::Shape::Ring;
-    const bool ring = look.shape == LookTable::Shape::Ring;
-
-    if (filled && image.fillMethod == engine::Image::FillMethod::Horizontal) {
-        hi.x = lo.x + (hi.x - lo.x) * fill;
-    } else if (filled && image.fillMethod == engine::Image::FillMethod::Vertical) {
-        hi.y = lo.y + (hi.y - lo.y) * fill;
-    }
-    const bool radial = filled && image.fillMethod == engine::Image::FillMethod::Radial360;
-    if (!radial && !round) {
-        ImVec2 a, b, c, d;
-        if (map.Map(lo, a) && map.Map({hi.x, lo.y}, b) && map.Map(hi, c) &&
-            map.Map({lo.x, hi.y}, d)) {
-            list->AddQuadFilled(a, b, c, d, col);
-        }
+    if (!texture || !texture->id) {
+        spriteMesh.Build(lo, hi, LookTable::Layout::Icon, 1.f, false, fill, grid);
+        emit(nullptr, colour, colour);
         if (image.sprite == kPreviewSprite)
             DrawPreview(frame, alpha, map);
         return;
     }
-    // An ellipse in the rectangle, swept from the top by the fill (a ring sprite keeps its
-    // hole).
-    Vec2 centre = (lo + hi) * 0.5f, radius = (hi - lo) * 0.5f;
-    float sweep = (radial ? fill : 1.f) * 2.f * kPi;
-    float direction = image.fillClockwise ? -1.f : 1.f;
-    int steps = std::max(4, static_cast<int>(48.f * sweep / (2.f * kPi)));
-    float inner = ring ? 0.72f : 0.f;
-    auto point = [&](float angle, float k) {
-        float a = kPi * 0.5f + direction * angle;
-        return centre + Vec2(std::cos(a) * radius.x, std::sin(a) * radius.y) * k;
-    };
-    ImVec2 mc;
-    if (!map.Map(centre, mc))
-        return;
-    for (int i = 0; i < steps; ++i) {
-        float a0 = sweep * static_cast<float>(i) / static_cast<float>(steps);
-        float a1 = sweep * static_cast<float>(i + 1) / static_cast<float>(steps);
-        ImVec2 o0, o1;
-        if (!map.Map(point(a0, 1.f), o0) || !map.Map(point(a1, 1.f), o1))
-            continue;
-        if (inner > 0.f) {
-            ImVec2 i0, i1;
-            if (!map.Map(point(a0, inner), i0) || !map.Map(point(a1, inner), i1))
-                continue;
-            list->AddQuadFilled(i0, o0, o1, i1, col);
-        } else {
-            list->AddTriangleFilled(mc, o0, o1, col);
-        }
+    if (look.layout == LookTable::Layout::Backdrop) {
+        // The art's ground: the image's colour, lighter towards the top.
+        spriteMesh.Build(lo, hi, LookTable::Layout::Icon, 1.f, false, fill, grid);
+        const Color top{colour.r + (1.f - colour.r) * 0.14f, colour.g + (1.f - colour.g) * 0.14f,
+                        colour.b + (1.f - colour.b) * 0.2f, colour.a};
+        emit(nullptr, top, colour);
+        colour.r = colour.g = colour.b = 1.f;  // the emblem in its own colours
     }
+    spriteMesh.Build(lo, hi, look.layout, static_cast<float>(look.aspect), image.preserveAspect,
+                     fill, grid);
+    emit(texture, colour, colour);
 }
 
 void UiRenderer::DrawSliderFill(const engine::Slider& slider, const UiLayout::Frame& frame,

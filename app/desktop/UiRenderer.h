@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/desktop/IconTextures.h"
+#include "app/desktop/SpriteMesh.h"
 #include "app/desktop/TextLayout.h"
 #include "app/desktop/UiLayout.h"
 #include "app/desktop/WorldRenderer.h"
@@ -158,5 +160,7 @@ private:
     unsigned previewTexture = 0;
     engine::Vec2 previewPixels{0.f};
     std::unordered_map<const engine::Text*, CachedRuns> runCache;
+    IconTextures iconTextures;  // the sprites' pictures
+    SpriteMesh spriteMesh;      // the polygons of the image being drawn
     TextLayout::Result textLayout;
 };

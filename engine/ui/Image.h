@@ -12,8 +12,9 @@ public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-    // Name of the sprite; empty for none. A name the renderer does not know draws a plain
-    // rectangle in `color`, so a missing sprite never breaks anything.
+    // Name of the sprite; empty for none (a plain rectangle in `color`). The window draws a
+    // name it has no look for as a neutral placeholder, so a missing sprite never breaks
+    // anything; the tests fail for a name content uses without a look.
     std::string sprite;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Radial360;

@@ -100,7 +100,8 @@ void RegisterCombatContent(ComponentRegistry& r) {
         .Field("activeStarImages", &MutantLevelBar::activeStarImages);
     r.Record<MutantTemplate>("MutantTemplate")
         .Field("Type", &MutantTemplate::Type)
-        .TemplateName("Template", &MutantTemplate::Template);
+        .TemplateName("Template", &MutantTemplate::Template)
+        .Field("Icon", &MutantTemplate::Icon);
     r.Register<MutantStorage>("MutantStorage").Field("mutants", &MutantStorage::mutants);
 
     r.Record<MutantMaterial>("MutantMaterial")

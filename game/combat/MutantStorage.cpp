@@ -7,3 +7,12 @@ const std::string* MutantStorage::Get(MutantType type) const {
     }
     return nullptr;
 }
+
+const std::string& MutantStorage::GetIcon(MutantType type) const {
+    static const std::string none;
+    for (const MutantTemplate& entry : mutants) {
+        if (entry.Type == type)
+            return entry.Icon;
+    }
+    return none;
+}

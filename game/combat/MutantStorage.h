@@ -6,10 +6,11 @@
 #include "engine/core/Component.h"
 #include "game/frame/MutantType.h"
 
-// One mutant kind's template.
+// One mutant kind's template and icon (a sprite name).
 struct MutantTemplate {
     MutantType Type = MutantType::None;
     std::string Template;
+    std::string Icon = {};
 };
 
 // The catalogue of mutant templates, one per kind.
@@ -19,4 +20,6 @@ public:
 
     // The first template of that kind, or none (null).
     const std::string* Get(MutantType type) const;
+    // The icon of that kind; empty when none is listed.
+    const std::string& GetIcon(MutantType type) const;
 };

@@ -12,11 +12,18 @@ void BarEventZoneCircle::OnDestroy() {
         Tweens::Kill(canvasContainer);
 }
 
+float BarEventZoneCircle::RestScale() {
+    if (restScale <= 0.f && canvasContainer)
+        restScale = canvasContainer->localScale.x > 0.f ? canvasContainer->localScale.x : 1.f;
+    return restScale > 0.f ? restScale : 1.f;
+}
+
 void BarEventZoneCircle::DropFill(float scale) {
     BarEventZone::DropFill(scale);
     if (canvasContainer) {
+        const float rest = RestScale();
         Tweens::Kill(canvasContainer);
-        Tweens::Scale(*canvasContainer, scale, 0.3f);
+        Tweens::Scale(*canvasContainer, rest * scale, 0.3f);
     }
     if (fillImage) {
         Tweens::Kill(fillImage);
@@ -27,11 +34,12 @@ void BarEventZoneCircle::DropFill(float scale) {
 void BarEventZoneCircle::PlayPulsation() {
     if (!canvasContainer)
         return;
+    const float rest = RestScale();
     Tweens::Kill(canvasContainer);
     engine::Transform* container = canvasContainer;
     float leg = pulsationDuration;
-    Tweens::Scale(*container, 1.f, 0.2f).SetEase(Ease::Flash).OnComplete([container, leg] {
-        Tweens::Scale(*container, 1.2f, leg)
+    Tweens::Scale(*container, rest, 0.2f).SetEase(Ease::Flash).OnComplete([container, leg, rest] {
+        Tweens::Scale(*container, rest * 1.2f, leg)
             .SetEase(Ease::Flash)
             .SetLoops(-1, engine::LoopType::Yoyo);
     });

@@ -24,7 +24,8 @@ public:
     engine::Text* xpText = nullptr;
     engine::RectTransform* rectTransform = nullptr;
     engine::CanvasGroup* canvasGroup = nullptr;
-    std::string xpTextFormat = "+<color=#FFC92A>{0}</color><size=26>XP</size>";
+    // The amount in the cyan of the XP icon.
+    std::string xpTextFormat = "+<color=#4FD8F7>{0}</color><size=26>XP</size>";
 
     // Shows the badge with the amount; `callback` runs once it has faded out and been freed.
     void Show(int xpCount, std::function<void()> callback);

@@ -47,8 +47,8 @@ TEST(LookTableTest, FightersLookDistinctAndStatesChangeTheirLook) {
 }  // namespace
 
 // A sprite's tint paints the images left white; the dark ring back tints only those, so a ring
-// given a colour of its own (the hero's attack circle) keeps it, while an icon's tint applies
-// to any colour.
+// given a colour of its own (the hero's attack circle) keeps it. Icons are painted in their own
+// colours: the image's colour (a greyed-out icon, a fade) multiplies them as it is.
 TEST(LookTableTest, SpriteTintsRespectColouredRings) {
     const engine::Color white{1.f, 1.f, 1.f, 0.35f};
     const engine::Color orange{1.f, 0.35f, 0.2f, 0.8f};
@@ -56,8 +56,7 @@ TEST(LookTableTest, SpriteTintsRespectColouredRings) {
     EXPECT_LT(zone.r + zone.g + zone.b, 0.6f) << "a white ring back is not dark";
     EXPECT_FLOAT_EQ(zone.a, 0.35f);
     EXPECT_EQ(LookTable::ImageColor("ring_back", orange), orange);
-    engine::Color greyIcon = LookTable::ImageColor("icon_money", {0.5f, 0.5f, 0.5f, 1.f});
-    EXPECT_FLOAT_EQ(greyIcon.r, 0.5f);
-    EXPECT_FLOAT_EQ(greyIcon.b, 0.1f);
+    const engine::Color grey{0.5f, 0.5f, 0.5f, 0.7f};
+    EXPECT_EQ(LookTable::ImageColor("icon_money", grey), grey);
     EXPECT_EQ(LookTable::ImageColor("no_such_sprite", orange), orange);
 }

@@ -53,8 +53,8 @@ TEST_F(ProfileViewTest, TwoQuickGainsUseTwoBadgesAndTheBarMovesWhenTheyEnd) {
     playerStorage.AddXP(20);
     std::vector<TitleXPItem*> busy = BusyBadges();
     ASSERT_EQ(busy.size(), 2u);
-    EXPECT_EQ(busy[0]->xpText->text, "+<color=#FFC92A>30</color><size=26>XP</size>");
-    EXPECT_EQ(busy[1]->xpText->text, "+<color=#FFC92A>20</color><size=26>XP</size>");
+    EXPECT_EQ(busy[0]->xpText->text, "+<color=#4FD8F7>30</color><size=26>XP</size>");
+    EXPECT_EQ(busy[1]->xpText->text, "+<color=#4FD8F7>20</color><size=26>XP</size>");
 
     Step(0.6f);  // 0.7 s after the first gain: both badges still up, the bar untouched
     EXPECT_EQ(BusyBadges().size(), 2u);
@@ -133,7 +133,7 @@ TEST_F(ProfileViewTest, LevelUpUpdatesAtOnceWithoutABadge) {
     // A level-up with XP left over flies a badge for the rest only.
     playerStorage.AddXP(230);
     ASSERT_EQ(BusyBadges().size(), 1u);
-    EXPECT_EQ(BusyBadges()[0]->xpText->text, "+<color=#FFC92A>30</color><size=26>XP</size>");
+    EXPECT_EQ(BusyBadges()[0]->xpText->text, "+<color=#4FD8F7>30</color><size=26>XP</size>");
     EXPECT_EQ(LevelLabel(), "3 lv.");
     Step(1.1f);
     EXPECT_EQ(Counter(), "30/300");
