@@ -13,17 +13,6 @@
 #include "game/frame/GameStorage.h"
 #include "game/presentation/SoundsStorage.h"
 
-namespace {
-
-engine::Color WarningColor(const GameStorage* storage) {
-    if (!storage)
-        return engine::Color{1.f, 0.25f, 0.2f, 1.f};
-    const auto& c = storage->GameParameters().ColorWarrning;
-    return engine::Color{c.x, c.y, c.z, c.w};
-}
-
-}  // namespace
-
 void HeroStats::OnCreate() {
     hideRoutine = StartRoutine(HideRoutine());
 }
@@ -79,8 +68,9 @@ void HeroStats::Damage(HeroStats* damager, int32_t count) {
         const engine::Vec3 at =
             transform().position() + engine::kVecUp + engine::Random::InsideUnitSphere() * 1.5f;
         const int shown = count == INT32_MIN ? INT32_MAX : -count;
+        const glm::vec4& c = gameStorageSO->GameParameters().ColorWarrning;
         HitPoints::HitPointController::PlayHitPointAction.Invoke(
-            at, shown, WarningColor(gameStorageSO), heartSprite, 1.f);
+            at, shown, engine::Color{c.x, c.y, c.z, c.w}, heartSprite, 1.f);
     }
     if (Health <= 0) {
         Health = 0;

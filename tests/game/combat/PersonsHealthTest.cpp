@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/combat/HealthBar.h"
 #include "game/combat/HitPointController.h"
+#include "game/frame/GameStorage.h"
 #include "tests/game/combat/CombatFixture.h"
 
 namespace combat_test {
@@ -172,16 +173,23 @@ TEST_F(PersonsHealthTest, BarLiesUnderItsOwnerAndGoesWithIt) {
     EXPECT_EQ(scene->Find("HealthBar"), nullptr);
 }
 
-TEST_F(PersonsHealthTest, DamageNumberRisesOverThePerson) {
+TEST_F(PersonsHealthTest, DamageNumberRisesOverThePersonInTheWarningColour) {
     std::vector<int> numbers;
     std::vector<Vec3> places;
     engine::Subscriptions subs;
     subs.Add(HitPoints::HitPointController::PlayHitPointAction,
-             [&](Vec3 at, int n, engine::Color, std::string_view, float scale) {
+             [&](Vec3 at, int n, engine::Color color, std::string_view icon, float scale) {
                  numbers.push_back(n);
                  places.push_back(at);
                  EXPECT_EQ(scale, 1.f);
+                 EXPECT_EQ(icon, "heart");
+                 EXPECT_FLOAT_EQ(color.g, 0.5f);
+                 EXPECT_FLOAT_EQ(color.a, 0.75f);
              });
+    GameStorage storage;
+    storage.GameParameters().ColorWarrning = {1.f, 0.5f, 0.f, 0.75f};
+    stats->gameStorageSO = &storage;
+    stats->heartSprite = "heart";
     stats->canPlayHit = true;
     stats->Damage(damager, 7);
     stats->canPlayHit = false;
