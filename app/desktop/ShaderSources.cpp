@@ -24,12 +24,11 @@ const vec3 kFill = vec3(0.14, 0.19, 0.30);
 const vec3 kFillDir = vec3(0.55, 0.45, 0.70);   // towards the fill, normalised below
 const vec3 kSky = vec3(0.30, 0.33, 0.39);
 const vec3 kGround = vec3(0.20, 0.19, 0.19);
-// Where the point falls in the key light's shadow map (its frame is orthographic), the depth
-// less the bias.
-out vec3 vShadowAt;
+out vec4 vLightClip;
 out vec3 vBase;     // all but the key light
 out vec3 vKey;      // the key light, before its shadow
 out vec2 vContact;  // x: height above the floor, y: how much the surface faces sideways
+out float vBias;
 out float vAlpha;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
@@ -42,27 +41,28 @@ void main() {
     vBase = mix(base, iColor.rgb, iEmission);
     vKey = iColor.rgb * kKey * key * (1.0 - iEmission);
     vContact = vec2(world.y, (1.0 - abs(n.y)) * (1.0 - iEmission));
+    vBias = 0.0015 + 0.003 * (1.0 - key);
     vAlpha = iColor.a;
-    vShadowAt = (uLightViewProj * world).xyz * 0.5 + 0.5;
-    vShadowAt.z -= 0.0015 + 0.003 * (1.0 - key);
+    vLightClip = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(
-in vec3 vShadowAt;
+in vec4 vLightClip;
 in vec3 vBase;
 in vec3 vKey;
 in vec2 vContact;
+in float vBias;
 in float vAlpha;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
 float Shadow() {
-    vec3 p = vShadowAt;
+    vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Linear filtering of a shadow sampler compares four texels: a small soft edge.
-    return texture(uShadowMap, p);
+    return texture(uShadowMap, vec3(p.xy, p.z - vBias));
 }
 
 void main() {

@@ -55,19 +55,6 @@ uint32_t Hash(uint32_t x) {
     return x;
 }
 
-}  // namespace
-
-WorldRenderer::Area WorldRenderer::Unite(const Area& a, const Area& b) {
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
-WorldRenderer::Area WorldRenderer::Clip(const Area& a, const Area& to) {
-    return {std::max(a.x0, to.x0), std::max(a.y0, to.y0), std::min(a.x1, to.x1),
-            std::min(a.y1, to.y1)};
-}
-
-namespace {
-
 float Unit(uint32_t h) {
     return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff);
 }
@@ -430,13 +417,8 @@ Mat4 WorldRenderer::LightViewProjection(const ViewSetup& view) const {
     return lightProj * lightView;
 }
 
-void WorldRenderer::BuildInstances(const Mat4& lightViewProj) {
+void WorldRenderer::BuildInstances() {
     instances.clear();
-    movingArea = {kShadowSize, kShadowSize, 0, 0};
-    // Texels per metre of the light's frame (its projection is orthographic).
-    const float texels =
-        0.5f * static_cast<float>(kShadowSize) *
-        glm::length(Vec3(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0]));
     mainBatches.clear();
     stillBatches.clear();
     movingBatches.clear();
@@ -478,20 +460,9 @@ void WorldRenderer::BuildInstances(const Mat4& lightViewProj) {
         for (const Item& item : items) {
             if (item.shape != shape || !item.castShadows)
                 continue;
-            if (!inStillMap[static_cast<size_t>(item.index)]) {
+            if (!inStillMap[static_cast<size_t>(item.index)])
                 add(item, movingBatches, false, true);
-                // The texels its shadow may touch: round its centre, a reach of its size.
-                const float reach = 0.5f * (glm::length(Vec3(item.model[0])) +
-                                            2.f * glm::length(Vec3(item.model[1])) +
-                                            glm::length(Vec3(item.model[2])));
-                const engine::Vec4 c = lightViewProj * engine::Vec4(Vec3(item.model[3]), 1.f);
-                const float x = (c.x * 0.5f + 0.5f) * static_cast<float>(kShadowSize);
-                const float y = (c.y * 0.5f + 0.5f) * static_cast<float>(kShadowSize);
-                const float r = reach * texels + 2.f;
-                movingArea =
-                    Unite(movingArea, {static_cast<int>(x - r), static_cast<int>(y - r),
-                                       static_cast<int>(x + r) + 1, static_cast<int>(y + r) + 1});
-            } else if (stillDirty)
+            else if (stillDirty)
                 add(item, stillBatches, false, true);
         }
     }
@@ -538,8 +509,6 @@ void WorldRenderer::ShadowPass(const Mat4& lightViewProj) {
     shadow.Use();
     gl::UniformMatrix4fv(shadowLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     gl::Viewport(0, 0, kShadowSize, kShadowSize);
-    // The copy was last made from an older still map.
-    const bool redrawn = stillDirty || lastMovingArea.x0 < 0;
     if (stillDirty) {
         gl::BindFramebuffer(GL_FRAMEBUFFER, stillFbo);
         gl::Clear(GL_DEPTH_BUFFER_BIT);
@@ -548,20 +517,14 @@ void WorldRenderer::ShadowPass(const Mat4& lightViewProj) {
         stillDirty = false;
         stillLightViewProj = lightViewProj;
     }
-    // Nothing moves: the lit pass reads the still casters' map as it is. Otherwise the copy
-    // is brought back to the still map where the moving casters were and are, and they are
-    // drawn into it.
+    // Nothing moves: the lit pass reads the still casters' map as it is. Otherwise it reads a
+    // copy of it with the moving casters drawn over.
     shadowSource = stillTexture;
     if (!movingBatches.empty()) {
-        const Area all{0, 0, kShadowSize, kShadowSize};
-        const Area copy = redrawn ? all : Clip(Unite(movingArea, lastMovingArea), all);
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
         gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
-        if (copy.x0 < copy.x1 && copy.y0 < copy.y1) {
-            gl::BlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1,
-                                copy.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        }
-        lastMovingArea = movingArea;
+        gl::BlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
+                            GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         for (const Batch& batch : movingBatches)
             DrawBatch(batch);
@@ -724,7 +687,7 @@ void WorldRenderer::Draw(const SceneLists& lists, const ViewSetup& view, int wid
     const Mat4 lightViewProj = LightViewProjection(view);
     if (lightViewProj != stillLightViewProj)
         stillDirty = true;
-    BuildInstances(lightViewProj);
+    BuildInstances();
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);

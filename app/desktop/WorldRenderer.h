@@ -90,16 +90,8 @@ private:
     // Whether a shape drawn with `model` stands across the segment from `from` to `to`.
     static bool Hides(const engine::Mat4& model, engine::PrimitiveShape shape,
                       const engine::Vec3& from, const engine::Vec3& to);
-    // Fills the instance buffer and the batches of both passes from the items, and bounds the
-    // moving casters' shadows in the light's frame.
-    void BuildInstances(const engine::Mat4& lightViewProj);
-    // A rectangle of shadow map texels, x0 <= x < x1 and y0 <= y < y1 (empty when it spans
-    // nothing).
-    struct Area {
-        int x0, y0, x1, y1;
-    };
-    static Area Unite(const Area& a, const Area& b);
-    static Area Clip(const Area& a, const Area& to);
+    // Fills the instance buffer and the batches of the passes from the items.
+    void BuildInstances();
     void DrawBatch(const Batch& batch);
     // Sets the lit shader's uniforms for a view; the light's shadow map covers `lightViewProj`.
     void UseLit(const engine::Mat4& viewProj, const engine::Vec3& eye,
@@ -132,9 +124,6 @@ private:
     int listsVersion = -1;
     bool stillDirty = true;
     engine::Mat4 stillLightViewProj{0.f};
-    // Where the moving casters' shadows fall this frame and fell in the last one; the last
-    // is unknown (-1) until the copy has been made whole.
-    Area movingArea{0, 0, 0, 0}, lastMovingArea{-1, -1, -1, -1};
     unsigned colorVao = 0, colorVbo = 0;
     size_t colorCapacity = 0;
     std::vector<Item> items, seeThrough, previewItems;
