@@ -15,10 +15,16 @@
 
 namespace {
 
-engine::Color WarningColor(const GameStorage* storage) {
-    if (!storage)
-        return engine::Color{1.f, 0.25f, 0.2f, 1.f};
-    const auto& c = storage->GameParameters().ColorWarrning;
+// The colour of a number of damage taken by a person of `team`: the warning colour for the
+// player's side, the colour of damage dealt for the enemy.
+engine::Color DamageColor(const GameStorage* storage, TeamType team) {
+    if (!storage) {
+        return team == TeamType::Enemy ? engine::Color{0.45f, 0.95f, 0.4f, 1.f}
+                                       : engine::Color{1.f, 0.25f, 0.2f, 1.f};
+    }
+    const ::GameParameters& parameters = storage->GameParameters();
+    const glm::vec4& c =
+        team == TeamType::Enemy ? parameters.ColorDamageDealt : parameters.ColorWarrning;
     return engine::Color{c.x, c.y, c.z, c.w};
 }
 
@@ -48,6 +54,7 @@ void HeroStats::SetDead(bool dead) {
 }
 
 void HeroStats::Config(TeamType team) {
+    configuredTeam = team;
     SetDead(false);
     SetHealth(MaxHealth);
     if (healthBar)
@@ -75,12 +82,13 @@ void HeroStats::Damage(HeroStats* damager, int32_t count) {
     // Computed wide so that a huge hit (or heal) cannot wrap round.
     const int64_t left = static_cast<int64_t>(Health) - count;
     Health = static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
-    if (canPlayHit && HitPoints::HitPointController::PlayHitPointAction.HasListeners()) {
+    // Quick hits on this person merge into one growing number.
+    if (canPlayHit && HitPoints::HitPointController::PlayTargetHitPointAction.HasListeners()) {
         const engine::Vec3 at =
             transform().position() + engine::kVecUp + engine::Random::InsideUnitSphere() * 1.5f;
         const int shown = count == INT32_MIN ? INT32_MAX : -count;
-        HitPoints::HitPointController::PlayHitPointAction.Invoke(
-            at, shown, WarningColor(gameStorageSO), heartSprite, 1.f);
+        HitPoints::HitPointController::PlayTargetHitPointAction.Invoke(
+            this, at, shown, DamageColor(gameStorageSO, configuredTeam), heartSprite, 1.f);
     }
     if (Health <= 0) {
         Health = 0;
