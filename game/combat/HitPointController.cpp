@@ -102,8 +102,7 @@ void HitPointController::PlayHitPoint(const engine::Object* target, engine::Vec3
 }
 
 HitPointObject* HitPointController::MergingLabel(const engine::Object* target, int count,
-                                                 engine::Color color,
-                                                 std::string_view icon) const {
+                                                 engine::Color color, std::string_view icon) const {
     if (!target)
         return nullptr;
     const double now = engine::Clock::time;

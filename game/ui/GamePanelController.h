@@ -19,7 +19,8 @@ class TutorialController;
 
 // The panel of normal play: the joystick, the level progression strip, a hint that teaches
 // moving (shown when play starts and after every change of location, gone at the first touch
-// of the joystick after it) and a hint that teaches attacking (faded in while the hero's attacker asks for it).
+// of the joystick after it) and a hint that teaches attacking (faded in while the hero's attacker
+// asks for it).
 class GamePanelController : public engine::Component, public IInterfacePanel {
 public:
     // Seconds of the moving hint's fade.

@@ -212,8 +212,7 @@ TEST(DesktopWindowTest, ScreenshotsShowLoadingScreenHubAndBattleUnderXvfb) {
             for (int x = static_cast<int>(0.3 * p.width); x < static_cast<int>(0.7 * p.width);
                  ++x) {
                 const unsigned char* c = p.At(x, y);
-                n += c[1] > 150 && c[0] < 130 && c[2] < 140 && c[1] - c[0] > 70 &&
-                     c[1] - c[2] > 60;
+                n += c[1] > 150 && c[0] < 130 && c[2] < 140 && c[1] - c[0] > 70 && c[1] - c[2] > 60;
             }
         }
         return n;

@@ -330,12 +330,11 @@ TEST_F(HitPointTest, QuickNumbersAboutOneTargetMergeIntoOneGrowingNumber) {
         engine::Color color;
         std::string_view icon;
     };
-    for (const Case& c : {Case{"another target", b, -5, kRed, "heart"},
-                          Case{"no target", nullptr, -5, kRed, "heart"},
-                          Case{"another colour", a, -5, kGreen, "heart"},
-                          Case{"another icon", a, -5, kRed, ""},
-                          Case{"another sign", a, 5, kRed, "heart"},
-                          Case{"nothing", a, 0, kRed, "heart"}}) {
+    for (const Case& c :
+         {Case{"another target", b, -5, kRed, "heart"},
+          Case{"no target", nullptr, -5, kRed, "heart"},
+          Case{"another colour", a, -5, kGreen, "heart"}, Case{"another icon", a, -5, kRed, ""},
+          Case{"another sign", a, 5, kRed, "heart"}, Case{"nothing", a, 0, kRed, "heart"}}) {
         const int before = ShowingLabels();
         hit(c.target, c.count, c.color, c.icon);
         EXPECT_EQ(ShowingLabels(), before + (c.count == 0 ? 0 : 1)) << c.what;

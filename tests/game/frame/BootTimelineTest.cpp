@@ -5,11 +5,11 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/GameManager.h"
