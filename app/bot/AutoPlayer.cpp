@@ -1,5 +1,7 @@
 #include "app/bot/AutoPlayer.h"
 
+#include "app/headless/InputGate.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -98,8 +100,13 @@ std::string Where(engine::Vec3 p) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(engine::Scene& world, PlayerStorage& storage, uint32_t seed)
-    : world(world), storage(storage), random(seed ^ 0x5eedb07u), walker(seed ^ 0xa11ce5u) {}
+AutoPlayer::AutoPlayer(engine::Scene& world, PlayerStorage& storage, InputGate& input,
+                       uint32_t seed)
+    : world(world),
+      storage(storage),
+      input(input),
+      random(seed ^ 0x5eedb07u),
+      walker(seed ^ 0xa11ce5u) {}
 
 const char* AutoPlayer::JobName(Job job) {
     switch (job) {
@@ -145,7 +152,7 @@ int AutoPlayer::HeldDNA() const {
 }
 
 bool AutoPlayer::Tap(engine::Button* button) {
-    if (!button || !button->Click())
+    if (!button || !input.Press(*button))
         return false;
     ++presses;
     ++panelTaps;
@@ -155,7 +162,7 @@ bool AutoPlayer::Tap(engine::Button* button) {
 
 void AutoPlayer::Hold() {
     if (joystick && (joystick->IsPressed() || joystick->Direction() != engine::Vec2(0.f)))
-        joystick->Release();
+        input.Release(joystick);
 }
 
 void AutoPlayer::HandlePanel(UIPanelType panel) {
@@ -585,7 +592,7 @@ void AutoPlayer::Drive(float dt) {
                                                 : engine::Vec2(0.f);
     if (glm::dot(stick, stick) > 0.f) {
         standing = false;
-        joystick->SetInput(stick);
+        input.Stick(joystick, stick);
         return;
     }
     Hold();
@@ -799,7 +806,7 @@ void AutoPlayer::DriveFight(float dt, engine::Vec3 right, engine::Vec3 forward) 
     // A leg that makes no headway (a crate in the way) turns round.
     if (!retreating && legLeft < 0.2f && NavWalker::Flat(self, legStart) < 0.3f)
         legLeft = 0.f;
-    joystick->SetInput(NavWalker::StickFor(move, right, forward));
+    input.Stick(joystick, NavWalker::StickFor(move, right, forward));
 }
 
 void AutoPlayer::FightLine() {

@@ -16,6 +16,7 @@ class Button;
 class Joystick;
 class Scene;
 }  // namespace engine
+class InputGate;
 class PlayerController;
 class PlayerData;
 class PlayerStorage;
@@ -55,7 +56,8 @@ public:
     // A new battle is sought this long after the last one (when nothing better is on).
     static constexpr float kBattleInterval = 75.f;
 
-    AutoPlayer(engine::Scene& world, PlayerStorage& storage, uint32_t seed);
+    // Its inputs go through `input`, as a person's do.
+    AutoPlayer(engine::Scene& world, PlayerStorage& storage, InputGate& input, uint32_t seed);
 
     // Called before every frame of `dt` seconds at game time `t`: looks and sets the inputs.
     void Tick(double t, float dt);
@@ -102,6 +104,7 @@ private:
 
     engine::Scene& world;
     PlayerStorage& storage;
+    InputGate& input;
     engine::Random::Generator random;
     NavWalker walker;
     PlayerController* hero = nullptr;

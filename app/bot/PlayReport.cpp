@@ -157,11 +157,13 @@ void PlayReport::Observe(double t, const PlayerData* data) {
     }
     started = true;
 
+    latest = {Round(t), data->HeroData.Level, data->HeroData.XP,
+              data->Inventory.GetResourceCount(ResourceType::Money),
+              data->Inventory.GetResourceCount(ResourceType::DNA)};
+    observed = true;
     if (t + 1e-9 >= nextPoint) {
         nextPoint += kPointInterval;
-        points.push_back({Round(t), data->HeroData.Level, data->HeroData.XP,
-                          data->Inventory.GetResourceCount(ResourceType::Money),
-                          data->Inventory.GetResourceCount(ResourceType::DNA)});
+        points.push_back(latest);
     }
 }
 
@@ -254,8 +256,8 @@ nlohmann::ordered_json PlayReport::ToJson() const {
     j["perMinute"] = std::move(perMinute);
     j["totals"] = {{"Money", {{"earned", sum.money.earned}, {"spent", sum.money.spent}}},
                    {"DNA", {{"earned", sum.dna.earned}, {"spent", sum.dna.spent}}}};
-    if (!points.empty()) {
-        const Point& last = points.back();
+    if (observed) {
+        const Point& last = latest;
         j["final"] = {{"t", last.t},
                       {"level", last.level},
                       {"xp", last.xp},

@@ -100,6 +100,10 @@ private:
     std::vector<Event> events;
     std::vector<Minute> minutes;
     std::vector<Point> points;
+    // The record at the latest frame observed: the run's final state, also when it changed
+    // after the last chart point.
+    Point latest;
+    bool observed = false;
     std::vector<Census> censuses;
     std::vector<Tracked> rooms, parts, minions, mutants, mutantLevels, properties, totals, counts;
     const PlayerData* seenData = nullptr;

@@ -24,7 +24,6 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Joystick.h"
 #include "engine/platform/Vibrator.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/progress/WindowSettings.h"
 #include "game/scene/GameAssets.h"
 
@@ -153,6 +152,8 @@ int DesktopRunner::Run() {
     std::signal(SIGTERM, OnWindowSignal);
     std::signal(SIGHUP, OnWindowSignal);  // the terminal was closed
     session.Start();
+    InputGate& gate = session.Input();
+    w.input.SetGate(&gate);
 
     std::vector<CommandLine::Screenshot> shots = options.screenshots;
     std::stable_sort(shots.begin(), shots.end(),
@@ -195,11 +196,8 @@ int DesktopRunner::Run() {
             w.input.Handle(event, w.ui, width, height, requests);
         if (requests.quit)
             break;
-        if (requests.toggleFullscreen) {
-            WindowSettings::Fullscreen = !WindowSettings::Fullscreen.Get();
-            if (engine::SettingsStore* store = session.Assets().playerStorage.settingsStore)
-                WindowSettings::Store(*store);
-        }
+        if (requests.toggleFullscreen)
+            gate.Key(engine::Key::F11);
         // The player's fullscreen choice (F11 or the settings panel) reaches the window.
         if (fullscreen != WindowSettings::Fullscreen.Get()) {
             fullscreen = WindowSettings::Fullscreen;
@@ -207,10 +205,9 @@ int DesktopRunner::Run() {
         }
         if (requests.toggleStats)
             w.showStats = !w.showStats;
-        if (w.input.WantsPause() != paused) {
-            paused = w.input.WantsPause();
-            session.Pause(paused);
-        }
+        gate.Focus(w.input.Focused());
+        gate.Pause(w.input.Minimised());
+        paused = gate.Paused();
 
         double elapsed = Seconds(previous, frameStart);
         previous = frameStart;
@@ -310,6 +307,7 @@ int DesktopRunner::Run() {
     }
 
     int code = session.Finish();
+    w.input.SetGate(nullptr);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/desktop/UiRenderer.h"
+#include "app/headless/InputGate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Joystick.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Button.h"
 #include "game/frame/IInterfacePanel.h"
 #include "game/frame/UIController.h"
-#include "game/ui/SettingsPanel.h"
 
 namespace {
 
@@ -77,14 +77,20 @@ bool InputMapper::PanelHas(const UiRenderer& ui, engine::Button::Role role) {
     return false;
 }
 
+void InputMapper::Press(engine::Button& button) {
+    if (gate)
+        gate->Press(button);
+}
+
 void InputMapper::PressClose(const UiRenderer& ui) {
     if (engine::Button* close = PanelButton(ui, engine::Button::Role::Close)) {
-        close->Click();
+        Press(*close);
         return;
     }
     // In the hub with no other panel shown, Escape opens the settings.
     if (UIController::CurrencyPanelType.Get() == UIPanelType::Game) {
-        SettingsPanel::Open();
+        if (gate)
+            gate->Key(engine::Key::Escape);
         return;
     }
     // A panel without a close button (the level result) is left through its primary one.
@@ -97,10 +103,10 @@ void InputMapper::PressPrimary(const UiRenderer& ui) {
     if (PanelHas(ui, engine::Button::Role::Close))
         return;
     if (engine::Button* primary = PanelButton(ui, engine::Button::Role::Primary))
-        primary->Click();
+        Press(*primary);
 }
 
-InputMapper::InputMapper() {
+InputMapper::InputMapper(InputGate* gate) : gate(gate) {
     gamepad.OpenFirst();
 }
 
@@ -208,8 +214,8 @@ void InputMapper::Handle(const SDL_Event& event, const UiRenderer& ui, int width
             }
             engine::Key devKey;
             if (DeveloperKey(key, devKey)) {
-                if (pressed && !key.repeat)
-                    engine::Keyboard::Press(devKey);
+                if (pressed && !key.repeat && gate)
+                    gate->Key(devKey);
                 if (!pressed)
                     engine::Keyboard::Release(devKey);
             } else if (!pressed && key.keysym.scancode == SDL_SCANCODE_A) {
@@ -251,7 +257,7 @@ void InputMapper::Handle(const SDL_Event& event, const UiRenderer& ui, int width
             // A click is a press and a release on the same button.
             if (engine::Button* pressed = pressedButton.Get();
                 pressed && ui.ButtonAt(p) == pressed) {
-                pressed->Click();
+                Press(*pressed);
             }
             pressedButton.Reset();
             dragging = false;
@@ -282,13 +288,14 @@ void InputMapper::Apply(engine::Joystick* joystick) {
         value = stick;
         active = true;
     }
+    if (!gate)
+        return;
     if (active) {
-        if (dragging)
-            joystick->PointerDown();
-        joystick->SetInput(value);
+        // The stick reports the pointer down with its first deflection.
+        gate->Stick(joystick, value);
         driving = true;
     } else if (driving) {
-        joystick->Release();
+        gate->Release(joystick);
         driving = false;
     }
 }

@@ -6,15 +6,17 @@
 #include "engine/ui/Button.h"
 
 union SDL_Event;
+class InputGate;
 class UiRenderer;
 namespace engine {
 class Joystick;
 class Scene;
 }  // namespace engine
 
-// Turns window events into the game's input: the on-screen joystick (mouse drag or touch on
-// the lower part of the screen, WASD, the arrow keys and a gamepad's left stick), button
-// presses on the interface, the developer keys, and the focus changes that pause the game.
+// Turns window events into the game's input, handed over through the game's input gate (which
+// records them with --record): the on-screen joystick (mouse drag or touch on the lower part of
+// the screen, WASD, the arrow keys and a gamepad's left stick), button presses on the
+// interface, the developer keys, and the focus changes that pause the game.
 // Escape (a gamepad's B) presses the close button of the panel shown alone; on a panel without
 // one, Enter or keypad Enter (A) presses its primary button, and so does Escape, so that no
 // panel keeps the player in.
@@ -26,7 +28,9 @@ public:
         bool toggleStats = false;
     };
 
-    InputMapper();
+    explicit InputMapper(InputGate* gate = nullptr);
+    // Where the inputs go; none: nowhere (before the game runs).
+    void SetGate(InputGate* to) { gate = to; }
 
     // The part of the screen below this fraction of its height starts the joystick.
     static constexpr float kJoystickArea = 0.3f;
@@ -36,6 +40,9 @@ public:
     // Drives the scene's joystick (or none) from the current sources; call before the frames
     // run.
     void Apply(engine::Joystick* joystick);
+    // Whether the window has the focus, and whether it is minimised.
+    bool Focused() const { return focused; }
+    bool Minimised() const { return minimised; }
     // The radius in pixels of the joystick as drawn; a drag started from now on spans it. 0
     // keeps a radius of about a ninth of the window's shorter side.
     void SetRingRadius(float pixels) { drawnRadius = pixels; }
@@ -67,9 +74,11 @@ public:
 private:
     engine::Vec2 KeyDirection() const;
     // Escape / B, and Enter / A.
-    static void PressClose(const UiRenderer& ui);
-    static void PressPrimary(const UiRenderer& ui);
+    void PressClose(const UiRenderer& ui);
+    void PressPrimary(const UiRenderer& ui);
+    void Press(engine::Button& button);
 
+    InputGate* gate = nullptr;
     Gamepad gamepad;
     engine::Ref<engine::Button> pressedButton;
     engine::Ref<engine::Joystick> driven;

@@ -13,7 +13,10 @@ void UiTraceReporter::Frame(const SceneLists& lists, engine::Vec2 screen,
     if (!trace.Active())
         return;
     const UIPanelType current = UIController::CurrencyPanelType;
-    if (current != reported && (!waiting || current != pending)) {
+    // A panel shown and gone again before it came to rest (frames slow under load) still
+    // counts as a change: the one shown after it is reported once at rest, even if it is the
+    // panel reported last.
+    if (waiting ? current != pending : current != reported) {
         pending = current;
         waiting = true;
         steady = 0;

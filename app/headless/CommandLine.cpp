@@ -30,7 +30,7 @@ bool ParseSeed(std::string_view text, uint32_t& out) {
 std::string CommandLine::Usage() {
     return "usage: helixlab [--headless] [--seconds N] [--data-dir DIR] [--seed N] [--input FILE]\n"
            "                [--trace FILE] [--dump-state FILE] [--content DIR] [--realtime]\n"
-           "                [--bot] [--report FILE] [--help] [--version]\n"
+           "                [--record FILE] [--bot] [--report FILE] [--help] [--version]\n"
            "  --headless         run without a window, at fixed 1/60 s steps\n"
            "  --seconds N        quit after N seconds of game time since launch (as a closed\n"
            "                     window does: the record is saved)\n"
@@ -38,6 +38,10 @@ std::string CommandLine::Usage() {
            "                     (default $XDG_DATA_HOME/helixlab or ~/.local/share/helixlab)\n"
            "  --seed N           seed of every random draw\n"
            "  --input FILE       JSON lines of timed inputs, e.g. {\"t\":3.0,\"key\":\"A\"}\n"
+           "                     or "
+           "{\"t\":4.0,\"press\":\"Canvas/StorePanel/Container/CloseButton\"};\n"
+           "                     a recording (--record) replays with the seed it names\n"
+           "  --record FILE      write every input the game receives, as a file for --input\n"
            "  --trace FILE       JSON lines of what happened, with game time\n"
            "  --dump-state FILE  a JSON summary of the game written at exit\n"
            "  --content DIR      the content folder to load\n"
@@ -116,6 +120,9 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
                 return false;
         } else if (arg == "--input") {
             if (!value(out.input))
+                return false;
+        } else if (arg == "--record") {
+            if (!value(out.record))
                 return false;
         } else if (arg == "--trace") {
             if (!value(out.trace))

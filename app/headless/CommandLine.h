@@ -26,6 +26,7 @@ struct CommandLine {
     std::optional<uint32_t> seed;
     std::string dataDir;  // empty: the per-user data directory
     std::string input;
+    std::string record;  // every input received, written as a timeline
     std::string trace;
     std::string dumpState;
     std::string content;  // empty: the content folder next to the sources

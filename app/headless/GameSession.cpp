@@ -3,6 +3,7 @@
 #include "app/bot/AutoPlayer.h"
 #include "app/bot/PlayReport.h"
 #include "app/bot/RunCensus.h"
+#include "app/headless/ContentDigest.h"
 #include "app/headless/SaveScheduler.h"
 #include "app/headless/UnlockAll.h"
 
@@ -83,6 +84,10 @@ int GameSession::CheckPaths() const {
     std::error_code ec;
     if (!options.input.empty() && fs::is_directory(options.input, ec))
         return refuse("--input " + options.input + " is a folder, not a file of inputs");
+    if (!options.record.empty() && !options.input.empty() &&
+        fs::equivalent(options.record, options.input, ec)) {
+        return refuse("--record " + options.record + " would write over the --input file");
+    }
     if (!options.content.empty() && !fs::is_directory(options.content, ec))
         return refuse("--content " + options.content + " is not a folder");
     if (!options.dataDir.empty() && fs::exists(options.dataDir, ec) &&
@@ -104,6 +109,7 @@ int GameSession::CheckPaths() const {
     for (auto [option, path] :
          {std::pair<const char*, const std::string*>{"--trace", &options.trace},
           {"--dump-state", &options.dumpState},
+          {"--record", &options.record},
           {"--report", &options.report}}) {
         if (std::string problem = writable(option, *path); !problem.empty())
             return refuse(problem);
@@ -157,12 +163,18 @@ int GameSession::Prepare() {
     engine::Application::SetVersion(HELIX_VERSION);
     engine::Log::SetMinimumPrintedLevel(options.realtime ? engine::LogLevel::Info
                                                          : engine::LogLevel::Warning);
-    seed = options.seed ? *options.seed : std::random_device{}();
+    std::filesystem::path content =
+        options.content.empty() ? HELIX_DEFAULT_CONTENT : options.content;
+    const bool recording = !options.record.empty();
+    const std::string digest =
+        recording || timeline.Header() ? ContentDigest::Of(content) : std::string();
+    seed = CheckRecording(digest);
+    // A recording made with the whole hub open replays with it open.
+    if (timeline.Header() && timeline.Header()->unlockAll)
+        options.unlockAll = true;
     engine::Random::Seed(seed);
 
     assets = std::make_unique<GameAssets>();
-    std::filesystem::path content =
-        options.content.empty() ? HELIX_DEFAULT_CONTENT : options.content;
     try {
         assets->LoadContent(content);
     } catch (const std::exception& e) {
@@ -179,6 +191,17 @@ int GameSession::Prepare() {
     if (!options.trace.empty() && !trace.Open(options.trace, error)) {
         std::fprintf(stderr, "helixlab: %s\n", error.c_str());
         return 1;
+    }
+    if (recording) {
+        RecordingHeader header;
+        header.seed = seed;
+        header.content = digest;
+        header.version = HELIX_VERSION;
+        header.unlockAll = options.unlockAll;
+        if (!input.Recorder().Open(options.record, header, error)) {
+            std::fprintf(stderr, "helixlab: %s\n", error.c_str());
+            return 1;
+        }
     }
     if (!options.report.empty()) {
         // Refused now rather than after a long run.
@@ -197,6 +220,29 @@ int GameSession::Prepare() {
     }
 
     return 0;
+}
+
+uint32_t GameSession::CheckRecording(const std::string& contentDigest) {
+    const std::optional<RecordingHeader>& header = timeline.Header();
+    if (!header)
+        return options.seed ? *options.seed : std::random_device{}();
+    if (options.seed && *options.seed != header->seed) {
+        engine::Log::Warning("the recording " + options.input + " was made with --seed " +
+                             std::to_string(header->seed) + "; with --seed " +
+                             std::to_string(*options.seed) + " it plays a different game");
+    }
+    std::string differs;
+    if (header->content != contentDigest)
+        differs = "content " + header->content + " (this run's is " + contentDigest + ")";
+    if (header->version != HELIX_VERSION) {
+        differs += (differs.empty() ? "" : " and ") + std::string("version ") + header->version +
+                   " (this is " + HELIX_VERSION + ")";
+    }
+    if (!differs.empty()) {
+        engine::Log::Warning("the recording " + options.input + " was made with " + differs +
+                             "; it is played all the same and may go differently");
+    }
+    return options.seed ? *options.seed : header->seed;
 }
 
 void GameSession::Subscribe() {
@@ -244,65 +290,33 @@ void GameSession::Start() {
     engine::Scene::SetCurrent(world.get());
     GameScenes::Register(*assets);
     engine::SceneManager::LoadNow(*world, GameScenes::Boot);
+    input.SetWorld(world.get());
+    input.SetStore(store.get());
+    input.SetTime(Time());
     trace.Write("launch", "\"seed\":" + std::to_string(seed));
     if (options.unlockAll)
         UnlockAll::Install(assets->playerStorage, *world);
     if (options.bot) {
-        bot = std::make_unique<AutoPlayer>(*world, assets->playerStorage, seed);
+        bot = std::make_unique<AutoPlayer>(*world, assets->playerStorage, input, seed);
         if (trace.Active())
             bot->onDecision = [this](const std::string& fields) { trace.Write("bot", fields); };
     }
     nextCensus = 60.0;
 }
 
-void GameSession::ApplyInput(const InputEvent& e) {
-    switch (e.kind) {
-        case InputEvent::Kind::Key:
-            engine::Keyboard::Press(e.key);
-            break;
-        case InputEvent::Kind::Pause:
-            Pause(e.pause);
-            break;
-        case InputEvent::Kind::Stick:
-            if (auto* joystick = world->FindObjectOfType<engine::Joystick>()) {
-                joystick->SetInput(e.stick);
-            }
-            break;
-        case InputEvent::Kind::Release:
-            if (auto* joystick = world->FindObjectOfType<engine::Joystick>())
-                joystick->Release();
-            break;
-        case InputEvent::Kind::Button: {
-            // The first shown button of that name that takes the press.
-            bool taken = false;
-            for (engine::Button* button : world->FindObjectsOfType<engine::Button>()) {
-                if (button->gameObject().name == e.button && button->Click()) {
-                    taken = true;
-                    break;
-                }
-            }
-            if (!taken)
-                engine::Log::Warning("input line " + std::to_string(e.line) +
-                                     ": no shown button named \"" + e.button +
-                                     "\" takes a press now");
-            break;
-        }
-    }
-}
-
-void GameSession::Pause(bool paused) {
-    engine::Application::isPaused = paused;
-    trace.Write(paused ? "pause" : "resume");
-    world->SendApplicationPause(paused);
-}
-
 void GameSession::Frame() {
-    timeline.TakeDue(Time(), [this](const InputEvent& e) { ApplyInput(e); });
+    input.SetTime(Time());
+    timeline.TakeDue(Time(), [this](const InputEvent& e) { input.Apply(e); });
+    // Closed before this step (a timeline's quit, the settings' Quit): as the window, which
+    // steps no more once the application is asked to quit.
+    if (ShouldQuit())
+        return;
     if (bot)
         bot->Tick(Time(), kStep);
     world->Step(kStep);
     engine::Keyboard::EndFrame();
     ++frames;
+    input.SetTime(Time());
     saves->AfterFrame(engine::Application::isPaused ? 0.0 : kStep);
     if (report)
         ObservePlay();
@@ -397,6 +411,7 @@ int GameSession::Finish() {
         return 0;
     finished = true;
     int exitCode = 0;
+    input.Quit();
     // Quit as a closed application does: the quit notification saves the record.
     world->SendApplicationQuit();
     trace.Write("quit");

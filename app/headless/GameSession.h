@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/headless/CommandLine.h"
+#include "app/headless/InputGate.h"
 #include "app/headless/InputTimeline.h"
 #include "app/headless/Trace.h"
 #include "game/frame/UIPanelType.h"
@@ -38,10 +39,13 @@ public:
     int Prepare();
     // Builds the world and loads the boot scene.
     void Start();
-    // One fixed step: inputs due by now, then the frame.
+    // One fixed step: inputs due by now, then the frame (none when the inputs closed the
+    // application).
     void Frame();
     // The application was paused (true) or resumed (false).
-    void Pause(bool paused);
+    void Pause(bool paused) { input.Pause(paused); }
+    // Where every input enters the game (and is recorded, with --record).
+    InputGate& Input() { return input; }
     // The run should end: the time limit, a signal, or Application::Quit.
     bool ShouldQuit() const;
     // Quits as a closed application does (the record is saved) and writes the state dump.
@@ -69,8 +73,10 @@ public:
     static void Interrupt();
 
 private:
-    void ApplyInput(const InputEvent& e);
     void Subscribe();
+    // The recording's first line against this run: a different seed, content or version is
+    // said once. Returns the seed to play with.
+    uint32_t CheckRecording(const std::string& contentDigest);
     // The options' paths, before anything is read or written.
     int CheckPaths() const;
     int OpenDataDir();
@@ -85,6 +91,7 @@ private:
     CommandLine options;
     InputTimeline timeline;
     Trace trace;
+    InputGate input{trace};
     std::unique_ptr<GameAssets> assets;
     // Declared before the store and the world: the lock is given back after their last save.
     std::unique_ptr<engine::DataDirLock> lock;

@@ -174,6 +174,7 @@ bool NavWorld::Build() {
 
 bool NavWorld::Build(const std::vector<NavBuildSource>& sources) {
     buildAttempted = true;
+    ++buildCount;
     bool built = mesh.Build(sources);
     // The crowd refers to the old mesh (it only reads its own agents until it is freed).
     ResetCrowd(crowdCapacity);
@@ -292,7 +293,8 @@ void NavWorld::LateUpdate() {
 }
 
 void NavWorld::Step(float deltaTime) {
-    EnsureBuilt();
+    if (buildOnFirstStep)
+        EnsureBuilt();
     if (!crowd || !(deltaTime > 0.f))
         return;
 

@@ -21,7 +21,7 @@ class NavAgent;
 // takes the surface's area; otherwise it is walkable when its object's tag is one of
 // `walkableTags` and an obstacle when not. Spheres and capsules count as their bounding boxes.
 // Build() runs when a level has loaded; a scene whose mesh was never built builds it on its
-// first navigation step.
+// first navigation step (unless buildOnFirstStep is off).
 //
 // The crowd steps in this component's LateUpdate with the frame's scaled time (agents stand
 // still while time is frozen): every Update of the frame has run, so destinations set there
@@ -43,6 +43,10 @@ public:
     int crowdCapacity = 32;
     // Largest agent radius the crowd is tuned for.
     float maxAgentRadius = 1.f;
+    // A mesh never built is built on the first navigation step. False when the scene's owner
+    // builds it at a moment of its own (a build before then would be thrown away); an agent
+    // that asks for a path or a place still has it built.
+    bool buildOnFirstStep = true;
 
     NavMesh& Mesh() { return mesh; }
     const NavMesh& Mesh() const { return mesh; }
@@ -60,6 +64,8 @@ public:
     void Step(float deltaTime);
 
     int AgentCount() const { return static_cast<int>(agents.size()); }
+    // Mesh builds done so far (each costs a voxelisation of the whole scene).
+    int BuildCount() const { return buildCount; }
     dtCrowd* Crowd() const { return crowd; }
 
 protected:
@@ -89,6 +95,7 @@ private:
     int crowdSize = 0;
     std::vector<NavAgent*> agents;
     bool buildAttempted = false;
+    int buildCount = 0;
 };
 
 }  // namespace engine

@@ -9,6 +9,10 @@ bool Button::IsInteractable() const {
     return interactable && GroupsAllow();
 }
 
+bool Button::Reachable() const {
+    return isActiveAndEnabled() && GroupsAllow();
+}
+
 bool Button::GroupsAllow() const {
     for (Transform* t = &transform(); t; t = t->parent()) {
         for (const auto& component : t->gameObject().Components()) {

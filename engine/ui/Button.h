@@ -36,6 +36,9 @@ public:
     // Interactable itself, and no canvas group above it (up to one that ignores its parents)
     // switches interaction off.
     bool IsInteractable() const;
+    // Active, enabled, and no canvas group above switches interaction off: a press reaches the
+    // button, which takes it or (its own flag off) refuses it.
+    bool Reachable() const;
     // Presses the button: runs the click listeners when it is active, enabled and interactable.
     // Returns whether the press was taken. A press on an active, enabled button whose own flag
     // is off (and that no canvas group locks) runs the refusal listeners instead.

@@ -115,7 +115,11 @@ void BattleZone::BattleFinish() {
 }
 
 void BattleZone::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag(Tags::Player) || isLevelStarted || !level.Get())
+    // A level that has ended (won or lost) is not fought again: the hero may walk back into
+    // the trigger before the result panel takes it home.
+    ::Level* current = level.Get();
+    if (!other.gameObject().CompareTag(Tags::Player) || isLevelStarted || !current ||
+        current->IsFinished())
         return;
     if (HitPoints::HitPointController::PlayHitPointStringAction.HasListeners()) {
         engine::Vec3 at = other.transform().position() + engine::Vec3(0.f, 3.f, 0.f);

@@ -121,6 +121,14 @@ void CheckMaterialsStorage(const json& component, const std::string& file,
     }
 }
 
+// A template use changes the template's health, which is checked where it is written.
+void CheckHealth(const json& component, const std::string& file, const std::string& path) {
+    const json storage = component.value("gameStorageSO", json());
+    if (!storage.is_string() || storage.get<std::string>().empty())
+        throw engine::JsonError(file, path + "/gameStorageSO",
+                                "a HeroStats needs the game storage for its damage numbers");
+}
+
 bool IsMutantComponent(const std::string& type) {
     return type == "Angel" || type == "Storm" || type == "Wolverine";
 }
@@ -229,6 +237,8 @@ void CombatContentCheck::CheckObject(const json& object, const std::string& file
                 CheckMutantStorage(c, file, at);
             else if (type == "MaterialsStorage")
                 CheckMaterialsStorage(c, file, at);
+            else if (type == "HeroStats" && !object.contains("template"))
+                CheckHealth(c, file, at);
         }
     }
     if (object.contains("children") && object["children"].is_array()) {

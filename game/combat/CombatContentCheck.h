@@ -12,7 +12,8 @@ class ContentLoader;
 // Refuses combat content the game could not run: a mutant catalogue without a template for
 // one of the three kinds, mutant or soldier looks that miss a level up to the highest mutant
 // level or the Red and Dead looks, and a mutant (in a level or anywhere else) whose kind has no
-// template in the catalogue (once recruited it could neither fight as an ally nor train).
+// template in the catalogue (once recruited it could neither fight as an ally nor train), and a
+// person's health (HeroStats) without the game storage that colours its damage numbers.
 class CombatContentCheck {
 public:
     // Every scene and template file of the content.

@@ -17,12 +17,8 @@ namespace {
 
 // The colour of a number of damage taken by a person of `team`: the warning colour for the
 // player's side, the colour of damage dealt for the enemy.
-engine::Color DamageColor(const GameStorage* storage, TeamType team) {
-    if (!storage) {
-        return team == TeamType::Enemy ? engine::Color{0.45f, 0.95f, 0.4f, 1.f}
-                                       : engine::Color{1.f, 0.25f, 0.2f, 1.f};
-    }
-    const ::GameParameters& parameters = storage->GameParameters();
+engine::Color DamageColor(const GameStorage& storage, TeamType team) {
+    const ::GameParameters& parameters = storage.GameParameters();
     const glm::vec4& c =
         team == TeamType::Enemy ? parameters.ColorDamageDealt : parameters.ColorWarrning;
     return engine::Color{c.x, c.y, c.z, c.w};
@@ -88,7 +84,7 @@ void HeroStats::Damage(HeroStats* damager, int32_t count) {
             transform().position() + engine::kVecUp + engine::Random::InsideUnitSphere() * 1.5f;
         const int shown = count == INT32_MIN ? INT32_MAX : -count;
         HitPoints::HitPointController::PlayTargetHitPointAction.Invoke(
-            this, at, shown, DamageColor(gameStorageSO, configuredTeam), heartSprite, 1.f);
+            this, at, shown, DamageColor(*gameStorageSO, configuredTeam), heartSprite, 1.f);
     }
     if (Health <= 0) {
         Health = 0;

@@ -16,6 +16,7 @@ class HealthBar;
 // Health of a person, with its damage and death rules.
 class HeroStats : public engine::Component {
 public:
+    // Colours the damage numbers (required whenever canPlayHit).
     GameStorage* gameStorageSO = nullptr;
     // Marks the hero's own stats; nothing depends on it.
     bool IsPlayer = false;

@@ -5,10 +5,11 @@
 #include "game/combat/EnemiesDetector.h"
 #include "game/combat/IPerson.h"
 #include "game/combat/Mutant.h"
+#include "game/frame/Countdown.h"
 
 bool MutantEnemyAttackState::canAttack() const {
     return mutant->EnemiesDetector && mutant->EnemiesDetector->Avialable() &&
-           currencyAttackDuration <= 0.f;
+           Countdown::Elapsed(currencyAttackDuration, AttackCooldown);
 }
 
 void MutantEnemyAttackState::Enter() {
@@ -28,7 +29,7 @@ void MutantEnemyAttackState::Attack() {
 }
 
 void MutantEnemyAttackState::MoveToTarget(EnemiesDetector* detector) {
-    if (currencyAttackDuration > 0.f) {
+    if (!Countdown::Elapsed(currencyAttackDuration, AttackCooldown)) {
         mutant->StopMove();
         return;
     }

@@ -5,12 +5,13 @@
 #include "game/combat/EnemiesDetector.h"
 #include "game/combat/IPerson.h"
 #include "game/combat/Mutant.h"
+#include "game/frame/Countdown.h"
 #include "game/frame/Installer.h"
 #include "game/hero/PlayerController.h"
 
 bool MutantUnionAttackState::canAttack() const {
     return mutant->EnemiesDetector && mutant->EnemiesDetector->Avialable() &&
-           currencyAttackDuration <= 0.f;
+           Countdown::Elapsed(currencyAttackDuration, AttackCooldown);
 }
 
 void MutantUnionAttackState::Enter() {
@@ -32,7 +33,7 @@ void MutantUnionAttackState::Attack() {
 
 void MutantUnionAttackState::MoveToTarget(EnemiesDetector* detector) {
     (void)detector;
-    if (currencyAttackDuration > 0.f) {
+    if (!Countdown::Elapsed(currencyAttackDuration, AttackCooldown)) {
         mutant->StopMove();
         return;
     }

@@ -5,6 +5,7 @@
 #include "game/combat/Gun.h"
 #include "game/combat/HeroStats.h"
 #include "game/combat/Level.h"
+#include "game/combat/MaterialsStorage.h"
 #include "game/combat/SoldierAttackState.h"
 #include "game/combat/SoldierBaseState.h"
 #include "game/combat/SoldierDeathState.h"
@@ -78,13 +79,17 @@ void Soldier::PayKillReward(::HeroStats* damager) {
 }
 
 void Soldier::SetMaterial(MaterialType materialType) {
-    const std::string& gear = materialType == MaterialType::Red ? redMaterial : deadMaterial;
-    if (skinnedMeshRenderer)
-        skinnedMeshRenderer->material =
-            materialType == MaterialType::Red ? bodyMaterial : deadMaterial;
+    if (!materialsStorageSO)
+        return;
+    const SoldiersMaterials& looks = materialsStorageSO->SoldiersMaterials;
+    const std::string* gear = looks.GetMaterial(Type, materialType);
+    const std::string* body =
+        materialType == MaterialType::Red ? looks.GetBodyMaterial(Type) : gear;
+    if (skinnedMeshRenderer && body)
+        skinnedMeshRenderer->material = *body;
     for (engine::MeshRenderer* mesh : meshes) {
-        if (mesh)
-            mesh->material = gear;
+        if (mesh && gear)
+            mesh->material = *gear;
     }
 }
 

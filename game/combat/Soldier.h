@@ -14,6 +14,7 @@ namespace engine {
 class MeshRenderer;
 }
 class Gun;
+class MaterialsStorage;
 class Target;
 class SoldierBaseState;
 class SoldierDeathState;
@@ -36,10 +37,8 @@ public:
     engine::MeshRenderer* skinnedMeshRenderer = nullptr;
     // Gear parts coloured with the soldier's look.
     std::vector<engine::MeshRenderer*> meshes;
-    // Looks: the normal body, the living gear, and everything once dead.
-    std::string bodyMaterial = "Soldier";
-    std::string redMaterial = "SoldierGear";
-    std::string deadMaterial = "Dead";
+    // The looks of the soldier's kind: its preset's normal body, gear and dead looks.
+    MaterialsStorage* materialsStorageSO = nullptr;
     // Shown on the off-screen indicator while the soldier fights.
     Target* offscreenTarget = nullptr;
 
@@ -56,7 +55,8 @@ public:
     void LevelFinish();
     // Ragdoll, death state, the kill reward on the enemy team, gun dropped, marker off.
     void OnDeath(::HeroStats* damager) override;
-    // Red: the normal body with coloured gear; Dead: everything in the dead look.
+    // Red: the preset's normal body with the gear in its Red look; Dead: everything in the
+    // preset's Dead look. A look the preset lacks leaves the renderer as it is.
     void SetMaterial(MaterialType materialType);
 
     SoldierBaseState* BaseState() const { return soldierBaseState.get(); }

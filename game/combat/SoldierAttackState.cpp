@@ -6,6 +6,7 @@
 #include "game/combat/EnemiesDetector.h"
 #include "game/combat/Gun.h"
 #include "game/combat/Soldier.h"
+#include "game/frame/Countdown.h"
 #include "game/hero/AnimationController.h"
 
 void SoldierAttackState::Enter() {
@@ -50,7 +51,7 @@ void SoldierAttackState::LogicUpdate() {
         }
         if (gun.Bullets > 0) {
             currencyDurationShot -= dt;
-            if (currencyDurationShot <= 0.f) {
+            if (Countdown::Elapsed(currencyDurationShot, gun.FrequencyShot)) {
                 currencyDurationShot = gun.FrequencyShot;
                 gun.Shot(soldier, target);
                 if (soldier->AnimationController)
@@ -62,7 +63,7 @@ void SoldierAttackState::LogicUpdate() {
         if (soldier->AnimationController)
             soldier->AnimationController->Reload(true);
         currencyDurationReload -= dt;
-        if (currencyDurationReload <= 0.f) {
+        if (Countdown::Elapsed(currencyDurationReload, gun.ReloadDuration)) {
             gun.Bullets = gun.MagazineSize;
             if (soldier->AnimationController)
                 soldier->AnimationController->Reload(false);

@@ -10,6 +10,7 @@
 #include "game/combat/EnemiesDetector.h"
 #include "game/combat/Gun.h"
 #include "game/combat/HeroStatsDummy.h"
+#include "game/combat/MaterialsStorage.h"
 #include "game/combat/MobRagdoll.h"
 #include "game/combat/MutantStorage.h"
 #include "game/combat/Soldier.h"
@@ -51,9 +52,7 @@ void RegisterSoldiersContent(ComponentRegistry& r) {
         .Field("Gun", &Soldier::Gun)
         .Field("skinnedMeshRenderer", &Soldier::skinnedMeshRenderer)
         .Field("meshes", &Soldier::meshes)
-        .Field("bodyMaterial", &Soldier::bodyMaterial)
-        .Field("redMaterial", &Soldier::redMaterial)
-        .Field("deadMaterial", &Soldier::deadMaterial)
+        .Field("materialsStorageSO", &Soldier::materialsStorageSO)
         .Field("offscreenTarget", &Soldier::offscreenTarget);
     GunFields(r.Register<Gun>("Gun"));
     GunFields(r.Register<AssaultRifle>("AssaultRifle"));

@@ -11,15 +11,26 @@ bool TrainingSlot::IsOpened() const {
     return ParentRoomPart->IsUnlocked();
 }
 
+void TrainingSlot::OnCreate() {
+    Listen();
+}
+
 void TrainingSlot::OnEnable() {
-    if (!ParentRoomPart)
+    Listen();
+}
+
+void TrainingSlot::OnDestroy() {
+    subscriptions.Clear();
+    listened = nullptr;
+}
+
+void TrainingSlot::Listen() {
+    if (!ParentRoomPart || listened == ParentRoomPart)
         return;
+    subscriptions.Clear();
+    listened = ParentRoomPart;
     subscriptions.Add(ParentRoomPart->OnOpened, [] {
         if (TrainingZone::OnOpenedSlotAction.HasListeners())
             TrainingZone::OnOpenedSlotAction.Invoke();
     });
-}
-
-void TrainingSlot::OnDisable() {
-    subscriptions.Clear();
 }

@@ -8,7 +8,10 @@
 class RoomPart;
 class TrainingDummy;
 
-// One training place: a part of the Training room with its dummy.
+// One training place: a part of the Training room with its dummy. Each piece of the part that
+// lands raises TrainingZone::OnOpenedSlotAction. The slot listens for its whole life, not only
+// while enabled: the slots of a Training room still locked sit under its hidden body, and one
+// bought there must be counted all the same.
 class TrainingSlot : public engine::Component {
 public:
     // Money price in the upgrade panel; 0 makes the slot free.
@@ -19,9 +22,13 @@ public:
     // The parent part's record (loaded for the Training room when not yet loaded) says Unlocked.
     bool IsOpened() const;
 
+    void OnCreate() override;
+    // Listens to a part set after creation.
     void OnEnable() override;
-    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    void Listen();
+    RoomPart* listened = nullptr;
     engine::Subscriptions subscriptions;
 };

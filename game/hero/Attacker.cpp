@@ -227,9 +227,10 @@ void Attacker::LateUpdate() {
 }
 
 void Attacker::TryAttack() {
-    // The hero's own body and its allies are detected too: only an enemy in the list counts,
-    // so that a release with nobody to fight starts nothing.
-    if (!BattleStarted() || !HasDetectedEnemy())
+    // A release in a started fight begins the attack even with nobody in reach: it keeps
+    // trying, one pause apart, while the stick stays released, and throws once an enemy is
+    // detected. The hero's own body and its allies are detected too and never count.
+    if (!BattleStarted())
         return;
     if (attackRoutine)
         StopRoutine(attackRoutine);
@@ -252,27 +253,24 @@ void Attacker::CancelAttack() {
 }
 
 engine::Routine Attacker::AttackRoutine() {
-    for (size_t i = 0; i < detectedProps.size(); ++i) {
-        Props* prop = detectedProps[i].Get();
-        const bool heroAlive = !parentPlayer || parentPlayer->CanDamage();
-        if (!BattleStarted() || !heroAlive || !prop || !prop->CanUse)
-            continue;
-        enemies.clear();
-        if (detector) {
+    do {
+        // A volley: every usable collected prop, one throw apart, each at a random enemy.
+        for (size_t i = 0; i < detectedProps.size() && HasDetectedEnemy(); ++i) {
+            Props* prop = detectedProps[i].Get();
+            const bool heroAlive = !parentPlayer || parentPlayer->CanDamage();
+            if (!BattleStarted() || !heroAlive || !prop || !prop->CanUse)
+                continue;
+            enemies.clear();
             for (IPerson* person : detector->DetectedPersons()) {
                 if (person && person->Team() == TeamType::Enemy)
                     enemies.push_back(person);
             }
+            IPerson* enemy = enemies[engine::Random::Range(0, static_cast<int>(enemies.size()))];
+            Throw(*prop, *enemy);
+            co_await engine::Wait(ThrowInterval);
         }
-        if (enemies.empty())
-            break;
-        IPerson* enemy = enemies[engine::Random::Range(0, static_cast<int>(enemies.size()))];
-        Throw(*prop, *enemy);
-        co_await engine::Wait(ThrowInterval);
-    }
-    co_await engine::Wait(VolleyPause);
-    if (JoystickReleased())
-        TryAttack();
+        co_await engine::Wait(VolleyPause);
+    } while (BattleStarted() && JoystickReleased());
 }
 
 void Attacker::Throw(Props& prop, IPerson& enemy) {

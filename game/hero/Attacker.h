@@ -29,10 +29,11 @@ class Props;
 class PropsManager;
 
 // The hero's attack in battle: props that enter the trigger sphere around the hero are
-// collected (and shake); when the player lets go of the joystick in a started fight with
-// enemies detected, every usable collected prop is lifted and thrown, 0.1 s apart, each at a
-// random detected enemy. A landed throw hurts by the hero's Force and earns experience. The
-// volley repeats every 0.5 s while the joystick stays released. Two ground markers show the
+// collected (and shake); when the player lets go of the joystick in a started fight, every
+// usable collected prop is lifted and thrown, 0.1 s apart, each at a random detected enemy. A
+// landed throw hurts by the hero's Force and earns experience. While the joystick stays
+// released the attack tries again every 0.5 s, so an enemy that walks up to a still hero is
+// attacked too. Two ground markers show the
 // attack: a circle that follows the hero and a point that glides to the nearest enemy.
 class Attacker : public engine::Component {
 public:
@@ -63,7 +64,7 @@ public:
 
     // Detaches the markers into world space and (re)starts the detector routine.
     void Prepare();
-    // Starts (or restarts) a volley when enemies are detected and the fight has started.
+    // Starts (or restarts) the attack in a started fight; it throws while enemies are detected.
     void TryAttack();
     // Ends the attack animation; a running volley goes on.
     void CancelAttack();

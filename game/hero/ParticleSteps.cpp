@@ -16,7 +16,8 @@ void ParticleSteps::CountSteps() {
     const float distance = placed ? glm::length(moved) : 0.f;
     lastPosition = here;
     placed = true;
-    if (distance > 4.f * stepLength || stepLength <= 0.f || footSets.empty())
+    movedThisFrame = distance > kStill;
+    if (feetStep || distance > 4.f * stepLength || stepLength <= 0.f || footSets.empty())
         return;
     walked += distance;
     if (walked < stepLength)
@@ -48,8 +49,12 @@ void ParticleSteps::LateUpdate() {
         if (foot.canPlaying && ParticleController::PlayParticleAction.HasListeners()) {
             ParticleController::PlayParticleAction.Invoke(origin, ParticleType::SmokePuff);
         }
-        if (foot.canPlaying)
+        if (foot.canPlaying) {
             SoundsStorage::SomeSoundPlayAt(SoundType::Footstep, origin);
+            // Feet that land while the body walks step by themselves: the steps counted by
+            // distance would be heard twice.
+            feetStep = feetStep || movedThisFrame;
+        }
         foot.canPlaying = false;
     }
 }

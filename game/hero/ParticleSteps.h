@@ -27,7 +27,8 @@ struct FootSet {
 
 // Puffs a little smoke under a foot each time the foot touches something. A footstep is heard
 // at every such touch, and also every stepLength metres the body walks over the ground, feet
-// in turn (a body moved by a teleport, farther than a few steps in one frame, is not heard).
+// in turn (a body moved by a teleport, farther than a few steps in one frame, is not heard),
+// until a foot is seen to land while the body walks: from then on its feet step by themselves.
 class ParticleSteps : public engine::Component {
 public:
     // Length of the contact probe.
@@ -44,4 +45,8 @@ private:
     bool placed = false;
     float walked = 0.f;
     size_t nextFoot = 0;
+    // Horizontal moves below this (units a frame) are standing still.
+    static constexpr float kStill = 1e-4f;
+    bool movedThisFrame = false;
+    bool feetStep = false;
 };

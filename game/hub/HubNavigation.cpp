@@ -9,8 +9,10 @@
 #include "game/hub/RoomPart.h"
 
 void HubNavigation::OnCreate() {
-    // The world exists from the hub's creation on, so that agents made later join it.
-    engine::NavWorld::Attach(scene());
+    // The world exists from the hub's creation on, so that agents made later join it. Its mesh
+    // is built here when the level is prepared, once the rooms have dropped into place: a build
+    // on the world's first step, before any of that, would only be thrown away.
+    engine::NavWorld::Attach(scene())->buildOnFirstStep = false;
 }
 
 void HubNavigation::OnEnable() {

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/time/Clock.h"
 #include "game/combat/HitPointController.h"
+#include "game/frame/Countdown.h"
 #include "game/frame/GameStorage.h"
 #include "game/hero/PlayerController.h"
 #include "game/hub/BarEventTrigger.h"
@@ -71,7 +72,7 @@ void PaymentZone::OnUpdate() {
     float dt = engine::Clock::deltaTime;
     currencyDelay -= dt;
     multiplier += multiplierStep * dt;
-    if (currencyDelay > kWholeTolerance * delayDrop)
+    if (!Countdown::Elapsed(currencyDelay, delayDrop))
         return;
     currencyDelay = delayDrop;
 

@@ -152,8 +152,16 @@ bool PlayerStorage::SavePlayer() {
         SavedAction.Invoke(false);
         return false;
     }
-    settingsStore->Set(playerPrefsSaveString, PlayerDataJson::ToJson(*concretePlayerData));
+    std::string document = PlayerDataJson::ToJson(*concretePlayerData);
+    // Quitting saves up to three times in a row (quit, disable, destroy), each write with its
+    // flushes: the document the disk holds already is not written again.
+    if (written && document == writtenDocument)
+        return true;
+    settingsStore->Set(playerPrefsSaveString, document);
     bool saved = settingsStore->Save();
+    written = saved;
+    if (saved)
+        writtenDocument = std::move(document);
     SavedAction.Invoke(saved);
     return saved;
 }

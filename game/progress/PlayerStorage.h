@@ -57,7 +57,8 @@ public:
     // mendLoadedRecord and ApplyPlayerSettings().
     void LoadPlayer();
     // Writes the record as compact JSON under playerPrefsSaveString and saves the store to disk.
-    // Nothing without a record. Returns whether the record reached the disk.
+    // Nothing without a record. A document byte for byte the one the last save wrote is not
+    // written again (and raises nothing). Returns whether the record is on the disk.
     bool SavePlayer();
     // Adds experience, levelling the hero up as often as the requirements allow.
     void AddXP(int32_t xp);
@@ -73,4 +74,7 @@ private:
 
     std::unique_ptr<PlayerData> concretePlayerData;
     bool lastReadDamaged = false;
+    // The document the last SavePlayer wrote to the disk, while that write stands.
+    std::string writtenDocument;
+    bool written = false;
 };

@@ -1,6 +1,7 @@
 #include "game/scene/EngineContent.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/StrideCycle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterMover.h"
@@ -190,5 +191,12 @@ void RegisterEngineContent(ComponentRegistry& registry) {
     RegisterRender(registry);
     RegisterInterface(registry);
     registry.Register<Animator>("Animator");
+    registry.Register<StrideCycle>("StrideCycle")
+        .Field("animator", &StrideCycle::animator)
+        .Field("speedParameter", &StrideCycle::speedParameter)
+        .Field("limbs", &StrideCycle::limbs)
+        .Field("liftHeight", &StrideCycle::liftHeight)
+        .Field("stepsPerSecond", &StrideCycle::stepsPerSecond)
+        .Field("minSpeed", &StrideCycle::minSpeed);
     registry.Register<Joystick>("Joystick").Field("deadZone", &Joystick::deadZone);
 }

@@ -59,6 +59,8 @@ void RegisterUiContent(ComponentRegistry& r) {
         .Field("imageIcon", &UpgradeItem::imageIcon)
         .Field("titleText", &UpgradeItem::titleText)
         .Field("priceText", &UpgradeItem::priceText)
+        .Field("priceIcon", &UpgradeItem::priceIcon)
+        .Field("resourcesStorageSO", &UpgradeItem::resourcesStorageSO)
         .Field("valueText", &UpgradeItem::valueText)
         .Field("buttonBuy", &UpgradeItem::buttonBuy);
 

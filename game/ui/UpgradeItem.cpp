@@ -12,6 +12,7 @@
 #include "game/presentation/VibrationController.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/progress/SaturatingMath.h"
+#include "game/resources/ResourcesStorage.h"
 #include "game/ui/RefusalFeedback.h"
 #include "game/ui/UpgradeViewPanel.h"
 
@@ -88,6 +89,14 @@ void UpgradeItem::UpdateInfo() {
     const float max = set->GetMaxValue();
     const float min = set->GetMinValue();
 
+    if (priceIcon) {
+        const Resource* resource =
+            resourcesStorageSO ? resourcesStorageSO->Resources.GetResource(set->NeedResourceType)
+                               : nullptr;
+        if (resource)
+            priceIcon->sprite = resource->Icon;
+        priceIcon->gameObject().SetActive(resource && value < max && price > 0);
+    }
     if (priceText) {
         if (!(value < max))
             priceText->text = "max";

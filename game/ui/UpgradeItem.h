@@ -14,6 +14,7 @@ class Text;
 class PlayerStorage;
 class PropertySet;
 class UpgradeViewPanel;
+class ResourcesStorage;
 
 // One row of the store panel: a property's icon and title, the price of its next level ("max"
 // at the top, "Free" at no cost), the gain of that level as a share of the whole range, and the
@@ -26,6 +27,10 @@ public:
     engine::Image* imageIcon = nullptr;
     engine::Text* titleText = nullptr;
     engine::Text* priceText = nullptr;
+    // The coin or DNA beside the price (the resource catalogue's icon of what the level costs);
+    // hidden at the top level.
+    engine::Image* priceIcon = nullptr;
+    ResourcesStorage* resourcesStorageSO = nullptr;
     engine::Text* valueText = nullptr;
     engine::Button* buttonBuy = nullptr;
     const PropertySet* currencyPropertySet = nullptr;

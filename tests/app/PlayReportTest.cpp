@@ -84,6 +84,19 @@ TEST(PlayReportTest, EarningsAndSpendingLandInTheirMinute) {
     EXPECT_EQ(j["final"]["Money"], 12);
 }
 
+// Chart points come 5 s apart; what changed after the last of them is still the final state.
+TEST(PlayReportTest, TheFinalStateIsTheLastFrameObserved) {
+    PlayerData data;
+    PlayReport report;
+    report.Observe(1.0, &data);
+    data.Inventory.AddResource(ResourceType::DNA, 3);
+    report.Observe(2.5, &data);
+    const auto j = report.ToJson();
+    EXPECT_EQ(j["timeline"].size(), 1u);
+    EXPECT_DOUBLE_EQ(j["final"]["t"].get<double>(), 2.5);
+    EXPECT_EQ(j["final"]["DNA"], 3);
+}
+
 TEST(PlayReportTest, ALoadedRecordReplacingTheFirstIsANewStartingPoint) {
     PlayerData fresh;
     PlayerData loaded;

@@ -146,21 +146,39 @@ TEST_F(SaveReliabilityTest, AKillAfterAMinuteOfAutoplayKeepsWhatTheLastPeriodicS
 }
 
 TEST_F(SaveReliabilityTest, HangUpQuitsAsClosingTheWindowDoesAndSaves) {
-    Running game(Args("100000"), dir.Path());
+    std::vector<std::string> args = Args("100000");
+    const fs::path state = dir / "state.json";
+    args.insert(args.end(), {"--dump-state", state.string()});
+    Running game(args, dir.Path());
     ASSERT_TRUE(game.WaitFor(Trace(),
                              [](const json& line) { return line["event"] == "LevelStartAction"; }));
     game.Signal(SIGHUP);
     EXPECT_EQ(game.Wait(), 0);
-    // The quit notification saved: its save line comes right before the "quit" line.
-    std::vector<json> lines = Running::Lines(Trace());
-    bool savedOnQuit = false;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        if (lines[i]["event"] == "save" && lines[i + 1]["event"] == "quit")
-            savedOnQuit = lines[i]["ok"] == true && !lines[i].contains("reason");
+    // The quit notification saves the record as it stands; a record the last save wrote already
+    // (a purchase in the frame before, say) is not written again. Either way the last save
+    // before the "quit" line reached the disk, and the disk holds what the quit saw.
+    bool quit = false;
+    bool lastSaveOk = false;
+    for (const json& line : Running::Lines(Trace())) {
+        if (line["event"] == "save")
+            lastSaveOk = line["ok"] == true;
+        if (line["event"] == "quit") {
+            quit = true;
+            break;
+        }
     }
-    EXPECT_TRUE(savedOnQuit) << ReadAll(Trace());
-    EXPECT_EQ(Record(Data())["<HeroData>k__BackingField"]["<Level>k__BackingField"].is_number(),
-              true);
+    EXPECT_TRUE(quit) << ReadAll(Trace());
+    EXPECT_TRUE(lastSaveOk) << ReadAll(Trace());
+    const json record = Record(Data());
+    const json dump = json::parse(ReadAll(state));
+    const json& hero = record["<HeroData>k__BackingField"];
+    EXPECT_EQ(hero["<Level>k__BackingField"], dump["hero"]["level"]);
+    EXPECT_EQ(hero["<XP>k__BackingField"], dump["hero"]["xp"]);
+    for (const json& item : record["<Inventory>k__BackingField"]["inventoryItems"]) {
+        if (item["<ResourceType>k__BackingField"] == 0) {
+            EXPECT_EQ(item["<Count>k__BackingField"], dump["inventory"]["Money"]);
+        }
+    }
 }
 
 TEST_F(SaveReliabilityTest, ASecondCopyOnTheSameDataDirExitsWithTwoAndTheFirstGoesOn) {

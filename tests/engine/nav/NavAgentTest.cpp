@@ -344,6 +344,23 @@ TEST_F(NavTest, TheMeshIsBuiltOnFirstUse) {
     Step();
     EXPECT_TRUE(world->Mesh().IsBuilt());
     EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_EQ(world->BuildCount(), 1);
+}
+
+// A world whose owner builds it waits for that build: steps build nothing, an agent that asks
+// for a path has it built, and an explicit build is one more.
+TEST_F(NavTest, AWorldItsOwnerBuildsIsNotBuiltByTheSteps) {
+    Floor();
+    world->buildOnFirstStep = false;
+    NavAgent* agent = Agent("walker", Vec3(0.f));
+    Step(3);
+    EXPECT_FALSE(world->Mesh().IsBuilt());
+    EXPECT_EQ(world->BuildCount(), 0);
+    EXPECT_TRUE(agent->SetDestination(Vec3(3.f, 0.f, 0.f)));
+    EXPECT_EQ(world->BuildCount(), 1);
+    EXPECT_TRUE(world->Build());
+    Step();
+    EXPECT_EQ(world->BuildCount(), 2);
 }
 
 }  // namespace nav_test

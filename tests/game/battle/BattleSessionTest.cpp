@@ -207,6 +207,40 @@ TEST_F(BattleSessionTest, KillingEveryEnemyWinsTheLevelAndTheResultLeadsBackToTh
     EXPECT_EQ(AnalyticsLines().size(), 2u);
 }
 
+TEST_F(BattleSessionTest, AFinishedLevelDoesNotStartAgainWhenTheTriggerIsEnteredAgain) {
+    EnterFirstLevel();
+    WalkIntoStartTrigger();
+    int battles = 0;
+    subs.Add(BattleZone::BeginBattleAction, [&] { ++battles; });
+    for (Bot* enemy : zone->Level()->enemies)
+        enemy->HeroStats()->Damage(hero->HeroStats(), 100000);
+    ASSERT_TRUE(zone->Level()->IsFinished());
+    RunUntil(session->Time() + 0.4);  // the kill rewards are credited
+    const int money = Record()->Inventory.GetResourceCount(ResourceType::Money);
+    const int xp = Record()->HeroData.XP;
+    const int level = Record()->HeroData.Level;
+    const int tallyMoney = tracker->CountOf(ResultReward::Money);
+    const int tallyXp = tracker->CountOf(ResultReward::XP);
+    const size_t shown = labels.size();
+
+    // Won, the result panel not yet up: back out and into the trigger.
+    hero->transform().SetPosition(zone->Level()->SpawnPoint->position());
+    RunUntil(session->Time() + 0.1);
+    WalkIntoStartTrigger();
+    EXPECT_NE(panels.back(), UIPanelType::LevelResult);
+    EXPECT_EQ(battles, 0);
+    EXPECT_FALSE(zone->IsLevelStarted());
+    EXPECT_EQ(labels.size(), shown);
+    EXPECT_EQ(Record()->Inventory.GetResourceCount(ResourceType::Money), money);
+    EXPECT_EQ(Record()->HeroData.XP, xp);
+    EXPECT_EQ(Record()->HeroData.Level, level);
+    EXPECT_EQ(tracker->CountOf(ResultReward::Money), tallyMoney);
+    EXPECT_EQ(tracker->CountOf(ResultReward::XP), tallyXp);
+    RunUntil(session->Time() + 1.0);
+    EXPECT_EQ(panels.back(), UIPanelType::LevelResult);
+    EXPECT_FALSE(zone->IsLevelStarted());
+}
+
 TEST_F(BattleSessionTest, TheHerosDeathLosesTheLevelAfterThreeSeconds) {
     EnterFirstLevel();
     WalkIntoStartTrigger();

@@ -131,3 +131,30 @@ TEST(CombatContentCheckTest, RefusesAMutantWhoseKindHasNoTemplate) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damage numbers take their colour from the game storage: a fighter's health without one is
+// refused where it is written. A template use changes the template's health, which has it.
+TEST(CombatContentCheckTest, RefusesAHealthWithoutTheGameStorage) {
+    const json stats = {{"type", "HeroStats"}, {"gameStorageSO", "$GameStorage"}};
+    const json bare = {{"type", "HeroStats"}, {"MaxHealth", 60}};
+    struct Case {
+        json object;
+        std::string problem;
+    } cases[] = {
+        {json{{"name", "Soldier"}, {"components", {{{"type", "Target"}}, stats}}}, ""},
+        {json{{"name", "Soldier"}, {"components", {{{"type", "Target"}}, bare}}},
+         "/templates/X/components/1/gameStorageSO: a HeroStats needs the game storage for its "
+         "damage numbers"},
+        {json{{"name", "Level"}, {"children", {{{"name", "Enemy"}, {"components", {bare}}}}}},
+         "/templates/X/children/0/components/0/gameStorageSO: a HeroStats needs the game "
+         "storage for its damage numbers"},
+        {json{{"name", "Enemy"}, {"template", "RifleSoldier"}, {"components", {bare}}}, ""},
+        {json{{"name", "Dummy"}, {"components", {{{"type", "HeroStatsDummy"}}}}}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Problem(c.object), c.problem) << c.object.dump();
+}
+
+}  // namespace

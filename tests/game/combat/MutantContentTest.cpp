@@ -5,14 +5,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
 #include "game/combat/BodiesStorage.h"
 #include "game/combat/BodyRenderer.h"
 #include "game/combat/EnemiesDetector.h"
 #include "game/combat/HeroStats.h"
 #include "game/combat/MaterialsStorage.h"
 #include "game/combat/Mutant.h"
+#include "game/combat/MutantLevelBar.h"
 #include "game/combat/MutantStorage.h"
 #include "game/hub/BarEventZone.h"
+#include "game/progress/MutantsData.h"
+#include "game/progress/PlayerData.h"
 #include "tests/support/SessionFixture.h"
 
 namespace {
@@ -60,6 +64,53 @@ TEST_F(MutantContentTest, KindTemplatesAndCataloguesAreComplete) {
         EXPECT_FALSE(mutant->recruitingEventZone->gameObject().activeSelf());
         mutant->HeroStats()->Damage(mutant->HeroStats(), 100000);  // no slot open: death
         EXPECT_EQ(mutant->BodyRenderer->mainMeshRenderer->material, "Dead");
+    }
+}
+
+// Each kind's badge shows one star per level above the first on an ally, and none on an enemy.
+TEST_F(MutantContentTest, EachKindsBadgeShowsItsAllysLevelInStars) {
+    Begin();
+    session->Start();
+    RunUntil(7.0);
+    engine::Scene& world = session->World();
+    auto* templates = world.Instantiate("CombatStorages")->GetComponent<MutantStorage>();
+    ASSERT_NE(templates, nullptr);
+    float x = 60.f;
+    for (MutantType type : {MutantType::Angel, MutantType::Storm, MutantType::Wolverine}) {
+        SCOPED_TRACE(ToString(type));
+        engine::GameObject* go =
+            world.Instantiate(*templates->Get(type), nullptr, engine::Vec3(x, 0.f, 60.f));
+        x += 10.f;
+        auto* mutant = go->GetComponent<Mutant>();
+        MutantLevelBar* bar = mutant->mutantLevelBar;
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar->container, nullptr);
+        ASSERT_EQ(bar->activeStarImages.size(),
+                  static_cast<size_t>(MaterialsStorage::MaxMutantLevel - 1));
+        for (engine::Image* star : bar->activeStarImages) {
+            ASSERT_NE(star, nullptr);
+            EXPECT_TRUE(star->transform().IsChildOf(bar->container));
+            EXPECT_FALSE(star->sprite.empty());
+        }
+        auto shownStars = [bar] {
+            int n = 0;
+            for (engine::Image* star : bar->activeStarImages)
+                n += star->gameObject().activeInHierarchy() ? 1 : 0;
+            return n;
+        };
+
+        MutantData& data = Record()->MutantsData.GetMutantData(type);
+        data.Level = 2;
+        mutant->SetTeam(TeamType::Union);
+        mutant->InitPerson();
+        EXPECT_TRUE(bar->container->gameObject().activeInHierarchy());
+        EXPECT_EQ(shownStars(), 1);
+        data.AddLevel(2);
+        EXPECT_EQ(shownStars(), 3);
+
+        mutant->SetTeam(TeamType::Enemy);
+        mutant->ChangeLevel();
+        EXPECT_FALSE(bar->container->gameObject().activeInHierarchy());
     }
 }
 

@@ -139,9 +139,10 @@ TEST_F(MutantTest, StrikesHitTheNearestVictimAtOnceThenEveryTwoSeconds) {
             m->BeginAttack();
         Step();
         EXPECT_EQ(victim->HeroStats()->Health, 1000 - c.damage);
-        StepSeconds(1.9f);
+        // The next strike comes exactly 120 frames later, not a frame after.
+        Step(119);
         EXPECT_EQ(victim->HeroStats()->Health, 1000 - c.damage);
-        StepSeconds(0.2f);
+        Step();
         EXPECT_EQ(victim->HeroStats()->Health, 1000 - 2 * c.damage);
         EXPECT_EQ(far->HeroStats()->Health, 1000);
         EXPECT_EQ(m->AnimationController->Animator->TriggerCount("Attack"), 2);

@@ -20,6 +20,7 @@
 #include "game/combat/Gun.h"
 #include "game/combat/HeroStats.h"
 #include "game/combat/Level.h"
+#include "game/combat/MaterialsStorage.h"
 #include "game/combat/Persons.h"
 #include "game/combat/Soldier.h"
 #include "game/combat/SoldierAttackState.h"
@@ -166,14 +167,17 @@ TEST_F(SoldierTest, BurstsOfFifteenShotsApartThenReloadAndFireAgain) {
         if (soldier->Gun->Bullets == 15 && reloadSeen && !refilledAt)
             refilledAt = engine::Clock::time;
     }
+    // Every interval is a whole number of frames: 12 for a shot, none more.
+    const double frame = 1.0 / 60.0;
     ASSERT_GE(log.times.size(), 16u);
-    EXPECT_NEAR(log.times[0] - start, 0.2, 1.5 / 60.0);
+    EXPECT_NEAR(log.times[0] - start, 0.2, frame / 2);
     for (size_t i = 1; i < 15; ++i)
-        EXPECT_NEAR(log.times[i] - log.times[i - 1], 0.2, 1.5 / 60.0) << "shot " << i;
-    // The reload begins on the frame after the 15th shot and lasts 1.5 s.
+        EXPECT_NEAR(log.times[i] - log.times[i - 1], 0.2, frame / 2) << "shot " << i;
+    EXPECT_NEAR(log.times[14] - start, 3.0, frame / 2);  // the burst takes its 15 x 0.2 s
+    // The reload counts 1.5 s of frames from the frame of the 15th shot, which is its first.
     ASSERT_TRUE(refilledAt);
-    EXPECT_NEAR(*refilledAt - log.times[14], 1.5, 2.5 / 60.0);
-    EXPECT_NEAR(log.times[15] - *refilledAt, 0.2, 1.5 / 60.0);
+    EXPECT_NEAR(*refilledAt - log.times[14], 1.5 - frame, frame / 2);
+    EXPECT_NEAR(log.times[15] - *refilledAt, 0.2, frame / 2);
     // Every round hit the mark and went back to the pool: ten were always enough.
     EXPECT_EQ(soldier->Gun->bullets.size(), static_cast<size_t>(Gun::kPreparedBullets));
 }
@@ -297,16 +301,25 @@ TEST_F(SoldierTest, EleventhBulletIsMadeWhenAllAreInFlight) {
 
 TEST_F(SoldierTest, DeathOfAnEnemySoldierDropsTheGunAndEndsInTheDeadLook) {
     Soldier* soldier = MakeSoldier("Soldier", Vec3(0.f), TeamType::Enemy);
-    auto* gear = soldier->gameObject().AddComponent<engine::MeshRenderer>();
+    auto* looks = scene->CreateGameObject("Looks")->AddComponent<MaterialsStorage>();
+    looks->SoldiersMaterials.soldierMaterialPresets = {
+        {SoldierType::Riflier,
+         "Body",
+         {{MaterialType::Red, "Gear"}, {MaterialType::Dead, "Dead"}}}};
+    soldier->materialsStorageSO = looks;
+    soldier->skinnedMeshRenderer = soldier->gameObject().AddComponent<engine::MeshRenderer>();
+    auto* gear = scene->CreateGameObject("Vest")->AddComponent<engine::MeshRenderer>();
     soldier->meshes.push_back(gear);
     soldier->SetMaterial(MaterialType::Red);
-    EXPECT_EQ(gear->material, "SoldierGear");
+    EXPECT_EQ(soldier->skinnedMeshRenderer->material, "Body");
+    EXPECT_EQ(gear->material, "Gear");
     Mark* killer = MakeMark(Vec3(0.f, 0.f, 6.f));
     soldier->BeginAttack();
     soldier->HeroStats()->Damage(killer->stats, 1000);
     EXPECT_EQ(soldier->StateMachine()->CurrentState,
               static_cast<StateMachineAI::State*>(soldier->DeathState()));
     EXPECT_EQ(gear->material, "Dead");
+    EXPECT_EQ(soldier->skinnedMeshRenderer->material, "Dead");
     EXPECT_EQ(soldier->Gun->transform().parent(), nullptr);  // no level: left at the top
     EXPECT_FALSE(soldier->mainCollider->enabled());
     // The level ends: back in the base state, the look stays.

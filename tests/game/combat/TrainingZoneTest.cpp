@@ -165,7 +165,8 @@ TEST_F(TrainingZoneTest, RecruitingPlacesAtOnceAndRepeatedCallsDoNotDuplicate) {
     EXPECT_FALSE(Dummy(1)->IsBusy());
     EXPECT_FALSE(Dummy(2)->IsBusy());
     // Recruited: raised by the recruit, placed in the first free opened slot.
-    playerStorage.ConcretePlayerData()->MutantsData.GetMutantData(MutantType::Storm)
+    playerStorage.ConcretePlayerData()
+        ->MutantsData.GetMutantData(MutantType::Storm)
         .SetAvialableStatus(true);
     MutantsData::MutantDataAdded.Invoke();
     EXPECT_EQ(Dummy(2)->MutantType(), MutantType::Storm);
@@ -196,6 +197,10 @@ TEST_F(TrainingZoneTest, DummyNeverLosesHealthAndOpenedPiecesAreAnnounced) {
     zone->slots[1]->ParentRoomPart->OnOpened.Invoke();
     zone->slots[1]->ParentRoomPart->OnOpened.Invoke();
     EXPECT_EQ(openedNotes, 2);
+    // Also from a slot hidden with its room (a Training room not bought yet).
+    zone->slots[2]->gameObject().SetActive(false);
+    zone->slots[2]->ParentRoomPart->OnOpened.Invoke();
+    EXPECT_EQ(openedNotes, 3);
 }
 
 }  // namespace

@@ -145,8 +145,10 @@ TEST_F(BootTimelineTest, PauseSavesResumeDoesNotAndQuitSaves) {
     EXPECT_EQ(saves, 1);
     session->Pause(false);
     EXPECT_EQ(saves, 1);
+    // Quitting notifies three times (quit, disable, destroy): one write of what changed.
+    Record()->Inventory.AddResource(ResourceType::Money, 1);
     session->Finish();
-    EXPECT_GE(saves, 2);
+    EXPECT_EQ(saves, 2);
     engine::SettingsStore store(dir.Path());
     store.Load();
     EXPECT_TRUE(store.Has("_playerSave_template"));

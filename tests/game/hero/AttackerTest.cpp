@@ -178,12 +178,13 @@ TEST_F(AttackerTest, ReleasingAttacksOnlyInAStartedFightWithAnEnemyDetected) {
         const char* name;
         bool started;
         bool enemyNear;
+        bool trying;  // the attack keeps looking for an enemy while released
         bool attacks;
     };
     const Case cases[] = {
-        {"before the fight", false, true, false},
-        {"no enemy detected", true, false, false},
-        {"enemy in a started fight", true, true, true},
+        {"before the fight", false, true, false, false},
+        {"no enemy detected", true, false, true, false},
+        {"enemy in a started fight", true, true, true, true},
     };
     Props* crate = MakeProp("Crate", Vec3(0.f, 0.f, 2.f));
     // An ally in reach is detected too, but is not an enemy.
@@ -197,7 +198,7 @@ TEST_F(AttackerTest, ReleasingAttacksOnlyInAStartedFightWithAnEnemyDetected) {
             zone->BeginBattle();
         Step(2);
         Tap();
-        EXPECT_EQ(attacker->IsAttacking(), c.attacks);
+        EXPECT_EQ(attacker->IsAttacking(), c.trying);
         StepSeconds(1.f);
         EXPECT_EQ(!crate->CanUse, c.attacks);
         if (enemy) {
@@ -265,6 +266,37 @@ TEST_F(AttackerTest, AVolleyThrowsEachUsablePropAtAnEnemyAndRepeatsWhileReleased
     StepSeconds(5.f);
     EXPECT_EQ(Lost(a) + Lost(b), 6 * force);
     EXPECT_EQ(Thrown(props), 0);
+}
+
+TEST_F(AttackerTest, AStillHeroThrowsAtAnEnemyThatWalksUpWithinAPause) {
+    const std::vector<Props*> props = {MakeProp("Crate1", Vec3(-2.f, 0.f, 1.f)),
+                                       MakeProp("Crate2", Vec3(0.f, 0.f, 2.f)),
+                                       MakeProp("Crate3", Vec3(2.f, 0.f, 1.f))};
+    zone->BeginBattle();
+    Step(2);
+    Tap();  // nobody in reach yet
+    StepSeconds(3.f);
+    EXPECT_EQ(Thrown(props), 0);
+    EXPECT_TRUE(attacker->IsAttacking());
+
+    StandingPerson* soldier = MakePerson("Soldier", Vec3(0.f, 0.f, 4.f), 1000);
+    StepSeconds(0.55f);  // the next try comes at most one pause later
+    EXPECT_GE(Thrown(props), 1);
+    StepSeconds(1.5f);
+    EXPECT_EQ(Thrown(props), 3);
+    EXPECT_EQ(Lost(soldier), 3 * attacker->getDamageForce());
+
+    // Walking again ends the trying; the fight's end ends it too.
+    joystick->SetInput(Vec2(0.f, 1.f));
+    controller->isDizzed = true;
+    StepSeconds(0.6f);
+    EXPECT_FALSE(attacker->IsAttacking());
+    joystick->Release();
+    Tap();
+    EXPECT_TRUE(attacker->IsAttacking());
+    zone->BattleFinish();
+    StepSeconds(0.6f);
+    EXPECT_FALSE(attacker->IsAttacking());
 }
 
 TEST_F(AttackerTest, AKillAwardsXpKillThenXpDamageAndATargetGoneByLandingNothing) {

@@ -33,11 +33,12 @@
 #include "game/hero/ToolSet.h"
 #include "game/presentation/CineCameraController.h"
 #include "game/presentation/ParticleController.h"
+#include "game/presentation/SoundManager.h"
 #include "game/progress/PlayerStorage.h"
+#include "game/resources/ResourcesContent.h"
 #include "game/scene/ComponentRegistry.h"
 #include "game/scene/ContentLoader.h"
 #include "game/scene/EngineContent.h"
-#include "game/resources/ResourcesContent.h"
 
 namespace {
 
@@ -56,14 +57,14 @@ protected:
 
         RegisterEngineContent(registry);
         RegisterHeroContent(registry);
-        RegisterCombatContent(registry);  // health, detector and ragdoll of the hero
+        RegisterCombatContent(registry);     // health, detector and ragdoll of the hero
         RegisterResourcesContent(registry);  // the hero carries a resource stack
         registry.Asset("GameStorage", &gameStorage);
         registry.Asset("PlayerStorage", &playerStorage);
         std::filesystem::create_directories(dir / "templates");
         std::filesystem::create_directories(dir / "scenes");
-        for (const char* file : {"templates/hero.json", "templates/resources.json",
-                                 "resources.json"}) {
+        for (const char* file :
+             {"templates/hero.json", "templates/resources.json", "resources.json"}) {
             std::filesystem::copy_file(std::string(HELIX_CONTENT_DIR) + "/" + file, dir / file);
         }
         loader = std::make_unique<ContentLoader>(registry);
@@ -144,7 +145,7 @@ TEST_F(HeroTemplateTest, IsWiredTogether) {
     EXPECT_EQ(steps->footSets[1].Foot, Foot::Right);
 }
 
-TEST_F(HeroTemplateTest, LandsWithOnePuffPerFootAndRuns) {
+TEST_F(HeroTemplateTest, LandsWithOnePuffPerFootThenPuffsStepByStepWhileRunning) {
     std::vector<Vec3> puffs;
     subs.Add(ParticleController::PlayParticleAction,
              [&](Vec3 p, ParticleType) { puffs.push_back(p); });
@@ -153,11 +154,38 @@ TEST_F(HeroTemplateTest, LandsWithOnePuffPerFootAndRuns) {
     Step(60);
     EXPECT_NEAR(hero->transform().position().y, 0.f, 0.01f);
     EXPECT_EQ(puffs.size(), 2u);
-    joystick->SetInput(Vec2(0.f, 1.f));
+
+    // Running lifts the feet in turn: every step lands with one puff, left and right by turns,
+    // and is heard once (not once more by the distance walked).
+    int footsteps = 0;
+    subs.Add(SoundManager::PlaySomeSoundAt,
+             [&](SoundType type, Vec3) { footsteps += type == SoundType::Footstep ? 1 : 0; });
+    puffs.clear();
+    joystick->SetInput(Vec2(1.f, 0.f));
+    Step(4 * 60);
+    EXPECT_GT(hero->transform().position().x, 3.f * controller->baseSpeed);
+    ASSERT_GE(puffs.size(), 8u);
+    EXPECT_LE(puffs.size(), 40u);  // one a step, not one a frame
+    int leftOfPath = 0;
+    for (size_t i = 0; i < puffs.size(); ++i) {
+        const bool left = puffs[i].z > hero->transform().position().z;
+        leftOfPath += left ? 1 : 0;
+        if (i > 0) {
+            const bool before = puffs[i - 1].z > hero->transform().position().z;
+            EXPECT_NE(left, before) << "puff " << i;
+        }
+    }
+    EXPECT_NEAR(leftOfPath, static_cast<int>(puffs.size()) / 2, 1);
+    // (One step counted by distance may come before the first foot is seen to land.)
+    EXPECT_GE(footsteps, static_cast<int>(puffs.size()));
+    EXPECT_LE(footsteps, static_cast<int>(puffs.size()) + 1);
+
+    // Standing, the feet settle and stay down.
+    joystick->Release();
     Step(60);
-    EXPECT_NEAR(hero->transform().position().z, controller->baseSpeed,
-                0.02f);  // one second of running
-    EXPECT_EQ(puffs.size(), 2u);
+    const size_t settled = puffs.size();
+    Step(120);
+    EXPECT_EQ(puffs.size(), settled);
 }
 
 }  // namespace

@@ -101,6 +101,21 @@ TEST(InventoryTest, CountsStayWithinTheirBounds) {
     EXPECT_EQ(inventory.GetResourceTotalCount(ResourceType::DNA), 5);
     EXPECT_TRUE(inventory.DropResource(ResourceType::DNA, INT32_MAX));
     EXPECT_EQ(inventory.GetResourceCount(ResourceType::DNA), 0);
+
+    // A first amount below 0 makes an empty item; the event still reports what was asked.
+    Inventory fresh;
+    std::vector<int32_t> added;
+    engine::Subscriptions subs;
+    subs.Add(fresh.AddedResource, [&](ResourceType, int32_t n) { added.push_back(n); });
+    fresh.AddResource(ResourceType::Money, -3);
+    ASSERT_NE(fresh.GetInventoryItem(ResourceType::Money), nullptr);
+    EXPECT_EQ(fresh.GetResourceCount(ResourceType::Money), 0);
+    EXPECT_EQ(fresh.GetResourceTotalCount(ResourceType::Money), 0);
+    EXPECT_FALSE(fresh.AvailableInInventory(ResourceType::Money));
+    fresh.AddResource(ResourceType::Money, 4);
+    EXPECT_EQ(fresh.GetResourceCount(ResourceType::Money), 4);
+    EXPECT_EQ(fresh.GetResourceTotalCount(ResourceType::Money), 4);
+    EXPECT_EQ(added, (std::vector<int32_t>{-3, 4}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/progress/PlayerStorage.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,10 +83,47 @@ TEST_F(PlayerStorageTest, EmptyStoreGivesNewRecordThatSaveWrites) {
     std::filesystem::remove(store.FilePath());
     std::filesystem::create_directory(store.FilePath());
     std::filesystem::create_directory(store.FilePath() / "occupied");
+    Hero().XP = 1;  // a document not written yet
     LogCapture log;
     EXPECT_FALSE(storage.SavePlayer());
     EXPECT_EQ(saves, (std::vector<bool>{true, false}));
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+// Quitting saves up to three times in a row: a document byte for byte the one just written is
+// not written again; a changed one, or one whose last write failed, is.
+TEST_F(PlayerStorageTest, ASaveOfTheDocumentJustWrittenIsSkipped) {
+    std::vector<bool> saves;
+    auto sub = PlayerStorage::SavedAction.Subscribe([&](bool ok) { saves.push_back(ok); });
+    storage.LoadPlayer();
+    ASSERT_TRUE(storage.SavePlayer());
+    // A marker in the file shows whether anything writes it again.
+    engine::SettingsStore marker(dir.Path());
+    marker.Load();
+    marker.Set("marker", "untouched");
+    ASSERT_TRUE(marker.Save());
+    EXPECT_TRUE(storage.SavePlayer());
+    EXPECT_TRUE(storage.SavePlayer());
+    EXPECT_EQ(saves, std::vector<bool>{true});
+    EXPECT_EQ(Stored("marker"), "untouched");
+
+    storage.ConcretePlayerData()->Inventory.AddResource(ResourceType::Money, 1);
+    EXPECT_TRUE(storage.SavePlayer());
+    EXPECT_EQ(saves, (std::vector<bool>{true, true}));
+    EXPECT_EQ(Stored("marker"), "(absent)");
+    EXPECT_EQ(Stored(Key), PlayerDataJson::ToJson(*storage.ConcretePlayerData()));
+
+    // A write that failed is tried again with the same document.
+    std::filesystem::remove(store.FilePath());
+    std::filesystem::create_directory(store.FilePath());
+    std::filesystem::create_directory(store.FilePath() / "occupied");
+    storage.ConcretePlayerData()->Inventory.AddResource(ResourceType::Money, 1);
+    LogCapture log;
+    EXPECT_FALSE(storage.SavePlayer());
+    std::filesystem::remove_all(store.FilePath());
+    EXPECT_TRUE(storage.SavePlayer());
+    EXPECT_EQ(saves, (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(Stored(Key), PlayerDataJson::ToJson(*storage.ConcretePlayerData()));
 }
 
 TEST_F(PlayerStorageTest, SavedRecordLoadsBack) {

@@ -17,6 +17,11 @@
 #include "game/frame/Installer.h"
 #include "game/frame/PromoPanelController.h"
 #include "game/frame/UIController.h"
+#include "game/hero/HeroBody.h"
+#include "game/hero/HeroChair.h"
+#include "game/hero/HeroSkin.h"
+#include "game/hero/PlayerController.h"
+#include "game/hub/LoadingRendererZone.h"
 #include "game/scene/ContentLoader.h"
 #include "game/scene/GameAssets.h"
 #include "game/ui/GamePanelController.h"
@@ -139,6 +144,72 @@ TEST_F(GameContentTest, ThePanelsReachTheStoragesLaterInTheScene) {
     EXPECT_EQ(card->bodiesStorageSO, storages->GetComponent<BodiesStorage>());
     for (const std::string& message : log.Messages(engine::LogLevel::Error))
         EXPECT_EQ(message.find("The content reference"), std::string::npos) << message;
+}
+
+TEST_F(GameContentTest, TheHerosSpareChairBodyTurnsItsWheelsUntilPlayBegins) {
+    engine::LogCapture log;
+    Begin();
+    if (HasFatalFailure())
+        return;
+    session->Start();
+    RunUntil(5.8);  // the game scene is up, the level has not started
+    engine::Scene& world = session->World();
+    auto* player = Installer::Get<PlayerController>();
+    ASSERT_NE(player, nullptr);
+    auto* skin = world.FindObjectOfType<HeroSkin>(true);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_TRUE(skin->transform().IsChildOf(&player->transform()) ||
+                &skin->transform() == &player->transform());
+    EXPECT_EQ(skin->playerController, player);
+    ASSERT_NE(skin->HeroBody, nullptr);
+    EXPECT_NE(skin->HeroBody, player->HeroBody);
+    auto* chair = world.FindObjectOfType<HeroChair>(true);
+    ASSERT_NE(chair, nullptr);
+    EXPECT_TRUE(chair->transform().IsChildOf(&skin->HeroBody->transform()));
+    ASSERT_FALSE(chair->wheels.empty());
+    EXPECT_GT(chair->wheelSpeedMultiplier, 0.f);
+    // The hero was set on its spawn point: the chair rolled there.
+    const engine::Quat turned = chair->wheels.front()->localRotation;
+    EXPECT_GT(std::abs(glm::angle(turned)), 1e-3f);
+
+    RunUntil(6.2);  // play has begun: the spare body is gone, the hero's own body stays
+    EXPECT_EQ(skin->HeroBody, nullptr);
+    EXPECT_EQ(world.FindObjectOfType<HeroChair>(true), nullptr);
+    ASSERT_NE(player->HeroBody, nullptr);
+    EXPECT_TRUE(player->HeroBody->gameObject().activeInHierarchy());
+    for (const std::string& message : log.Messages(engine::LogLevel::Warning))
+        EXPECT_EQ(message.find("not find on scene"), std::string::npos) << message;
+}
+
+TEST_F(GameContentTest, TheLoadingTurntableTurnsOnlyWhileTheLoadingPanelShows) {
+    Begin();
+    if (HasFatalFailure())
+        return;
+    session->Start();
+    RunUntil(4.5);  // the game scene started at 4 s: loading
+    engine::Scene& world = session->World();
+    auto* zone = world.FindObjectOfType<LoadingRendererZone>(true);
+    ASSERT_NE(zone, nullptr);
+    ASSERT_NE(zone->bodyContainer, nullptr);
+    ASSERT_NE(zone->rendererCamera, nullptr);
+    EXPECT_TRUE(zone->bodyContainer->IsChildOf(&zone->transform()));
+    std::vector<engine::MeshRenderer*> model;
+    zone->bodyContainer->gameObject().GetComponentsInChildren(model, true);
+    EXPECT_FALSE(model.empty());
+    EXPECT_TRUE(zone->bodyContainer->gameObject().activeInHierarchy());
+    EXPECT_TRUE(zone->rendererCamera->isActiveAndEnabled());
+    // The hub is still drawn through the main camera.
+    EXPECT_NE(engine::Camera::main(), zone->rendererCamera);
+
+    const engine::Quat before = zone->bodyContainer->localRotation;
+    RunUntil(5.5);
+    const float turned =
+        glm::degrees(glm::angle(zone->bodyContainer->localRotation * glm::inverse(before)));
+    EXPECT_NEAR(turned, zone->rotateSpeed, 0.5f);
+
+    RunUntil(6.2);  // the game panel shows
+    EXPECT_FALSE(zone->bodyContainer->gameObject().activeInHierarchy());
+    EXPECT_FALSE(zone->rendererCamera->isActiveAndEnabled());
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "game/frame/UIController.h"
 #include "game/hub/RoomPart.h"
 #include "game/progress/RoomPartData.h"
+#include "game/ui/InfoBarController.h"
+#include "game/ui/MutantsCounterView.h"
 #include "game/ui/ObjectRenderer.h"
 #include "game/ui/SlotCard.h"
 #include "game/ui/UpgradeMutantsPanel.h"
@@ -77,6 +79,17 @@ TEST_F(MutantUpgradeSessionTest, StandingAtTheTerminalOpensThePanelOnTheFreeSlot
     EXPECT_EQ(Record()->Inventory.GetResourceCount(ResourceType::Money), money);
     EXPECT_EQ(card.buttonInteractText->text, "Avialable");
     EXPECT_EQ(zone->AvialableSlotsCount(), 1);
+    // The Training room is still locked, its slots hidden with it: the counter counts the
+    // slot all the same, once the part's first piece is down.
+    auto* room = first->ParentRoomPart->transform().parent();
+    while (room && room->gameObject().activeSelf())
+        room = room->parent();
+    EXPECT_NE(room, nullptr) << "the slot's room is shown";
+    RunUntil(session->Time() + 0.5);
+    auto* bar = session->World().FindObjectOfType<InfoBarController>(true);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->mutantsCounterView, nullptr);
+    EXPECT_EQ(bar->mutantsCounterView->mutantsCounterText->text, "0/1");
 
     ASSERT_TRUE(panel->buttonClose->Click());
     EXPECT_EQ(UIController::CurrencyPanelType.Get(), UIPanelType::Game);

@@ -1,0 +1,43 @@
+#include "engine/anim/StrideCycle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Transform.h"
+#include "engine/time/Clock.h"
+
+namespace engine {
+
+void StrideCycle::LateUpdate() {
+    if (rest.size() != limbs.size()) {
+        rest.clear();
+        for (const Transform* limb : limbs)
+            rest.push_back(limb ? limb->localPosition : Vec3(0.f));
+        speedId = Animator::StringToHash(speedParameter);
+    }
+    const size_t count = limbs.size();
+    if (count == 0)
+        return;
+    const bool driven = animator && animator->isActiveAndEnabled();
+    const float speed = driven ? std::clamp(animator->GetFloat(speedId), 0.f, 1.f) : 0.f;
+    const bool moving = speed >= minSpeed;
+    if (moving) {
+        phase += Clock::deltaTime * stepsPerSecond * speed / static_cast<float>(count);
+        phase -= std::floor(phase);
+    }
+    const float slots = static_cast<float>(count);
+    for (size_t i = 0; i < count; ++i) {
+        Transform* limb = limbs[i];
+        if (!limb)
+            continue;
+        // Limb i is up during the i-th slot of the cycle, highest in its middle.
+        float within = phase * slots - static_cast<float>(i);
+        within -= slots * std::floor(within / slots);
+        const float lift =
+            moving && within < 1.f ? liftHeight * speed * std::sin(within * 3.14159265f) : 0.f;
+        limb->localPosition = rest[i] + Vec3(0.f, lift, 0.f);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class Animator;
+class Transform;
+
+// A walk cycle for bodies without a skeleton: lifts its limbs one after another while the
+// animator's speed parameter says the body moves, each limb once a cycle, and lets them down
+// when it stands. The limbs' local positions when first posed are their rest positions.
+class StrideCycle : public Component {
+public:
+    Animator* animator = nullptr;
+    // The float parameter that reads 0 standing and 1 at full speed.
+    std::string speedParameter;
+    // Lifted in list order, evenly spread over a cycle.
+    std::vector<Transform*> limbs;
+    // Height of a step at full speed, in the limbs' parent space.
+    float liftHeight = 0.1f;
+    // Steps (lifts of any limb) a second at full speed.
+    float stepsPerSecond = 3.f;
+    // Below this speed the limbs rest.
+    float minSpeed = 0.1f;
+
+    // Where the cycle stands, in [0, 1).
+    float Phase() const { return phase; }
+
+    void LateUpdate() override;
+
+private:
+    std::vector<Vec3> rest;
+    uint32_t speedId = 0;
+    float phase = 0.f;
+};
+
+}  // namespace engine
