@@ -41,8 +41,9 @@ TEST_F(FighterContentTest, EveryFighterShowsItsDamageInItsSidesColourWithAHeart)
     engine::Subscriptions subs;
     subs.Add(HitPoints::HitPointController::PlayTargetHitPointAction,
              [&](const engine::Object* target, engine::Vec3, int count, engine::Color color,
-                 std::string_view icon,
-                 float) { shown = {target, count, color, std::string(icon), shown.times + 1}; });
+                 std::string_view icon, float) {
+                 shown = {target, count, color, std::string(icon), shown.times + 1};
+             });
 
     std::vector<std::pair<std::string, HeroStats*>> fighters;
     fighters.emplace_back("hero", Installer::Get<PlayerController>()->HeroStats());

@@ -86,8 +86,7 @@ TEST_F(GameContentTest, TheGameSceneIsBuiltFromContent) {
     EXPECT_EQ(promo->loadingFill,
               Child(Child(content, "LoadingBar"), "Fill")->GetComponent<engine::RectTransform>());
     EXPECT_EQ(promo->loadingText, Child(content, "LoadingText")->GetComponent<engine::Text>());
-    EXPECT_EQ(promo->buildVersionText,
-              Child(content, "VersionText")->GetComponent<engine::Text>());
+    EXPECT_EQ(promo->buildVersionText, Child(content, "VersionText")->GetComponent<engine::Text>());
     EXPECT_EQ(promo->playerStorageSO, &session->Assets().playerStorage);
     EXPECT_FALSE(container->activeSelf());  // hidden once the game panel showed
 
