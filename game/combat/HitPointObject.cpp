@@ -103,9 +103,13 @@ HitPointObject::Box HitPointObject::Arrange(float side) {
 }
 
 void HitPointObject::Play(int count, std::string_view icon) {
+    SetCount(count);
+    Show(icon);
+}
+
+void HitPointObject::SetCount(int count) {
     if (textMesh)
         textMesh->text = count > 0 ? "+" + std::to_string(count) : std::to_string(count);
-    Show(icon);
 }
 
 void HitPointObject::Play(std::string_view text, std::string_view icon) {
