@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
@@ -47,11 +48,11 @@ constexpr int kSolverIterations = 8;
 constexpr size_t kBodyPrefetch = 16;
 
 // Asks for the cache lines of an object (or of its first `bytes`).
-[[gnu::always_inline]] inline void PrefetchObject(const void* object, size_t bytes) {
+void PrefetchObject(const void* object, size_t bytes) {
     const char* p = static_cast<const char*>(object);
     for (size_t offset = 0; offset < bytes; offset += 64)
-        __builtin_prefetch(p + offset);
-    __builtin_prefetch(p + bytes - 1);
+        Prefetch(p + offset);
+    Prefetch(p + bytes - 1);
 }
 
 }  // namespace
@@ -473,8 +474,7 @@ void PhysicsWorld::EraseBodyOf(BodyOf* entry) {
     --bodyLookupUsed;
 }
 
-// Inlined on purpose: a call that only prefetches has no effect the compiler must keep.
-[[gnu::always_inline]] inline void PhysicsWorld::PrefetchShapeSources(size_t slot,
+void PhysicsWorld::PrefetchShapeSources(size_t slot,
                                                                       bool ofBodies) const {
     // A refresh reads the collider (its kind, flags and size) and its transform's local pose:
     // scattered objects, asked for a few records ahead of the one being refreshed.
@@ -1029,7 +1029,7 @@ void PhysicsWorld::Integrate(float dt) {
         if (i + kBodyPrefetch < count) {
             const Rigidbody* ahead =
                 bodies[static_cast<size_t>(bodyOrder[i + kBodyPrefetch])].rigidbody;
-            __builtin_prefetch(&ahead->isKinematic, 1);
+            PrefetchForWrite(&ahead->isKinematic);
         }
         BodyEntry& entry = bodies[static_cast<size_t>(bodyOrder[i])];
         Rigidbody& rb = *entry.rigidbody;

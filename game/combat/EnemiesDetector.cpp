@@ -29,37 +29,10 @@ EnemiesDetector::Scratch& EnemiesDetector::Shared() {
     return scratch;
 }
 
-void EnemiesDetector::PrefetchForRoutine() const {
-    // The sweep's look reads the rest of the detector (the scheduler asked for its first lines
-    // already), its sphere and transform and its lists.
-    const char* self = reinterpret_cast<const char*>(this);
-    for (size_t offset = engine::RoutineScheduler::kOwnerBytesAsked;
-         offset < sizeof(EnemiesDetector); offset += 64)
-        __builtin_prefetch(self + offset);
-    __builtin_prefetch(sphereCollider);
-    __builtin_prefetch(reinterpret_cast<const char*>(sphereCollider) + 64);
-    const char* where = reinterpret_cast<const char*>(&transform());
-    __builtin_prefetch(where);
-    __builtin_prefetch(where + 64);
-    __builtin_prefetch(where + 128);
-    __builtin_prefetch(detectedSlots.data());
-    __builtin_prefetch(targets.data());
-    __builtin_prefetch(neighbours.data());
-    __builtin_prefetch(held.data());
-    __builtin_prefetch(touching.data());
-}
-
 bool EnemiesDetector::Look(bool fromSweep, engine::Vec3* ownPosition) const {
     if (lookedFrame == engine::Clock::frameCount)
         return false;
     lookedFrame = engine::Clock::frameCount;
-    // Everything below waits on memory in a big fight (hundreds of detectors): ask for the
-    // sphere and the lists at once rather than one after the other.
-    __builtin_prefetch(sphereCollider);
-    __builtin_prefetch(detectedSlots.data());
-    __builtin_prefetch(held.data());
-    __builtin_prefetch(touching.data());
-    __builtin_prefetch(neighbours.data());
     Persons* persons = Registry();
     lookedAtSphere = false;
     if (!persons || !sphereCollider || (!fromSweep && !isActiveAndEnabled())) {

@@ -51,7 +51,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void PrefetchForRoutine() const override;
 
 private:
     void LeaveThePhysics();

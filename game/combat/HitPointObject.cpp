@@ -103,8 +103,15 @@ HitPointObject::Box HitPointObject::Arrange(float side) {
 }
 
 void HitPointObject::Play(int count, std::string_view icon) {
-    if (textMesh)
-        textMesh->text = count > 0 ? "+" + std::to_string(count) : std::to_string(count);
+    if (textMesh) {
+        // Appended rather than `"+" + std::to_string(count)`: GCC 12 at -O3 reports a false
+        // -Wrestrict inside that operator+.
+        std::string& text = textMesh->text;
+        text.clear();
+        if (count > 0)
+            text += '+';
+        text += std::to_string(count);
+    }
     Show(icon);
 }
 

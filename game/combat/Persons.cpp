@@ -104,20 +104,8 @@ void Persons::Gather() {
     float farthest = 0.f;
     bool bodiesChanged = false;
     engine::Vec3 lo(0.f), hi(0.f);
-    // Each slot's owner, collider and their lifetimes lie apart in memory: ask for those of a
-    // few slots further on while this one is read.
-    constexpr size_t kAhead = 6;
     const size_t slotCount = slotEntries.size();
     for (size_t k = 0; k < slotCount; ++k) {
-        if (k + kAhead < slotCount) {
-            const SlotEntry& next = slotEntries[k + kAhead];
-            __builtin_prefetch(next.collider);
-            __builtin_prefetch(next.entry.person);
-            if (!livesKept) {
-                __builtin_prefetch(next.ownerLife);
-                __builtin_prefetch(next.colliderLife);
-            }
-        }
         const SlotEntry& held = slotEntries[k];
         if (!held.used) {
             marksChanged |= marks[k] != 0u;

@@ -79,8 +79,13 @@ void DNAMiningZone::Reserve() {
 }
 
 void DNAMiningZone::UpdateInfo() {
-    if (capacityText)
-        capacityText->text = "x" + std::to_string(capacity);
+    if (capacityText) {
+        // Appended rather than `"x" + std::to_string(capacity)`: GCC 12 at -O3 reports a false
+        // -Wrestrict inside that operator+.
+        std::string& text = capacityText->text;
+        text.assign("x");
+        text += std::to_string(capacity);
+    }
 }
 
 void DNAMiningZone::OnEnter() {
