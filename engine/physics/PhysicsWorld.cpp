@@ -545,7 +545,7 @@ void PhysicsWorld::Step(float deltaTime) {
         for (std::vector<Member>& list : members)
             list.clear();
         // One pass over the records: each checks the way its owner was found through (a
-        // collider whose body sits on its own object needs no look: no re-parent changes
+        // collider whose body sits on its own object needs no check: no re-parent changes
         // that); the static colliders are refreshed now, for the bodies' contacts; the slots of
         // the bodies' colliders are noted for after the integration. A record's check changes
         // that record alone (and its body's list of colliders, read after the pass).
@@ -1023,8 +1023,8 @@ void PhysicsWorld::Integrate(float dt) {
         CompactBodyOrder();
     const size_t count = bodyOrder.size();
     for (size_t i = 0; i < count; ++i) {
-        // Most bodies are kinematic and cost one look at their fields (one cache line, see
-        // Rigidbody): that of the bodies a few places ahead is asked for now, so that the look
+        // Most bodies are kinematic and cost one read of their fields (one cache line, see
+        // Rigidbody): that of the bodies a few places ahead is asked for now, so that the read
         // finds it in the cache.
         if (i + kBodyPrefetch < count) {
             const Rigidbody* ahead =

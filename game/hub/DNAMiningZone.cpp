@@ -1,6 +1,7 @@
 #include "game/hub/DNAMiningZone.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Transform.h"
 #include "engine/inject/Container.h"
@@ -82,9 +83,9 @@ void DNAMiningZone::UpdateInfo() {
     if (capacityText) {
         // Appended rather than `"x" + std::to_string(capacity)`: GCC 12 at -O3 reports a false
         // -Wrestrict inside that operator+.
-        std::string& text = capacityText->text;
-        text.assign("x");
+        std::string text(1, 'x');
         text += std::to_string(capacity);
+        capacityText->text = std::move(text);
     }
 }
 
