@@ -103,6 +103,11 @@ HitPointObject::Box HitPointObject::Arrange(float side) {
 }
 
 void HitPointObject::Play(int count, std::string_view icon) {
+    SetCount(count);
+    Show(icon);
+}
+
+void HitPointObject::SetCount(int count) {
     if (textMesh) {
         // Appended rather than `"+" + std::to_string(count)`: GCC 12 at -O3 reports a false
         // -Wrestrict inside that operator+.
@@ -112,7 +117,6 @@ void HitPointObject::Play(int count, std::string_view icon) {
             text += '+';
         text += std::to_string(count);
     }
-    Show(icon);
 }
 
 void HitPointObject::Play(std::string_view text, std::string_view icon) {
