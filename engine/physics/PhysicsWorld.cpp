@@ -474,8 +474,7 @@ void PhysicsWorld::EraseBodyOf(BodyOf* entry) {
     --bodyLookupUsed;
 }
 
-void PhysicsWorld::PrefetchShapeSources(size_t slot,
-                                                                      bool ofBodies) const {
+void PhysicsWorld::PrefetchShapeSources(size_t slot, bool ofBodies) const {
     // A refresh reads the collider (its kind, flags and size) and its transform's local pose:
     // scattered objects, asked for a few records ahead of the one being refreshed.
     if (slot >= records.size())
