@@ -23,9 +23,6 @@ namespace HitPoints {
 namespace {
 // The tolerance of the game's timed waits.
 constexpr double kTimeEpsilon = 1e-5;
-// How many labels ahead the frame asks for a label's content, which is most likely out of the
-// caches in a big battle.
-constexpr size_t kContentAhead = 8;
 }  // namespace
 
 void HitPointController::Construct(CineCameraController* camera) {
@@ -329,11 +326,6 @@ void HitPointController::Update() {
     for (size_t word = 0; word < showingLabels.size(); ++word) {
         for (uint64_t bits = showingLabels[word]; bits != 0; bits &= bits - 1) {
             const size_t index = word * 64 + static_cast<size_t>(std::countr_zero(bits));
-            if (index + kContentAhead < showing.size()) {
-                const engine::Transform* ahead = showing[index + kContentAhead].content;
-                if (ahead)
-                    __builtin_prefetch(&ahead->localPosition);
-            }
             StepShowing(index, frame, delta);
         }
     }
