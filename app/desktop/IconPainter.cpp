@@ -1148,6 +1148,24 @@ void PaintPromoEmblem(IconCanvas& c) {
     c.Fill(sparks, Color{1.f, 1.f, 0.85f, 1.f});
 }
 
+void PaintSplashHelix(IconCanvas& c) {
+    // A tall DNA helix standing in a soft glow, two turns, with sparks: the splash while the
+    // game starts.
+    Path glow;
+    glow.Circle(kMid, 0.48f);
+    c.Fill(glow, Paint::Radial(kMid, 0.48f, WithAlpha(Color{0.3f, 0.45f, 0.9f, 1.f}, 0.45f),
+                               WithAlpha(Color{0.3f, 0.45f, 0.9f, 1.f}, 0.f)));
+    const Vec2 a = kMid + Turn(Vec2(0.f, -0.44f), 0.35f), b = kMid + Turn(Vec2(0.f, 0.44f), 0.35f);
+    Helix(c, a, b, 0.16f, 2.f, 0.07f, Lighten(kPurple, 0.12f), Shade(kPurple, 0.6f),
+          Lighten(kCyan, 0.45f), 0.03f);
+    Path sparks;
+    sparks.Star({0.8f, 0.22f}, 0.05f, 0.014f, 4)
+        .Star({0.2f, 0.3f}, 0.035f, 0.01f, 4)
+        .Star({0.78f, 0.78f}, 0.03f, 0.009f, 4)
+        .Star({0.24f, 0.8f}, 0.025f, 0.008f, 4);
+    c.Fill(sparks, Color{1.f, 1.f, 0.85f, 1.f});
+}
+
 void PaintPlaceholder(IconCanvas& c) {
     const Color grey{0.62f, 0.64f, 0.68f, 1.f};
     Path tile;

@@ -145,6 +145,7 @@ void PaintBarFill(IconCanvas& c);
 void PaintLock(IconCanvas& c);
 void PaintGear(IconCanvas& c);
 void PaintPromoEmblem(IconCanvas& c);
+void PaintSplashHelix(IconCanvas& c);
 // What an unknown name shows: a neutral grey tile with a question mark.
 void PaintPlaceholder(IconCanvas& c);
 

@@ -82,6 +82,9 @@ constexpr std::array kSprites = {
     // The promo and loading screen: the image's colour behind the lab's emblem.
     NamedSprite{"ui/promo_art",
                 {true, Layout::Backdrop, icons::PaintPromoEmblem, 512, 1, kKeep, false}},
+    // The splash while the game starts: the image's colour behind a tall helix.
+    NamedSprite{"ui/splash_art",
+                {true, Layout::Backdrop, icons::PaintSplashHelix, 512, 1, kKeep, false}},
     NamedSprite{"render/mutant_preview", {true, Layout::Preview, nullptr, 0, 1, kKeep, false}},
     // A panel's card: a rounded rectangle in the image's own colour.
     NamedSprite{"ui/panel", {true, Layout::Rounded, nullptr, 0, 1, kKeep, false}},

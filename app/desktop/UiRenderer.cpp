@@ -433,13 +433,14 @@ void UiRenderer::DrawImage(const engine::Image& image, const UiLayout::Frame& fr
     const SpriteMesh::Fill fill = SpriteMesh::Fill::Of(image);
     const int grid = map.world ? 6 : 1;  // world canvases: the perspective bends the picture
     const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    float drawAlpha = alpha;
     // The mesh's polygons in the window, with the texture (none: the plain colour) and a
     // colour from `bottom` to `top` of the rectangle.
     auto emit = [&](const IconTextures::Texture* tex, Color top, Color bottom) {
         const bool textured = tex && tex->id;
         if (textured)
             list->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex->id)));
-        const ImU32 colTop = ToImColor(top, alpha), colBottom = ToImColor(bottom, alpha);
+        const ImU32 colTop = ToImColor(top, drawAlpha), colBottom = ToImColor(bottom, drawAlpha);
         ImVec2 points[32];
         for (const SpriteMesh::Polygon& poly : spriteMesh.polygons) {
             const int n = std::min(poly.count, 32);
@@ -460,7 +461,7 @@ void UiRenderer::DrawImage(const engine::Image& image, const UiLayout::Frame& fr
                     col = ToImColor(
                         Color{bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t,
                               bottom.b + (top.b - bottom.b) * t, bottom.a + (top.a - bottom.a) * t},
-                        alpha);
+                        drawAlpha);
                 }
                 list->PrimWriteVtx(points[i], textured ? ImVec2(v.uv.x, v.uv.y) : white, col);
             }
@@ -498,6 +499,9 @@ void UiRenderer::DrawImage(const engine::Image& image, const UiLayout::Frame& fr
                         colour.b + (1.f - colour.b) * 0.2f, colour.a};
         emit(nullptr, top, colour);
         colour.r = colour.g = colour.b = 1.f;  // the emblem in its own colours
+        // A fading art shows the world through its ground; its emblem, drawn over that ground,
+        // would stand out of it the more the longer it fades: it goes ahead of the ground.
+        drawAlpha = alpha * alpha * alpha;
     }
     spriteMesh.Build(lo, hi, look.layout, static_cast<float>(look.aspect), image.preserveAspect,
                      fill, grid);

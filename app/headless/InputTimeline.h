@@ -23,8 +23,8 @@ struct InputEvent {
 // What a recording's first line says about the run it was made in.
 struct RecordingHeader {
     uint32_t seed = 0;
-    std::string content;  // the content folder's digest
-    std::string version;  // the program's version
+    std::string content;     // the content folder's digest
+    std::string version;     // the program's version
     bool unlockAll = false;  // made with --unlock-all
     int line = 0;
 };

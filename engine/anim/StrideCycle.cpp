@@ -9,11 +9,18 @@
 
 namespace engine {
 
+namespace {
+constexpr float kTau = 6.28318530718f;
+}  // namespace
+
 void StrideCycle::LateUpdate() {
     if (rest.size() != limbs.size()) {
         rest.clear();
-        for (const Transform* limb : limbs)
+        restRotation.clear();
+        for (const Transform* limb : limbs) {
             rest.push_back(limb ? limb->localPosition : Vec3(0.f));
+            restRotation.push_back(limb ? limb->localRotation : QuatIdentity());
+        }
         speedId = Animator::StringToHash(speedParameter);
     }
     const size_t count = limbs.size();
@@ -37,6 +44,13 @@ void StrideCycle::LateUpdate() {
         const float lift =
             moving && within < 1.f ? liftHeight * speed * std::sin(within * 3.14159265f) : 0.f;
         limb->localPosition = rest[i] + Vec3(0.f, lift, 0.f);
+        if (swingDegrees != 0.f) {
+            // Limb i swings furthest a quarter cycle after its slot begins.
+            const float turn = kTau * (phase - static_cast<float>(i) / slots);
+            const float angle = moving ? swingDegrees * speed * std::sin(turn) : 0.f;
+            limb->localRotation =
+                restRotation[i] * glm::angleAxis(angle * kTau / 360.f, Vec3(1.f, 0.f, 0.f));
+        }
     }
 }
 

@@ -13,7 +13,9 @@ class Transform;
 
 // A walk cycle for bodies without a skeleton: lifts its limbs one after another while the
 // animator's speed parameter says the body moves, each limb once a cycle, and lets them down
-// when it stands. The limbs' local positions when first posed are their rest positions.
+// when it stands. Limbs may also swing forward and back about their own pivot (legs from the
+// hip, arms from the shoulder), each a cycle, spread like the lifts: two limbs swing in
+// opposition. The limbs' local positions and rotations when first posed are their rest pose.
 class StrideCycle : public Component {
 public:
     Animator* animator = nullptr;
@@ -25,6 +27,10 @@ public:
     float liftHeight = 0.1f;
     // Steps (lifts of any limb) a second at full speed.
     float stepsPerSecond = 3.f;
+    // Swing at full speed, in degrees each way about the limb's local X axis; 0 keeps the
+    // rest rotation. A limb hanging down (-Y) with +Z ahead swings ahead while it is lifted
+    // when this is negative, behind when it is positive.
+    float swingDegrees = 0.f;
     // Below this speed the limbs rest.
     float minSpeed = 0.1f;
 
@@ -35,6 +41,7 @@ public:
 
 private:
     std::vector<Vec3> rest;
+    std::vector<Quat> restRotation;
     uint32_t speedId = 0;
     float phase = 0.f;
 };

@@ -54,10 +54,6 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
-    // Called shortly before one of the component's routines resumes, in a frame step over many
-    // routines: asks for the memory the routine reads first (prefetches only, no effects; it
-    // may read the component's own fields, nothing they point to).
-    virtual void PrefetchForRoutine() const {}
 
 private:
     friend class GameObject;

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenManager.h"
@@ -281,9 +282,9 @@ void PrefetchComponent(const Component* c) {
     if (!c)
         return;
     const char* p = reinterpret_cast<const char*>(c);
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + 64);
-    __builtin_prefetch(p + 128);
+    Prefetch(p);
+    Prefetch(p + 64);
+    Prefetch(p + 128);
 }
 
 }  // namespace
@@ -328,7 +329,7 @@ void Scene::RunHook(DueSet& due, bool Component::*none, Hook hook) {
             break;
         // Only hints: a hook may still change who is due.
         if (k + kEntryLookAhead < listed && due.places[k + kEntryLookAhead] < count)
-            __builtin_prefetch(&allComponents[due.places[k + kEntryLookAhead]]);
+            Prefetch(&allComponents[due.places[k + kEntryLookAhead]]);
         if (k + kComponentLookAhead < listed && due.places[k + kComponentLookAhead] < count)
             PrefetchComponent(allComponents[due.places[k + kComponentLookAhead]]);
         next = i + 1;

@@ -57,8 +57,8 @@ bool BroadphaseGrid::CellRange(const Aabb& box, int level, int lo[3], int hi[3])
 }
 
 void BroadphaseGrid::Insert(int item, const Aabb& box) {
-    if (static_cast<size_t>(item) >= marks.size()) {
-        marks.resize(std::max(static_cast<size_t>(item) + 1, marks.size() * 2), 0u);
+    if (static_cast<size_t>(item) >= visitedIn.size()) {
+        visitedIn.resize(std::max(static_cast<size_t>(item) + 1, visitedIn.size() * 2), 0u);
     }
     int lo[3], hi[3];
     int level = 0;

@@ -30,7 +30,7 @@ public:
     template <typename Visit>
     void Query(const Aabb& box, Visit&& visit) {
         if (++queryStamp == 0) {
-            std::fill(marks.begin(), marks.end(), 0u);
+            std::fill(visitedIn.begin(), visitedIn.end(), 0u);
             queryStamp = 1;
         }
         for (int item : large)
@@ -101,10 +101,10 @@ private:
 
     template <typename Visit>
     void VisitOnce(int item, Visit& visit) {
-        uint32_t& mark = marks[static_cast<size_t>(item)];
-        if (mark == queryStamp)
+        uint32_t& visited = visitedIn[static_cast<size_t>(item)];
+        if (visited == queryStamp)
             return;
-        mark = queryStamp;
+        visited = queryStamp;
         visit(item);
     }
 
@@ -112,7 +112,8 @@ private:
     std::vector<Entry> entries;
     std::vector<int> large;
     std::vector<int> levelItems[kLevels];
-    std::vector<uint32_t> marks;
+    // Per item, the stamp of the last query that visited it.
+    std::vector<uint32_t> visitedIn;
     // The inverse cell edge of each level, and the levels that hold items (a bit each).
     float levelInverse[kLevels] = {};
     uint32_t usedLevels = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
@@ -47,11 +48,11 @@ constexpr int kSolverIterations = 8;
 constexpr size_t kBodyPrefetch = 16;
 
 // Asks for the cache lines of an object (or of its first `bytes`).
-[[gnu::always_inline]] inline void PrefetchObject(const void* object, size_t bytes) {
+void PrefetchObject(const void* object, size_t bytes) {
     const char* p = static_cast<const char*>(object);
     for (size_t offset = 0; offset < bytes; offset += 64)
-        __builtin_prefetch(p + offset);
-    __builtin_prefetch(p + bytes - 1);
+        Prefetch(p + offset);
+    Prefetch(p + bytes - 1);
 }
 
 }  // namespace
@@ -473,9 +474,7 @@ void PhysicsWorld::EraseBodyOf(BodyOf* entry) {
     --bodyLookupUsed;
 }
 
-// Inlined on purpose: a call that only prefetches has no effect the compiler must keep.
-[[gnu::always_inline]] inline void PhysicsWorld::PrefetchShapeSources(size_t slot,
-                                                                      bool ofBodies) const {
+void PhysicsWorld::PrefetchShapeSources(size_t slot, bool ofBodies) const {
     // A refresh reads the collider (its kind, flags and size) and its transform's local pose:
     // scattered objects, asked for a few records ahead of the one being refreshed.
     if (slot >= records.size())
@@ -545,7 +544,7 @@ void PhysicsWorld::Step(float deltaTime) {
         for (std::vector<Member>& list : members)
             list.clear();
         // One pass over the records: each checks the way its owner was found through (a
-        // collider whose body sits on its own object needs no look: no re-parent changes
+        // collider whose body sits on its own object needs no check: no re-parent changes
         // that); the static colliders are refreshed now, for the bodies' contacts; the slots of
         // the bodies' colliders are noted for after the integration. A record's check changes
         // that record alone (and its body's list of colliders, read after the pass).
@@ -1023,13 +1022,13 @@ void PhysicsWorld::Integrate(float dt) {
         CompactBodyOrder();
     const size_t count = bodyOrder.size();
     for (size_t i = 0; i < count; ++i) {
-        // Most bodies are kinematic and cost one look at their fields (one cache line, see
-        // Rigidbody): that of the bodies a few places ahead is asked for now, so that the look
+        // Most bodies are kinematic and cost one read of their fields (one cache line, see
+        // Rigidbody): that of the bodies a few places ahead is asked for now, so that the read
         // finds it in the cache.
         if (i + kBodyPrefetch < count) {
             const Rigidbody* ahead =
                 bodies[static_cast<size_t>(bodyOrder[i + kBodyPrefetch])].rigidbody;
-            __builtin_prefetch(&ahead->isKinematic, 1);
+            PrefetchForWrite(&ahead->isKinematic);
         }
         BodyEntry& entry = bodies[static_cast<size_t>(bodyOrder[i])];
         Rigidbody& rb = *entry.rigidbody;

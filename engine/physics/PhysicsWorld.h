@@ -51,7 +51,7 @@ struct RaycastHit;
 //
 // Which body a collider belongs to is kept up to date as bodies, movers and colliders come and
 // go; a step only checks that the parents it was found through are unchanged (a re-parent
-// anywhere on that way makes the collider look again).
+// anywhere on that way makes the collider check again).
 //
 // Every collider's world shape is refreshed at every step, static ones included. A change stamp
 // on the transform (unchanged pose since the last refresh) would let the refresh skip those that
@@ -179,7 +179,7 @@ private:
     static bool NeedsWayCheck(const Record& record) {
         return record.collider && !record.mover && (record.wayLength != 0 || record.body < 0);
     }
-    // A record whose way needs a look finds its owner again if the way is not the same.
+    // A record whose way needs a check finds its owner again if the way is not the same.
     void CheckOwnerWay(size_t slot);
     // The colliders in the world on the object and below it find their owner again.
     void ResolveOwnersBelow(const Transform& top);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/Prefetch.h"
 #include "engine/time/Clock.h"
 
 namespace engine {
@@ -179,9 +180,6 @@ void RoutineScheduler::Step() {
     size_t cursor = 0;
     for (int k = 0; k < kLookAhead; ++k)
         cursor = PrefetchFrom(cursor, count);
-    size_t hintCursor = 0;
-    for (int k = 0; k < kHintAhead; ++k)
-        hintCursor = HintFrom(hintCursor, count);
     for (size_t i = 0; i < count; ++i) {
         Entry& e = entries[i];
         if (e.stopped)
@@ -196,7 +194,6 @@ void RoutineScheduler::Step() {
         if (!Ready(e))
             continue;
         cursor = PrefetchFrom(std::max(cursor, i + 1), count);
-        hintCursor = HintFrom(std::max(hintCursor, i + 1), count);
         Routine::Handle h = e.handle;
         h.promise().wait = RoutineWait{};
         h.resume();  // may start or stop routines; `entries` may grow, so re-index below
@@ -223,25 +220,15 @@ size_t RoutineScheduler::PrefetchFrom(size_t from, size_t count) const {
     if (next.handle) {
         // The wait written back on resuming spans the frame's first two lines.
         const char* frame = static_cast<const char*>(next.handle.address());
-        __builtin_prefetch(frame);
-        __builtin_prefetch(frame + 64);
+        Prefetch(frame);
+        Prefetch(frame + 64);
     }
     if (next.owner) {
+        // The owner's first lines: its object and flags.
         const char* owner = reinterpret_cast<const char*>(next.owner);
-        for (size_t offset = 0; offset < kOwnerBytesAsked; offset += 64)
-            __builtin_prefetch(owner + offset);
+        for (size_t offset = 0; offset < 192; offset += 64)
+            Prefetch(owner + offset);
     }
-    return from + 1;
-}
-
-size_t RoutineScheduler::HintFrom(size_t from, size_t count) const {
-    from = NextMayBeReady(from, count);
-    if (from >= count)
-        return count;
-    // A routine resumed before this one that ended the owner stopped this entry too, so the
-    // owner asked here is alive.
-    if (const Component* owner = entries[from].owner)
-        owner->PrefetchForRoutine();
     return from + 1;
 }
 

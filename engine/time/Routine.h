@@ -152,9 +152,6 @@ public:
     // Starts a routine: it runs at once up to its first wait. A null owner makes it an async
     // routine that only ends by finishing or through a cancelled Delay.
     RoutineHandle Start(Routine routine, Component* owner);
-    // The first bytes of a routine's owner that a step asks for a few routines ahead; an
-    // owner's PrefetchForRoutine need only name what lies beyond.
-    static constexpr size_t kOwnerBytesAsked = 192;
     void Stop(RoutineHandle handle);
     void StopAllOf(const Component* owner);
     void Step();
@@ -178,9 +175,6 @@ private:
     };
     // How many routines ahead of the one resumed a step asks for memory.
     static constexpr int kLookAhead = 3;
-    // How many routines ahead the owner is asked for what the routine reads beyond its first
-    // lines (the owner was asked for before, so its fields can be read by then).
-    static constexpr int kHintAhead = 1;
     // Whether the entry's wait may be over in this step, from the entry alone (a WaitUntil,
     // WaitWhile or cancellable wait counts as maybe).
     bool MayBeReady(const Entry& e) const;
@@ -189,8 +183,6 @@ private:
     // Starts loading what running the first entry at `from` or after it that may be ready will
     // touch first (a hint); returns the place after it (`count` when there is none).
     size_t PrefetchFrom(size_t from, size_t count) const;
-    // The same for the owner's own hint (Component::PrefetchForRoutine).
-    size_t HintFrom(size_t from, size_t count) const;
     // Copies the routine's wait into its entry (after it ran).
     static void NoteWait(Entry& e);
     bool Ready(const Entry& e) const;

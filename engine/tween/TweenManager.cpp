@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Clock.h"
@@ -826,10 +827,9 @@ inline const char* WrittenFields(const TweenRecord& r) {
 
 // Most of a step's time is spent waiting for memory: the record, its target's lifetime and the
 // object it writes lie anywhere. The step asks for them a few entries ahead, so that they
-// arrive while the entries before are stepped. (Written in the loop itself: the compiler drops
-// prefetches from a helper it finds free of side effects.) The objects lie on pages of their
-// own, and a request for one waits for its page to be looked up: asked for kTargetsBatch at a
-// time, the lookups overlap instead of coming one per entry.
+// arrive while the entries before are stepped. The objects lie on pages of their own, and a
+// request for one waits for its page to be looked up: asked for kTargetsBatch at a time, the
+// lookups overlap instead of coming one per entry.
 constexpr size_t kRecordsAhead = 24;
 constexpr size_t kTargetsAhead = 8;
 constexpr size_t kTargetsBatch = 16;
@@ -852,8 +852,8 @@ void TweenManager::Step(float scaledDelta, float unscaledDelta) {
     for (size_t k = 0; k < count; ++k) {
         if (k + kRecordsAhead < count) {
             const TweenRecord* ahead = &R(p.active[k + kRecordsAhead].index);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+            Prefetch(ahead);
+            Prefetch(reinterpret_cast<const char*>(ahead) + 64);
         }
         // Every kTargetsBatch entries: the objects of the next kTargetsBatch entries, from
         // kTargetsAhead on.
@@ -863,19 +863,19 @@ void TweenManager::Step(float scaledDelta, float unscaledDelta) {
             const TweenRecord& ahead = R(p.active[j].index);
             if (readLifetimes || ahead.InSequence()) {
                 if (readLifetimes)
-                    __builtin_prefetch(ahead.lifetime);
+                    Prefetch(ahead.lifetime);
                 // The object it writes (its start: the object may be gone, so no member is
                 // named).
-                __builtin_prefetch(ahead.object);
+                Prefetch(ahead.object);
             } else {
                 // The fields of the object it writes (its target is alive, see TargetEnded).
                 const char* fields = WrittenFields(ahead);
-                __builtin_prefetch(fields);
+                Prefetch(fields);
                 if (WritesTransform(ahead))
-                    __builtin_prefetch(fields + kTransformSpan);
+                    Prefetch(fields + kTransformSpan);
             }
             if (AboutToEnd(ahead, ahead.unscaled ? unscaledDelta : scaledDelta))
-                __builtin_prefetch(ahead.extras);  // its release reads them
+                Prefetch(ahead.extras);  // its release reads them
         }
         const Entry e = p.active[k];
         // A tween made earlier in this frame starts counting from the next frame, so that a
@@ -939,9 +939,9 @@ void TweenManager::Kill(const Tween& tween, bool complete) {
         return;
     // Ending a tween reads the rest of its record, its extras and its target's lifetime: asked
     // for together, they arrive in the time of one.
-    __builtin_prefetch(reinterpret_cast<const char*>(r) + 64);
-    __builtin_prefetch(r->extras);
-    __builtin_prefetch(r->lifetime);
+    Prefetch(reinterpret_cast<const char*>(r) + 64);
+    Prefetch(r->extras);
+    Prefetch(r->lifetime);
     KillRecord(tween.index, complete);
 }
 

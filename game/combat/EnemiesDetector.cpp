@@ -29,39 +29,12 @@ EnemiesDetector::Scratch& EnemiesDetector::Shared() {
     return scratch;
 }
 
-void EnemiesDetector::PrefetchForRoutine() const {
-    // The sweep's look reads the rest of the detector (the scheduler asked for its first lines
-    // already), its sphere and transform and its lists.
-    const char* self = reinterpret_cast<const char*>(this);
-    for (size_t offset = engine::RoutineScheduler::kOwnerBytesAsked;
-         offset < sizeof(EnemiesDetector); offset += 64)
-        __builtin_prefetch(self + offset);
-    __builtin_prefetch(sphereCollider);
-    __builtin_prefetch(reinterpret_cast<const char*>(sphereCollider) + 64);
-    const char* where = reinterpret_cast<const char*>(&transform());
-    __builtin_prefetch(where);
-    __builtin_prefetch(where + 64);
-    __builtin_prefetch(where + 128);
-    __builtin_prefetch(detectedSlots.data());
-    __builtin_prefetch(targets.data());
-    __builtin_prefetch(neighbours.data());
-    __builtin_prefetch(held.data());
-    __builtin_prefetch(touching.data());
-}
-
-bool EnemiesDetector::Look(bool fromSweep, engine::Vec3* ownPosition) const {
-    if (lookedFrame == engine::Clock::frameCount)
+bool EnemiesDetector::Query(bool fromSweep, engine::Vec3* ownPosition) const {
+    if (queriedFrame == engine::Clock::frameCount)
         return false;
-    lookedFrame = engine::Clock::frameCount;
-    // Everything below waits on memory in a big fight (hundreds of detectors): ask for the
-    // sphere and the lists at once rather than one after the other.
-    __builtin_prefetch(sphereCollider);
-    __builtin_prefetch(detectedSlots.data());
-    __builtin_prefetch(held.data());
-    __builtin_prefetch(touching.data());
-    __builtin_prefetch(neighbours.data());
+    queriedFrame = engine::Clock::frameCount;
     Persons* persons = Registry();
-    lookedAtSphere = false;
+    queriedSphere = false;
     if (!persons || !sphereCollider || (!fromSweep && !isActiveAndEnabled())) {
         touching.clear();
         neighbourhoodValid = false;
@@ -74,13 +47,13 @@ bool EnemiesDetector::Look(bool fromSweep, engine::Vec3* ownPosition) const {
     const bool gavePosition = ownPosition && &sphereCollider->transform() == &transform();
     if (gavePosition)
         *ownPosition = spherePosition;
-    // The last look's sphere is the neighbourhood's when the neighbourhood is still valid.
-    const double sphereStep = static_cast<double>(glm::distance(sphere.center, lookCentre)) +
-                              static_cast<double>(std::abs(sphere.radius - lookRadius));
-    lookCentre = sphere.center;
-    lookRadius = sphere.radius;
-    lookedAtSphere = true;
-    persons->Picture();
+    // The last query's sphere is the neighbourhood's when the neighbourhood is still valid.
+    const double sphereStep = static_cast<double>(glm::distance(sphere.center, queryCentre)) +
+                              static_cast<double>(std::abs(sphere.radius - queryRadius));
+    queryCentre = sphere.center;
+    queryRadius = sphere.radius;
+    queriedSphere = true;
+    persons->Snapshot();
     // The bit sets cover every slot at once (they grow only when the registry does).
     const size_t words = (persons->SlotCount() + 63) / 64;
     if (held.size() < words)
@@ -93,7 +66,7 @@ bool EnemiesDetector::Look(bool fromSweep, engine::Vec3* ownPosition) const {
     if (!neighbourhoodValid || sphere.type != engine::ShapeType::Sphere ||
         neighbourhoodEpoch != persons->Epoch() || neighbourhoodBodies != persons->BodyVersion() ||
         moved >= static_cast<double>(kMargin) * 0.99) {
-        LookAround(*persons, sphere);
+        QueryAround(*persons, sphere);
         return gavePosition;
     }
     // Only the neighbours can touch the sphere now; those already held need no test, nor those
@@ -119,7 +92,7 @@ bool EnemiesDetector::Look(bool fromSweep, engine::Vec3* ownPosition) const {
     return gavePosition;
 }
 
-void EnemiesDetector::LookAround(Persons& persons, const engine::Shape& sphere) const {
+void EnemiesDetector::QueryAround(Persons& persons, const engine::Shape& sphere) const {
     Scratch& scratch = Shared();
     std::vector<uint32_t>& found = scratch.found;
     std::vector<Persons::Close>& close = scratch.close;
@@ -127,15 +100,15 @@ void EnemiesDetector::LookAround(Persons& persons, const engine::Shape& sphere) 
     found.clear();
     close.clear();
     persons.Around(sphere, &sphereCollider->gameObject(), kMargin, found, &close);
-    const Persons::Slot* picture = persons.Picture();
-    // Who touches now, and who of them did not at the last look (or holds a slot given out
+    const Persons::Slot* snapshot = persons.Snapshot();
+    // Who touches now, and who of them did not at the last query (or holds a slot given out
     // since then: another person).
     touchingScratch.assign((persons.SlotCount() + 63) / 64, 0u);
     arrivals.clear();
     for (uint32_t index : found) {
         const uint32_t slot = persons.BodyAt(index).slot;
         SetBit(touchingScratch, slot, true);
-        const bool before = Bit(touching, slot) && picture[slot].addedEpoch <= touchingEpoch;
+        const bool before = Bit(touching, slot) && snapshot[slot].addedEpoch <= touchingEpoch;
         if (!before)
             arrivals.push_back(index);
     }
@@ -208,7 +181,7 @@ void EnemiesDetector::OnDisable() {
     // Whoever touches the sphere when it is back counts as arriving then.
     touching.clear();
     neighbourhoodValid = false;
-    lookedFrame = -1;
+    queriedFrame = -1;
 }
 
 TeamType EnemiesDetector::targetTeam() const {
@@ -218,43 +191,43 @@ TeamType EnemiesDetector::targetTeam() const {
 }
 
 bool EnemiesDetector::Avialable() const {
-    Look();
+    Query();
     Persons* persons = Registry();
     if (!persons)
         return false;
-    const uint8_t target = Persons::TeamMark(targetTeam());
-    const Persons::Spot* spots = persons->Spots();
-    const uint8_t* marks = persons->Marks();
+    const uint8_t target = Persons::TeamFlag(targetTeam());
+    const Persons::Position* positions = persons->Positions();
+    const uint8_t* flags = persons->Flags();
     for (const Held& h : Targets(*persons, target)) {
-        const uint8_t mark = marks[h.slot];
-        if (Persons::Holds(spots[h.slot], mark, h.generation) && (mark & target) &&
-            (mark & Persons::kStats) && !persons->IsDead(h.slot, mark))
+        const uint8_t flag = flags[h.slot];
+        if (Persons::Holds(positions[h.slot], flag, h.generation) && (flag & target) &&
+            (flag & Persons::kStats) && !persons->IsDead(h.slot, flag))
             return true;
     }
     return false;
 }
 
 IPerson* EnemiesDetector::GetNearPerson(engine::Vec3 origin) {
-    Look();
+    Query();
     nearDistance = std::numeric_limits<float>::max();
     Persons* persons = Registry();
     if (!persons) {
         nearPerson = nullptr;
         return nullptr;
     }
-    const uint8_t target = Persons::TeamMark(targetTeam());
-    const Persons::Spot* spots = persons->Spots();
-    const uint8_t* marks = persons->Marks();
+    const uint8_t target = Persons::TeamFlag(targetTeam());
+    const Persons::Position* positions = persons->Positions();
+    const uint8_t* flags = persons->Flags();
     // Held, living, of the target team and placed.
     const uint8_t wanted = Persons::kLiving | Persons::kPlaced | target;
     float nearest2 = std::numeric_limits<float>::infinity();
     const Held* best = nullptr;
     for (const Held& h : Targets(*persons, target)) {
-        const Persons::Spot& spot = spots[h.slot];
-        if ((marks[h.slot] & wanted) != wanted || spot.generation != h.generation)
+        const Persons::Position& pos = positions[h.slot];
+        if ((flags[h.slot] & wanted) != wanted || pos.generation != h.generation)
             continue;
         // Squared distances rank the same; the distance itself only for a nearer one.
-        const engine::Vec3 offset = spot.position - origin;
+        const engine::Vec3 offset = pos.position - origin;
         const float d2 = glm::dot(offset, offset);
         if (d2 >= nearest2)
             continue;
@@ -271,26 +244,26 @@ IPerson* EnemiesDetector::GetNearPerson(engine::Vec3 origin) {
     }
     // The stale result of an earlier search is only handed out while its person exists.
     if (nearPerson &&
-        !Persons::Holds(spots[nearHeld.slot], marks[nearHeld.slot], nearHeld.generation))
+        !Persons::Holds(positions[nearHeld.slot], flags[nearHeld.slot], nearHeld.generation))
         nearPerson = nullptr;
     return nearPerson;
 }
 
 const std::vector<EnemiesDetector::Held>& EnemiesDetector::Targets(Persons& persons,
                                                                    uint8_t target) const {
-    const uint8_t* marks = persons.Marks();
+    const uint8_t* flags = persons.Flags();
     if (targetsPersons == &persons && targetsTeam == target && targetsListChanges == listChanges &&
-        targetsMarkChanges == persons.MarkChanges())
+        targetsFlagChanges == persons.FlagChanges())
         return targets;
     targets.clear();
     for (const Held& h : detectedSlots) {
-        if (marks[h.slot] & target)
+        if (flags[h.slot] & target)
             targets.push_back(h);
     }
     targetsPersons = &persons;
     targetsTeam = target;
     targetsListChanges = listChanges;
-    targetsMarkChanges = persons.MarkChanges();
+    targetsFlagChanges = persons.FlagChanges();
     return targets;
 }
 
@@ -321,13 +294,13 @@ void EnemiesDetector::Collect(const Persons::Body& other) const {
 
 void EnemiesDetector::SweepOnce() {
     engine::Vec3 here;
-    if (!Look(true, &here))
+    if (!Query(true, &here))
         here = transform().position();
     Persons* persons = Registry();
-    const Persons::Spot* spots = persons ? persons->Spots() : nullptr;
-    const uint8_t* marks = persons ? persons->Marks() : nullptr;
-    // The look's sphere already holds the scaled radius.
-    const float leave = lookedAtSphere ? lookRadius * LeaveFactor : LeaveDistance();
+    const Persons::Position* positions = persons ? persons->Positions() : nullptr;
+    const uint8_t* flags = persons ? persons->Flags() : nullptr;
+    // The query's sphere already holds the scaled radius.
+    const float leave = queriedSphere ? queryRadius * LeaveFactor : LeaveDistance();
     const float leaveSquared = leave * leave;
     // The entries the last sweep kept stay kept while its bound holds: only the ones collected
     // since are examined. Otherwise every entry is, and the bound starts from here.
@@ -339,8 +312,8 @@ void EnemiesDetector::SweepOnce() {
         bound = SweepBound{};
         if (persons) {
             bound.persons = persons;
-            bound.markChanges = persons->MarkChanges();
-            bound.spotMoves = persons->SpotMoveTotal();
+            bound.flagChanges = persons->FlagChanges();
+            bound.positionMoves = persons->PositionMoveTotal();
         }
         bound.lifeChanges = HeroStats::LifeChanges();
         bound.here = here;
@@ -356,19 +329,19 @@ void EnemiesDetector::SweepOnce() {
     bool dropped = false;
     for (size_t i = sure; i < detectedPersons.size(); ++i) {
         const Held h = detectedSlots[i];
-        bool drop = !spots || !Persons::Holds(spots[h.slot], marks[h.slot], h.generation);
+        bool drop = !positions || !Persons::Holds(positions[h.slot], flags[h.slot], h.generation);
         if (!drop) {
-            const Persons::Spot& spot = spots[h.slot];
-            const uint8_t mark = marks[h.slot];
-            drop = persons->IsDead(h.slot, mark) || !(mark & Persons::kPlaced);
+            const Persons::Position& pos = positions[h.slot];
+            const uint8_t flag = flags[h.slot];
+            drop = persons->IsDead(h.slot, flag) || !(flag & Persons::kPlaced);
             if (!drop) {
                 // Squared distances settle the clear cases; near the edge the exact distance.
-                const engine::Vec3 d = here - spot.position;
+                const engine::Vec3 d = here - pos.position;
                 const float d2 = glm::dot(d, d);
                 if (d2 > leaveSquared * 1.001f)
                     drop = true;
                 else if (d2 >= leaveSquared * 0.999f)
-                    drop = glm::distance(here, spot.position) > leave;
+                    drop = glm::distance(here, pos.position) > leave;
                 if (!drop)
                     farthest2 = std::max(farthest2, d2);
             }
@@ -400,12 +373,12 @@ void EnemiesDetector::SweepOnce() {
 
 size_t EnemiesDetector::SureKept(const Persons* persons, float ownMove, float leave) const {
     if (!persons || bound.checked == 0 || bound.persons != persons || bound.leave != leave ||
-        bound.markChanges != persons->MarkChanges() ||
+        bound.flagChanges != persons->FlagChanges() ||
         bound.lifeChanges != HeroStats::LifeChanges())
         return 0;
-    // No entry can have come nearer the leave distance than the spots and the detector moved.
+    // No entry can have come nearer the leave distance than the positions and the detector moved.
     const double moved =
-        (persons->SpotMoveTotal() - bound.spotMoves) + static_cast<double>(ownMove);
+        (persons->PositionMoveTotal() - bound.positionMoves) + static_cast<double>(ownMove);
     if (!(kSlack * moved < bound.budget))
         return 0;
     return std::min(bound.checked, detectedPersons.size());
@@ -413,16 +386,16 @@ size_t EnemiesDetector::SureKept(const Persons* persons, float ownMove, float le
 
 void EnemiesDetector::ForgetHeld(Persons& persons, uint32_t slot) {
     SetBit(held, slot, false);
-    // Once not held, its touching bit counts again: make it true to this frame's look.
+    // Once not held, its touching bit counts again: make it true to this frame's query.
     const uint32_t body = persons.BodyOfSlot(slot);
     const bool now = body != Persons::kNoBody && sphereCollider &&
                      persons.BodyAt(body).object != &sphereCollider->gameObject() &&
-                     lookedAtSphere && lookRadius > 0.f &&
-                     persons.Touches(engine::Shape::MakeSphere(lookCentre, lookRadius), body);
+                     queriedSphere && queryRadius > 0.f &&
+                     persons.Touches(engine::Shape::MakeSphere(queryCentre, queryRadius), body);
     SetBit(touching, slot, now);
     if (!neighbourhoodValid)
         return;
-    // Tested again at the next look, like any neighbour not held.
+    // Tested again at the next query, like any neighbour not held.
     auto it = std::find_if(neighbours.begin(), neighbours.end(),
                            [slot](const Neighbour& n) { return n.slot == slot; });
     if (it == neighbours.end())

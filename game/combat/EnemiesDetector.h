@@ -19,7 +19,7 @@ class IPerson;
 // the sphere) and leave when they die or move beyond 1.5 x the radius. The sphere takes no part
 // in the physics: the detector looks up the registered colliders touching it once per frame, at
 // the first read of the frame (or its sweep), and takes the ones that were not touching at the
-// previous look in the order they joined the physics world.
+// previous query in the order they joined the physics world.
 class EnemiesDetector : public engine::Component {
 public:
     static constexpr float LeaveFactor = 1.5f;
@@ -35,7 +35,7 @@ public:
     Persons* PersonsController() const { return personsController; }
     // In order of first contact, without duplicates; both teams.
     const std::vector<IPerson*>& DetectedPersons() const {
-        Look();
+        Query();
         return detectedPersons;
     }
     // The other team of the owner.
@@ -51,20 +51,19 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void PrefetchForRoutine() const override;
 
 private:
     void LeaveThePhysics();
-    // Collects the persons who began to touch the sphere since the last look (once a frame).
+    // Collects the persons who began to touch the sphere since the last query (once a frame).
     // `fromSweep`: called by the running sweep, which runs only while the detector is active
     // and enabled (so that need not be asked again). Gives the detector's own world position in
-    // `ownPosition` (and true) when the look computed it on the way.
-    bool Look(bool fromSweep = false, engine::Vec3* ownPosition = nullptr) const;
+    // `ownPosition` (and true) when the query computed it on the way.
+    bool Query(bool fromSweep = false, engine::Vec3* ownPosition = nullptr) const;
     void Collect(const Persons::Body& other) const;
     // Collects the bodies that began to touch the sphere (indexes for BodyAt).
     void CollectArrivals(Persons& persons, std::vector<uint32_t>& arrivals) const;
-    // Looks through the grid for the bodies touching the sphere and keeps the neighbourhood.
-    void LookAround(Persons& persons, const engine::Shape& sphere) const;
+    // Searches the grid for the bodies touching the sphere and keeps the neighbourhood.
+    void QueryAround(Persons& persons, const engine::Shape& sphere) const;
     static bool Bit(const std::vector<uint64_t>& bits, uint32_t slot) {
         return (slot >> 6) < bits.size() && (bits[slot >> 6] >> (slot & 63) & 1u) != 0;
     }
@@ -94,14 +93,14 @@ private:
 
     Persons* Registry() const;
 
-    // The state every look, sweep and search touches comes first, so that a detector costs a
+    // The state every query, sweep and search touches comes first, so that a detector costs a
     // few cache lines a frame (a big fight has hundreds of them).
     IPerson* parentPerson = nullptr;
     Persons* personsController = nullptr;
-    mutable long long lookedFrame = -1;
+    mutable long long queriedFrame = -1;
     // The registry slots behind the entries of `detectedPersons`, in the same order: an entry
     // whose slot changed hands is a person who is gone, and while the slot is held the
-    // picture's slot names the entry's person.
+    // snapshot's slot names the entry's person.
     struct Held {
         uint32_t slot = 0;
         uint32_t generation = 0;
@@ -110,18 +109,18 @@ private:
     // Counts the changes of `detectedSlots` (an entry collected, entries dropped).
     mutable uint64_t listChanges = 0;
     // The entries of `detectedSlots` whose person was of the target team (`targetsTeam`) when
-    // it was made, in list order, for the searches: while the list and the registry's marks
+    // it was made, in list order, for the searches: while the list and the registry's flags
     // stay as they were then, no other entry can be of the target team.
     mutable std::vector<Held> targets;
     mutable const Persons* targetsPersons = nullptr;
     mutable uint64_t targetsListChanges = 0;
-    mutable uint64_t targetsMarkChanges = 0;
+    mutable uint64_t targetsFlagChanges = 0;
     mutable uint8_t targetsTeam = 0;
-    // The entries of the `target` team mark as `targets` holds them (made anew when stale).
+    // The entries of the `target` team flag as `targets` holds them (made anew when stale).
     const std::vector<Held>& Targets(Persons& persons, uint8_t target) const;
     // The neighbourhood: the slots whose bodies touched the sphere or were within kMargin of it
-    // at the last full look. Until the sphere and the bodies together have moved kMargin, or a
-    // body joins or leaves, no other body can touch the sphere, so a look tests only these
+    // at the last full query. Until the sphere and the bodies together have moved kMargin, or a
+    // body joins or leaves, no other body can touch the sphere, so a query tests only these
     // (and of them only the ones not held).
     //
     // A neighbour found apart from the sphere by a gap cannot touch it before the sphere and
@@ -132,15 +131,15 @@ private:
     // make it.
     struct Neighbour {
         uint32_t slot = 0;
-        double due = 0.0;  // 0: tested at the next look
+        double due = 0.0;  // 0: tested at the next query
     };
     static constexpr float kMargin = 2.f;
     static constexpr double kGapShare = 0.999;
     static constexpr double kGapSlack = 5e-3;
     static constexpr size_t kTypicalCrowd = 32;
     mutable std::vector<Neighbour> neighbours;
-    // The bodies' moves since the last full look (Persons::MoveTotal) plus the sphere's own
-    // (each look's change of centre and radius, added up).
+    // The bodies' moves since the last full query (Persons::MoveTotal) plus the sphere's own
+    // (each query's change of centre and radius, added up).
     double NeighbourhoodMoves(const Persons& persons) const {
         return (persons.MoveTotal() - neighbourhoodMove) + neighbourhoodSphereMoves;
     }
@@ -151,7 +150,7 @@ private:
     mutable double neighbourhoodSphereMoves = 0.0;
     // The slots held in `detectedSlots` (a bit each).
     mutable std::vector<uint64_t> held;
-    // The registry slots whose bodies touched the sphere at the last look (a bit each), and the
+    // The registry slots whose bodies touched the sphere at the last query (a bit each), and the
     // registry's epoch then: a slot given out since is new whatever its bit says. The bits of
     // slots held in `detectedSlots` may be stale: whether those touch changes nothing.
     mutable std::vector<uint64_t> touching;
@@ -160,21 +159,21 @@ private:
     mutable double neighbourhoodMove = 0.0;
     mutable engine::Vec3 neighbourhoodCentre{0.f};
     mutable float neighbourhoodRadius = 0.f;
-    // The sphere of the last look (when it got that far).
-    mutable engine::Vec3 lookCentre{0.f};
-    mutable float lookRadius = 0.f;
+    // The sphere of the last query (when it got that far).
+    mutable engine::Vec3 queryCentre{0.f};
+    mutable float queryRadius = 0.f;
     mutable bool neighbourhoodValid = false;
-    mutable bool lookedAtSphere = false;
+    mutable bool queriedSphere = false;
     // What the last sweep proved about the entries it kept (the first `checked` of them): none
-    // is dead, gone or unplaced while the registry's marks and the lives stay as they were, and
-    // none is farther than kSureKept x the leave distance while the spots and the detector
+    // is dead, gone or unplaced while the registry's flags and the lives stay as they were, and
+    // none is farther than kSureKept x the leave distance while the positions and the detector
     // together have moved less than `budget` (measured from `spotMoves` and `here`). A sweep
     // examines only the entries collected since, until one of those no longer holds.
     struct SweepBound {
         const Persons* persons = nullptr;
-        uint64_t markChanges = 0;
+        uint64_t flagChanges = 0;
         uint64_t lifeChanges = 0;
-        double spotMoves = 0.0;
+        double positionMoves = 0.0;
         double budget = 0.0;
         engine::Vec3 here{0.f};
         float leave = 0.f;
@@ -187,13 +186,13 @@ private:
     IPerson* nearPerson = nullptr;
     Held nearHeld;
 
-    // What a look finds is kept from the readers' side too (the reads are const).
+    // What a query finds is kept from the readers' side too (the reads are const).
     mutable IPerson* detected = nullptr;
     mutable std::vector<IPerson*> detectedPersons;
     mutable std::vector<uint64_t> touchingScratch;
     mutable uint64_t touchingEpoch = 0;
-    // Lists that live only during one look, shared by every detector (a look calls out to
-    // nothing that looks again), so that they stop growing early.
+    // Lists that live only during one query, shared by every detector (a query calls out to
+    // nothing that queries again), so that they stop growing early.
     struct Scratch {
         std::vector<uint32_t> found;
         std::vector<Persons::Close> close;

@@ -88,8 +88,6 @@ engine::Transform* HealthBar::Owner() {
 
 void HealthBar::Update() {
     engine::Transform& self = transform();
-    // Where the bar stands is read below in any case: its load overlaps the owner's.
-    __builtin_prefetch(&self.localPosition);
     engine::Transform* ownerTransform = Owner();
     if (!ownerTransform) {
         if (hadOwner)

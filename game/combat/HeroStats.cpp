@@ -13,6 +13,19 @@
 #include "game/frame/GameStorage.h"
 #include "game/presentation/SoundsStorage.h"
 
+namespace {
+
+// The colour of a number of damage taken by a person of `team`: the warning colour for the
+// player's side, the colour of damage dealt for the enemy.
+engine::Color DamageColor(const GameStorage& storage, TeamType team) {
+    const ::GameParameters& parameters = storage.GameParameters();
+    const glm::vec4& c =
+        team == TeamType::Enemy ? parameters.ColorDamageDealt : parameters.ColorWarrning;
+    return engine::Color{c.x, c.y, c.z, c.w};
+}
+
+}  // namespace
+
 void HeroStats::OnCreate() {
     hideRoutine = StartRoutine(HideRoutine());
 }
@@ -37,6 +50,7 @@ void HeroStats::SetDead(bool dead) {
 }
 
 void HeroStats::Config(TeamType team) {
+    configuredTeam = team;
     SetDead(false);
     SetHealth(MaxHealth);
     if (healthBar)
@@ -64,13 +78,13 @@ void HeroStats::Damage(HeroStats* damager, int32_t count) {
     // Computed wide so that a huge hit (or heal) cannot wrap round.
     const int64_t left = static_cast<int64_t>(Health) - count;
     Health = static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
-    if (canPlayHit && HitPoints::HitPointController::PlayHitPointAction.HasListeners()) {
+    // Quick hits on this person merge into one growing number.
+    if (canPlayHit && HitPoints::HitPointController::PlayTargetHitPointAction.HasListeners()) {
         const engine::Vec3 at =
             transform().position() + engine::kVecUp + engine::Random::InsideUnitSphere() * 1.5f;
         const int shown = count == INT32_MIN ? INT32_MAX : -count;
-        const glm::vec4& c = gameStorageSO->GameParameters().ColorWarrning;
-        HitPoints::HitPointController::PlayHitPointAction.Invoke(
-            at, shown, engine::Color{c.x, c.y, c.z, c.w}, heartSprite, 1.f);
+        HitPoints::HitPointController::PlayTargetHitPointAction.Invoke(
+            this, at, shown, DamageColor(*gameStorageSO, configuredTeam), heartSprite, 1.f);
     }
     if (Health <= 0) {
         Health = 0;

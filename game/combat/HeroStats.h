@@ -36,6 +36,10 @@ public:
     // that a reader keeping copies of IsDead knows when to read it again.
     static uint64_t LifeChanges() { return lifeChanges; }
 
+    // The team of the latest Config: the damage numbers of the player's side (Union) are in
+    // the warning colour, those of the enemy in the colour of damage dealt.
+    TeamType ConfiguredTeam() const { return configuredTeam; }
+
     // Idle bars hide this long (real time) after the last change of a full or dead person.
     static constexpr float HideDelay = 3.f;
     static constexpr float BarScaleDuration = 0.3f;
@@ -68,6 +72,7 @@ private:
     engine::Routine HideRoutine();
     void UpdateBar();
     engine::RoutineHandle hideRoutine;
+    TeamType configuredTeam = TeamType::Union;
     void SetDead(bool dead);
     inline static engine::StaticValue<uint64_t> lifeChanges{0};
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,8 @@
 #include "engine/render/Camera.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/Easing.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/combat/HitPointObject.h"
 #include "game/presentation/CineCameraController.h"
@@ -20,9 +23,6 @@ namespace HitPoints {
 namespace {
 // The tolerance of the game's timed waits.
 constexpr double kTimeEpsilon = 1e-5;
-// How many labels ahead the frame asks for a label's content, which is most likely out of the
-// caches in a big battle.
-constexpr size_t kContentAhead = 8;
 }  // namespace
 
 void HitPointController::Construct(CineCameraController* camera) {
@@ -53,6 +53,11 @@ void HitPointController::OnEnable() {
                       [this](engine::Vec3 position, std::string_view text, engine::Color color,
                              std::string_view icon,
                              float scale) { PlayHitPoint(position, text, color, icon, scale); });
+    subscriptions.Add(PlayTargetHitPointAction,
+                      [this](const engine::Object* target, engine::Vec3 position, int count,
+                             engine::Color color, std::string_view icon, float scale) {
+                          PlayHitPoint(target, position, count, color, icon, scale);
+                      });
 }
 
 void HitPointController::OnDisable() {
@@ -71,6 +76,99 @@ void HitPointController::PlayHitPoint(engine::Vec3 position, std::string_view te
                                       engine::Color color, std::string_view icon, float scale) {
     if (HitPointObject* label = Prepare(position, color, scale))
         label->Play(text, icon);
+}
+
+void HitPointController::PlayHitPoint(const engine::Object* target, engine::Vec3 position,
+                                      int count, engine::Color color, std::string_view icon,
+                                      float scale) {
+    if (count == 0)
+        return;
+    if (HitPointObject* merging = MergingLabel(target, count, color, icon)) {
+        Merge(merging->poolIndex, count);
+        return;
+    }
+    HitPointObject* label = Prepare(position, color, scale);
+    if (!label)
+        return;
+    label->Play(count, icon);
+    Showing& s = showing[label->poolIndex];
+    s.target = engine::Ref<const engine::Object>(target);
+    s.count = count;
+    s.color = color;
+    s.lastHit = engine::Clock::time;
+}
+
+HitPointObject* HitPointController::MergingLabel(const engine::Object* target, int count,
+                                                 engine::Color color, std::string_view icon) const {
+    if (!target)
+        return nullptr;
+    const double now = engine::Clock::time;
+    for (size_t word = 0; word < showingLabels.size(); ++word) {
+        for (uint64_t bits = showingLabels[word]; bits != 0; bits &= bits - 1) {
+            const size_t index = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+            const Showing& s = showing[index];
+            if (s.count == 0 || (s.count > 0) != (count > 0) || !(s.color == color) ||
+                s.target.Get() != target)
+                continue;
+            const double shownFor = now - (s.hideAt - HitPointObject::ShowDuration);
+            if (now - s.lastHit > mergeGap + kTimeEpsilon || shownFor >= mergeAge)
+                continue;
+            HitPointObject* label = _hitPointObjects[index];
+            const bool hasIcon = label->iconHit && label->iconHit->enabled();
+            if (hasIcon ? label->iconHit->sprite != icon : !icon.empty())
+                continue;
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+void HitPointController::Merge(size_t index, int count) {
+    Showing& s = showing[index];
+    const long long sum = static_cast<long long>(s.count) + count;
+    s.count = static_cast<int>(std::clamp<long long>(sum, -INT_MAX, INT_MAX));
+    s.lastHit = engine::Clock::time;
+    HitPointObject* label = _hitPointObjects[index];
+    label->SetCount(s.count);
+    engine::Transform* text = label->textMesh ? &label->textMesh->transform() : nullptr;
+    // The text at its own size while it is measured, then swelling once.
+    if (text && s.punched)
+        engine::Tweens::Kill(text, true);
+    if (s.content)
+        Measure(index, CurrentView(label->transform()));
+    if (text && mergePunchDuration > 0.f) {
+        engine::Tweens::PunchScale(*text, text->localScale * mergePunch, mergePunchDuration, 1,
+                                   0.f);
+        s.punched = true;
+    }
+}
+
+HitPointController::View HitPointController::CurrentView(const engine::Transform& placed) const {
+    // The labels are seen through the camera, or square to this one without a camera.
+    if (engine::Camera* camera = cameraController ? cameraController->CurrencyCamera() : nullptr) {
+        const engine::Transform& eye = camera->transform();
+        return {eye.position(), eye.right(), eye.up(), eye.forward(), !camera->orthographic};
+    }
+    return {placed.position() - placed.forward(), placed.right(), placed.up(), placed.forward(),
+            false};
+}
+
+void HitPointController::Measure(size_t index, const View& view) {
+    Showing& s = showing[index];
+    HitPointObject* label = _hitPointObjects[index];
+    const engine::Transform& placed = label->transform();
+    // A label turned to the camera has its own x mirrored on the screen: the icon goes to the
+    // text's left as seen.
+    const bool mirrored = glm::dot(placed.right(), view.right) < 0.f;
+    const HitPointObject::Box box = label->Arrange(mirrored ? 1.f : -1.f);
+    const engine::Vec2 scale(s.content->localScale.x, s.content->localScale.y);
+    s.min = box.min * scale;
+    s.max = box.max * scale;
+    if (mirrored) {
+        const float lo = s.min.x;
+        s.min.x = -s.max.x;
+        s.max.x = -lo;
+    }
 }
 
 HitPointObject* HitPointController::Prepare(engine::Vec3 position, engine::Color color,
@@ -122,31 +220,19 @@ void HitPointController::StartShowing(size_t index, engine::Transform* content) 
     // costs no routine).
     s.hideAt = engine::Clock::time + HitPointObject::ShowDuration;
     s.lift = 0.f;
+    // Not about a target unless the caller says so (PlayHitPoint with a target).
+    s.target.Reset();
+    s.count = 0;
+    HitPointObject* label = _hitPointObjects[index];
+    if (s.punched) {
+        s.punched = false;
+        if (label->textMesh)
+            engine::Tweens::Kill(&label->textMesh->transform(), true);
+    }
     if (content) {
-        HitPointObject* label = _hitPointObjects[index];
         const engine::Transform& placed = label->transform();
-        // The labels are seen through the camera, or square to this one without a camera.
-        View view;
-        if (engine::Camera* camera =
-                cameraController ? cameraController->CurrencyCamera() : nullptr) {
-            const engine::Transform& eye = camera->transform();
-            view = {eye.position(), eye.right(), eye.up(), eye.forward(), !camera->orthographic};
-        } else {
-            view = {placed.position() - placed.forward(), placed.right(), placed.up(),
-                    placed.forward(), false};
-        }
-        // A label turned to the camera has its own x mirrored on the screen: the icon goes to
-        // the text's left as seen.
-        const bool mirrored = glm::dot(placed.right(), view.right) < 0.f;
-        const HitPointObject::Box box = label->Arrange(mirrored ? 1.f : -1.f);
-        const engine::Vec2 scale(content->localScale.x, content->localScale.y);
-        s.min = box.min * scale;
-        s.max = box.max * scale;
-        if (mirrored) {
-            const float lo = s.min.x;
-            s.min.x = -s.max.x;
-            s.max.x = -lo;
-        }
+        const View view = CurrentView(placed);
+        Measure(index, view);
         s.origin = placed.position();
         s.up = placed.up();
         s.lift = Lift(index, view);
@@ -240,11 +326,6 @@ void HitPointController::Update() {
     for (size_t word = 0; word < showingLabels.size(); ++word) {
         for (uint64_t bits = showingLabels[word]; bits != 0; bits &= bits - 1) {
             const size_t index = word * 64 + static_cast<size_t>(std::countr_zero(bits));
-            if (index + kContentAhead < showing.size()) {
-                const engine::Transform* ahead = showing[index + kContentAhead].content;
-                if (ahead)
-                    __builtin_prefetch(&ahead->localPosition);
-            }
             StepShowing(index, frame, delta);
         }
     }

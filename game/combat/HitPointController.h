@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vec.h"
 
 class CineCameraController;
@@ -23,13 +24,23 @@ class HitPointObject;
 // Shows floating numbers and short texts in the world from a pool of labels, and runs the
 // labels that show: their content rises and they hide once their time is up. A label that
 // would cover one already showing starts above it, so quick numbers over one target stack up
-// instead of printing over each other.
+// instead of printing over each other. Quick numbers about one target (the hits it takes)
+// merge into the label still showing for it: its number grows by each of them.
 class HitPointController : public engine::Component {
 public:
     // Labels made in advance.
     int poolSize = 15;
     // Template of a label (its root holds a HitPointObject).
     std::string hitPointTemplate;
+    // A number about a target merges into the target's label when it comes at most this long
+    // (game time) after the label's last number...
+    float mergeGap = 0.5f;
+    // ... and the label has shown for less than this.
+    float mergeAge = 1.2f;
+    // How much a label that takes in a number swells (a share of its text's size), and for how
+    // long.
+    float mergePunch = 0.25f;
+    float mergePunchDuration = 0.2f;
 
     // Position, count, colour, icon (sprite name, empty for none), scale.
     inline static engine::StaticEvent<engine::Vec3, int, engine::Color, std::string_view, float>
@@ -38,6 +49,12 @@ public:
     inline static engine::StaticEvent<engine::Vec3, std::string_view, engine::Color,
                                       std::string_view, float>
         PlayHitPointStringAction;
+    // A number about a target (the object it is about, then as PlayHitPointAction): one of the
+    // same sign, colour and icon that comes quickly after the last about that target adds to
+    // the label showing it.
+    inline static engine::StaticEvent<const engine::Object*, engine::Vec3, int, engine::Color,
+                                      std::string_view, float>
+        PlayTargetHitPointAction;
 
     void Construct(CineCameraController* camera);
     void InjectFrom(engine::inject::Container& container) override;
@@ -52,6 +69,8 @@ public:
                       float scale);
     void PlayHitPoint(engine::Vec3 position, std::string_view text, engine::Color color,
                       std::string_view icon, float scale);
+    void PlayHitPoint(const engine::Object* target, engine::Vec3 position, int count,
+                      engine::Color color, std::string_view icon, float scale);
 
     const std::vector<HitPointObject*>& HitPointObjects() const { return _hitPointObjects; }
 
@@ -59,6 +78,12 @@ private:
     friend class HitPointObject;
 
     HitPointObject* Prepare(engine::Vec3 position, engine::Color color, float scale);
+    // The showing label of `target` that a number of `count`, `color` and `icon` merges into,
+    // or none.
+    HitPointObject* MergingLabel(const engine::Object* target, int count, engine::Color color,
+                                 std::string_view icon) const;
+    // Adds `count` to the number of the showing label `index`.
+    void Merge(size_t index, int count);
     HitPointObject* GetFree();
     HitPointObject* Create();
     // Called by a label of the pool when it starts or stops showing.
@@ -84,6 +109,13 @@ private:
         engine::Vec3 up{0.f};      // the way its content rises, in the world
         // What its content covers in the label's plane, x towards the right of the screen.
         engine::Vec2 min{0.f}, max{0.f};
+        // The target its number is about (none for the others), the sum shown, its colour,
+        // and the game time of its latest number.
+        engine::Ref<const engine::Object> target;
+        int count = 0;
+        engine::Color color{1.f, 1.f, 1.f, 1.f};
+        double lastHit = 0.0;
+        bool punched = false;  // its text has swelled since it began
     };
     // How labels are seen: from `eye` along `forward`, with `right` and `up` across; with
     // `perspective` a farther label looks smaller.
@@ -91,6 +123,10 @@ private:
         engine::Vec3 eye{0.f}, right{1.f, 0.f, 0.f}, up{0.f, 1.f, 0.f}, forward{0.f, 0.f, 1.f};
         bool perspective = false;
     };
+    // How the label `placed` is seen now.
+    View CurrentView(const engine::Transform& placed) const;
+    // Lays out the content of the label `index` and keeps what it covers, as seen in `view`.
+    void Measure(size_t index, const View& view);
     // How far the content of the label that starts showing must be lifted so that, rising, it
     // stays clear of every other showing label until they hide, as seen in `view`.
     float Lift(size_t index, const View& view) const;

@@ -103,9 +103,20 @@ HitPointObject::Box HitPointObject::Arrange(float side) {
 }
 
 void HitPointObject::Play(int count, std::string_view icon) {
-    if (textMesh)
-        textMesh->text = count > 0 ? "+" + std::to_string(count) : std::to_string(count);
+    SetCount(count);
     Show(icon);
+}
+
+void HitPointObject::SetCount(int count) {
+    if (textMesh) {
+        // Appended rather than `"+" + std::to_string(count)`: GCC 12 at -O3 reports a false
+        // -Wrestrict inside that operator+.
+        std::string& text = textMesh->text;
+        text.clear();
+        if (count > 0)
+            text += '+';
+        text += std::to_string(count);
+    }
 }
 
 void HitPointObject::Play(std::string_view text, std::string_view icon) {

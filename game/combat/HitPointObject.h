@@ -38,6 +38,8 @@ public:
 
     // "+7" for positive counts, "-7" / "0" as they are otherwise.
     void Play(int count, std::string_view icon);
+    // Shows `count` as Play does, without starting over: a label that sums quick hits.
+    void SetCount(int count);
     void Play(std::string_view text, std::string_view icon);
 
     // A rectangle in the label's plane.

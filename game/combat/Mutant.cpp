@@ -257,12 +257,6 @@ void Mutant::OnDisable() {
 }
 
 void Mutant::LateUpdate() {
-    // The agent's speed and the animator are read after the state's step in any case: their
-    // loads overlap it.
-    if (navMeshAgent)
-        __builtin_prefetch(&navMeshAgent->speed);
-    if (AnimationController)
-        __builtin_prefetch(&AnimationController->Animator);
     if (stateMachineInited())
         stateMachine->CurrentState->LogicUpdate();
     if (AnimationController) {

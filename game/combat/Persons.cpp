@@ -84,44 +84,32 @@ void Persons::Remove(const engine::Collider* collider) {
 
 void Persons::Gather() {
     gatheredFrame = engine::Clock::frameCount;
-    // With the same registrations and no object ended since the last picture, every slot lives
+    // With the same registrations and no object ended since the last snapshot, every slot lives
     // as it did then (an owner or collider that ends never comes back): no lifetime is read.
     const uint64_t destroyed = engine::Object::DestroyedCount();
-    const bool livesKept = !changed && pictureCount > 0 && destroyed == pictureDestroyed;
-    pictureDestroyed = destroyed;
+    const bool livesKept = !changed && snapshotCount > 0 && destroyed == snapshotDestroyed;
+    snapshotDestroyed = destroyed;
     changed = false;
     bodies.clear();
-    ++pictureCount;
-    pictureLifeChanges = HeroStats::LifeChanges();
+    ++snapshotCount;
+    snapshotLifeChanges = HeroStats::LifeChanges();
     if (tracks.size() < slots.size())
         tracks.resize(slots.size());
     bodyOfSlot.assign(slots.size(), kNoBody);
-    spots.resize(slots.size());
-    // The marks are compared with the last picture's as they are rewritten.
-    marks.resize(slots.size(), 0u);
-    bool marksChanged = false;
-    float farthestSpot2 = 0.f;
+    positions.resize(slots.size());
+    // The flags are compared with the last snapshot's as they are rewritten.
+    flags.resize(slots.size(), 0u);
+    bool flagsChanged = false;
+    float farthestStep2 = 0.f;
     float farthest = 0.f;
     bool bodiesChanged = false;
     engine::Vec3 lo(0.f), hi(0.f);
-    // Each slot's owner, collider and their lifetimes lie apart in memory: ask for those of a
-    // few slots further on while this one is read.
-    constexpr size_t kAhead = 6;
     const size_t slotCount = slotEntries.size();
     for (size_t k = 0; k < slotCount; ++k) {
-        if (k + kAhead < slotCount) {
-            const SlotEntry& next = slotEntries[k + kAhead];
-            __builtin_prefetch(next.collider);
-            __builtin_prefetch(next.entry.person);
-            if (!livesKept) {
-                __builtin_prefetch(next.ownerLife);
-                __builtin_prefetch(next.colliderLife);
-            }
-        }
         const SlotEntry& held = slotEntries[k];
         if (!held.used) {
-            marksChanged |= marks[k] != 0u;
-            marks[k] = 0u;
+            flagsChanged |= flags[k] != 0u;
+            flags[k] = 0u;
             continue;
         }
         const engine::Collider* collider = held.collider;
@@ -131,32 +119,32 @@ void Persons::Gather() {
             slot.living = Living(entry);
         slot.person = slot.living ? entry.person : nullptr;
         slot.stats = slot.living ? entry.person->HeroStats() : nullptr;
-        Spot& spot = spots[entry.slot];
-        marksChanged |= spot.generation != slot.generation;
-        spot.generation = slot.generation;
+        Position& pos = positions[entry.slot];
+        flagsChanged |= pos.generation != slot.generation;
+        pos.generation = slot.generation;
         if (!slot.living) {
-            marksChanged |= marks[entry.slot] != 0u;
-            marks[entry.slot] = 0u;
+            flagsChanged |= flags[entry.slot] != 0u;
+            flags[entry.slot] = 0u;
             continue;
         }
         const engine::Transform* where = entry.person->Transform();
         if (where) {
             const engine::Vec3 position = where->position();
-            const engine::Vec3 step = position - spot.position;
+            const engine::Vec3 step = position - pos.position;
             const float step2 = glm::dot(step, step);
             // A step to or from a position that is not finite bounds nothing: it counts as a
-            // change of the marks instead (readers then look at every spot again).
+            // change of the flags instead (readers then check every position again).
             if (std::isfinite(step2))
-                farthestSpot2 = std::max(farthestSpot2, step2);
+                farthestStep2 = std::max(farthestStep2, step2);
             else
-                marksChanged = true;
-            spot.position = position;
+                flagsChanged = true;
+            pos.position = position;
         }
-        const auto mark = static_cast<uint8_t>(
+        const auto flag = static_cast<uint8_t>(
             kLiving | (where ? kPlaced : 0) | (slot.stats && slot.stats->IsDead ? kDead : 0) |
-            (slot.stats ? kStats : 0) | TeamMark(entry.person->Team()));
-        marksChanged |= marks[entry.slot] != mark;
-        marks[entry.slot] = mark;
+            (slot.stats ? kStats : 0) | TeamFlag(entry.person->Team()));
+        flagsChanged |= flags[entry.slot] != flag;
+        flags[entry.slot] = flag;
         if (!collider->InWorld() || collider->isTrigger)
             continue;
         Body b;
@@ -169,14 +157,14 @@ void Persons::Gather() {
         if (!std::isfinite(b.box.min.x) || !std::isfinite(b.box.max.x) ||
             !std::isfinite(b.box.min.z) || !std::isfinite(b.box.max.z))
             continue;
-        // How far the body moved since the last picture (a body that is new to its slot, or
+        // How far the body moved since the last snapshot (a body that is new to its slot, or
         // changed its kind or size, or a box that moved, changes the set instead).
         Track& track = tracks[entry.slot];
         const engine::Vec3 a =
             b.shape.type == engine::ShapeType::Capsule ? b.shape.a : b.shape.center;
         const engine::Vec3 e =
             b.shape.type == engine::ShapeType::Capsule ? b.shape.b : b.shape.center;
-        if (track.picture + 1 != pictureCount || track.serial != b.serial ||
+        if (track.snapshot + 1 != snapshotCount || track.serial != b.serial ||
             track.type != b.shape.type || track.radius != b.shape.radius ||
             (b.shape.type == engine::ShapeType::Box &&
              (track.a != a || track.box.min != b.box.min || track.box.max != b.box.max))) {
@@ -184,7 +172,7 @@ void Persons::Gather() {
         } else {
             farthest = std::max({farthest, glm::distance(a, track.a), glm::distance(e, track.b)});
         }
-        track.picture = pictureCount;
+        track.snapshot = snapshotCount;
         track.serial = b.serial;
         track.type = b.shape.type;
         track.radius = b.shape.radius;
@@ -200,16 +188,16 @@ void Persons::Gather() {
         bodyOfSlot[entry.slot] = static_cast<uint32_t>(bodies.size());
         bodies.push_back(b);
     }
-    // A body that was in the last picture and is not in this one.
+    // A body that was in the last snapshot and is not in this one.
     if (!bodiesChanged && bodies.size() != lastBodyCount)
         bodiesChanged = true;
     lastBodyCount = bodies.size();
     if (bodiesChanged)
         ++bodyVersion;
     moveTotal += static_cast<double>(farthest);
-    spotMoveTotal += static_cast<double>(std::sqrt(farthestSpot2));
-    if (marksChanged)
-        ++markChanges;
+    positionMoveTotal += static_cast<double>(std::sqrt(farthestStep2));
+    if (flagsChanged)
+        ++flagChanges;
     gridOrigin = lo;
     gridWidth = std::clamp(static_cast<int>((hi.x - lo.x) / kCell) + 1, 1, kMaxCells);
     gridDepth = std::clamp(static_cast<int>((hi.z - lo.z) / kCell) + 1, 1, kMaxCells);
@@ -285,7 +273,7 @@ bool Persons::Touches(const engine::Shape& sphere, uint32_t body, float& gap) co
 
 void Persons::Around(const engine::Shape& shape, const engine::GameObject* exclude, float margin,
                      std::vector<uint32_t>& touching, std::vector<Close>* close) {
-    EnsurePicture();
+    EnsureSnapshot();
     if (bodies.empty())
         return;
     const engine::Aabb box = shape.Bounds();

@@ -22,9 +22,9 @@ class IPerson;
 // with a collider becomes a contact with a person.
 //
 // Each registered collider holds a numbered slot while it is registered. Once per frame, at the
-// first question asked, the registry takes a picture of its persons: for every slot whether its
+// first question asked, the registry takes a snapshot of its persons: for every slot whether its
 // owner lives, where the owner stands and its stats; and for the solid colliders in a physics
-// world their shapes, in a grid over the ground. The detectors read that picture instead of
+// world their shapes, in a grid over the ground. The detectors read that snapshot instead of
 // walking every person's objects themselves (hundreds of detectors, each with dozens of persons
 // around it, in a big fight).
 class Persons : public engine::Component {
@@ -51,7 +51,7 @@ public:
     IPerson* Get(const engine::Collider* collider) const;
     int Count() const { return static_cast<int>(persons.size()); }
 
-    // A registered collider's slot as this frame's picture shows it. `generation` changes each
+    // A registered collider's slot as this frame's snapshot shows it. `generation` changes each
     // time the slot is given to another registration, so a holder of (slot, generation) can tell
     // that its person is gone.
     struct Slot {
@@ -63,57 +63,57 @@ public:
         bool used = false;    // registered
         bool living = false;  // registered, and the owner and its collider exist
     };
-    // This frame's picture of the slots (taken now if it is not yet), indexed by slot. Valid
+    // This frame's snapshot of the slots (taken now if it is not yet), indexed by slot. Valid
     // until the next registration change.
-    const Slot* Picture() {
-        EnsurePicture();
+    const Slot* Snapshot() {
+        EnsureSnapshot();
         return slots.data();
     }
-    const Slot& SlotAt(uint32_t slot) { return Picture()[slot]; }
-    // The part of the picture the detectors read for every person they hold, every frame:
-    // per slot where its person stands and its generation in 16 bytes, and a byte of marks (a
+    const Slot& SlotAt(uint32_t slot) { return Snapshot()[slot]; }
+    // The part of the snapshot the detectors read for every person they hold, every frame:
+    // per slot where its person stands and its generation in 16 bytes, and a byte of flags (a
     // big fight's slots then fit the fastest cache).
-    struct Spot {
+    struct Position {
         engine::Vec3 position{0.f};  // of the person's transform (when kPlaced)
         uint32_t generation = 0;     // the slot's
     };
-    enum Mark : uint8_t {
+    enum Flag : uint8_t {
         kLiving = 1,
         kPlaced = 2,  // the owner has a transform
-        kDead = 4,    // IsDead when the picture was taken (see IsDeadAt)
+        kDead = 4,    // IsDead when the snapshot was taken (see IsDeadAt)
         kStats = 8,   // the owner has stats
         kUnion = 16,
         kEnemy = 32,
     };
-    const Spot* Spots() {
-        EnsurePicture();
-        return spots.data();
+    const Position* Positions() {
+        EnsureSnapshot();
+        return positions.data();
     }
-    const uint8_t* Marks() {
-        EnsurePicture();
-        return marks.data();
+    const uint8_t* Flags() {
+        EnsureSnapshot();
+        return flags.data();
     }
-    static uint8_t TeamMark(TeamType team) {
+    static uint8_t TeamFlag(TeamType team) {
         return team == TeamType::Union ? kUnion : team == TeamType::Enemy ? kEnemy : 0;
     }
-    // Whether the (slot, generation) pair names a living registration in the picture.
-    static bool Holds(const Spot& spot, uint8_t mark, uint32_t generation) {
-        return (mark & kLiving) != 0 && spot.generation == generation;
+    // Whether the (slot, generation) pair names a living registration in the snapshot.
+    static bool Holds(const Position& pos, uint8_t flag, uint32_t generation) {
+        return (flag & kLiving) != 0 && pos.generation == generation;
     }
-    // Whether the slot's person is dead now: the picture's mark while no life changed since it
+    // Whether the slot's person is dead now: the snapshot's flag while no life changed since it
     // was taken, the stats themselves otherwise.
-    bool IsDead(uint32_t slot, uint8_t mark) const {
-        if (LivesAsPictured())
-            return (mark & kDead) != 0;
+    bool IsDead(uint32_t slot, uint8_t flag) const {
+        if (LivesAsInSnapshot())
+            return (flag & kDead) != 0;
         const HeroStats* stats = slots[slot].stats;
         return stats && stats->IsDead;
     }
-    // Counts the pictures taken: the spots, marks and slots stay as they are while it stays.
-    uint64_t PictureNumber() const { return pictureCount; }
-    // No life changed since the picture was taken: IsDead reads the picture's marks alone.
-    bool LivesAsPictured() const { return HeroStats::LifeChanges() == pictureLifeChanges; }
+    // Counts the snapshots taken: the positions, flags and slots stay as they are while it stays.
+    uint64_t SnapshotNumber() const { return snapshotCount; }
+    // No life changed since the snapshot was taken: IsDead reads the snapshot's flags alone.
+    bool LivesAsInSnapshot() const { return HeroStats::LifeChanges() == snapshotLifeChanges; }
     uint32_t SlotCount() const { return static_cast<uint32_t>(slots.size()); }
-    // Registrations so far; a slot given out after a reader's look has addedEpoch above it.
+    // Registrations so far; a slot given out after a reader's query has addedEpoch above it.
     uint64_t Epoch() const { return epoch; }
 
     // A registered collider that is in its physics world (enabled, on an active object), as it
@@ -130,7 +130,7 @@ public:
     // than those on `exclude`'s object (sensors look for the others), appended to `touching` as
     // indexes for BodyAt in no particular order; with `close`, those within `margin` of it
     // (outside it) there with their gaps to it, for a reader that keeps a neighbourhood between
-    // looks.
+    // queries.
     struct Close {
         uint32_t body = 0;
         float gap = 0.f;  // 0 where it was not measured: boxes, and bodies at the surface
@@ -144,51 +144,51 @@ public:
     // gap shrinks by no more than the sphere and the body move.
     bool Touches(const engine::Shape& sphere, uint32_t body, float& gap) const;
     const Body& BodyAt(uint32_t index) const { return bodies[index]; }
-    // The slot's body in this picture, or kNoBody (after Picture()).
+    // The slot's body in this snapshot, or kNoBody (after Snapshot()).
     static constexpr uint32_t kNoBody = 0xffffffffu;
     uint32_t BodyOfSlot(uint32_t slot) const {
         return slot < bodyOfSlot.size() ? bodyOfSlot[slot] : kNoBody;
     }
-    // Changes whenever a body joins or leaves the pictures (or a box body moves).
+    // Changes whenever a body joins or leaves the snapshots (or a box body moves).
     uint64_t BodyVersion() const { return bodyVersion; }
-    // The sum over the pictures of the farthest any body moved since the picture before: no
-    // body moved farther between two pictures than the difference of their sums.
+    // The sum over the snapshots of the farthest any body moved since the snapshot before: no
+    // body moved farther between two snapshots than the difference of their sums.
     double MoveTotal() const { return moveTotal; }
-    // The same for the spots: no spot's position moved farther between two pictures than the
+    // The same for the positions: no person's position moved farther between two snapshots than the
     // difference of their sums (the owners' positions, which a body's move need not bound).
-    double SpotMoveTotal() const { return spotMoveTotal; }
-    // Counts the pictures whose marks or generations differ from the picture before: while it
+    double PositionMoveTotal() const { return positionMoveTotal; }
+    // Counts the snapshots whose flags or generations differ from the snapshot before: while it
     // stays, every slot lives, is placed and is dead as it was.
-    uint64_t MarkChanges() const { return markChanges; }
+    uint64_t FlagChanges() const { return flagChanges; }
 
 private:
     static bool Living(const Entry& entry);
     uint32_t TakeSlot();
-    void EnsurePicture() {
+    void EnsureSnapshot() {
         if (changed || gatheredFrame != engine::Clock::frameCount)
             Gather();
     }
     void Gather();
 
     std::vector<Slot> slots;
-    std::vector<Spot> spots;
-    std::vector<uint8_t> marks;
-    // Per slot, its collider and a copy of its entry (the picture walks these in a row rather
+    std::vector<Position> positions;
+    std::vector<uint8_t> flags;
+    // Per slot, its collider and a copy of its entry (the snapshot walks these in a row rather
     // than the map's nodes); `used` while the slot is given out.
     struct SlotEntry {
         const engine::Collider* collider = nullptr;
         Entry entry;
         bool used = false;
         // Where the owner's and the collider's lifetimes live (kept alive by the entry's
-        // handles), so that the picture can ask for them ahead of reading them.
+        // handles), so that the snapshot can ask for them ahead of reading them.
         const void* ownerLife = nullptr;
         const void* colliderLife = nullptr;
     };
     std::vector<SlotEntry> slotEntries;
     std::vector<uint32_t> bodyOfSlot;
-    // Each slot's body as the last picture showed it, to measure how far bodies move.
+    // Each slot's body as the last snapshot showed it, to measure how far bodies move.
     struct Track {
-        uint64_t picture = 0;
+        uint64_t snapshot = 0;
         uint32_t serial = 0;
         engine::ShapeType type = engine::ShapeType::Sphere;
         float radius = 0.f;
@@ -196,14 +196,14 @@ private:
         engine::Aabb box;
     };
     std::vector<Track> tracks;
-    uint64_t pictureCount = 0;
-    uint64_t pictureLifeChanges = 0;
-    uint64_t pictureDestroyed = 0;  // ended objects (engine::Object::DestroyedCount) at it
+    uint64_t snapshotCount = 0;
+    uint64_t snapshotLifeChanges = 0;
+    uint64_t snapshotDestroyed = 0;  // ended objects (engine::Object::DestroyedCount) at it
     size_t lastBodyCount = 0;
     uint64_t bodyVersion = 0;
     double moveTotal = 0.0;
-    double spotMoveTotal = 0.0;
-    uint64_t markChanges = 0;
+    double positionMoveTotal = 0.0;
+    uint64_t flagChanges = 0;
     std::vector<uint32_t> freeSlots;
     uint64_t epoch = 0;
 

@@ -28,8 +28,6 @@ engine::Transform* SoldierAttackState::TargetTransform(IPerson* target) {
 
 void SoldierAttackState::LogicUpdate() {
     Gun& gun = *soldier->Gun;
-    // The magazine is read at the end whatever happens: its load overlaps the detector's work.
-    __builtin_prefetch(&gun.Bullets);
     const float dt = engine::Clock::deltaTime;
     engine::Transform& self = soldier->transform();
     EnemiesDetector* detector = soldier->EnemiesDetector;

@@ -171,10 +171,12 @@ void GameStorageLoader::LoadJson(const nlohmann::ordered_json& document, std::st
 
     JsonReader parameters = root["gameParameters"];
     parameters.ExpectObject();
-    parameters.ExpectOnly({"ColorWarrning", "ColorPositive", "Balance"});
+    parameters.ExpectOnly({"ColorWarrning", "ColorDamageDealt", "ColorPositive", "Balance"});
     GameParameters& p = result.gameParameters;
     if (auto c = parameters.Find("ColorWarrning"))
         p.ColorWarrning = ReadColor(*c);
+    if (auto c = parameters.Find("ColorDamageDealt"))
+        p.ColorDamageDealt = ReadColor(*c);
     if (auto c = parameters.Find("ColorPositive"))
         p.ColorPositive = ReadColor(*c);
 

@@ -34,6 +34,10 @@ void PromoPanelController::OnDisable() {
 void PromoPanelController::ShowPromo() {
     if (canvasGroupPromo)
         canvasGroupPromo->alpha = 1.f;
+    if (contentGroup) {
+        engine::Tweens::Kill(contentGroup);
+        contentGroup->alpha = 1.f;
+    }
     UIController::RequestShowAlone(UIPanelType::Promo);
 }
 
@@ -85,6 +89,10 @@ engine::Routine PromoPanelController::FinallyLoading() {
 void PromoPanelController::FadeOut() {
     if (!canvasGroupPromo)
         return;
+    if (contentGroup) {
+        engine::Tweens::Kill(contentGroup);
+        engine::Tweens::Fade(*contentGroup, 0.f, contentFade).SetEase(engine::Ease::Flash);
+    }
     engine::Tweens::Fade(*canvasGroupPromo, 0.f, 0.5f).SetEase(engine::Ease::Flash).OnComplete([] {
         if (auto* manager = Installer::Get<GameManager>())
             manager->OnLevelStart();

@@ -17,6 +17,8 @@ class PlayerStorage;
 
 // The loading screen: shows a filling bar, has the record loaded, and raises the remaining
 // lifecycle events in their fixed order; when it has faded out the game panel is shown alone.
+// It covers the world, opaque, until its fade-out starts; then what it shows over its backdrop
+// (the bar, the texts) goes first, so that nothing of it lingers over the world.
 class PromoPanelController : public engine::Component, public IInterfacePanel {
 public:
     UIPanelType uiPanelType = UIPanelType::Promo;
@@ -27,6 +29,9 @@ public:
     engine::Text* loadingText = nullptr;
     engine::Text* buildVersionText = nullptr;
     std::string builVersionPrefixString = "ver.";
+    // What lies over the backdrop, faded out over contentFade as the fade-out starts.
+    engine::CanvasGroup* contentGroup = nullptr;
+    float contentFade = 0.15f;
 
     // The bar's fill: from width 0 to this size over barDuration.
     float loadingFillWidth = 676.f;

@@ -14,6 +14,7 @@
 #include "game/hero/Attacker.h"
 #include "game/hero/HeroBody.h"
 #include "game/hero/HeroChair.h"
+#include "game/hero/HeroHealthBar.h"
 #include "game/hero/HeroSkin.h"
 #include "game/hero/HeroToolSet.h"
 #include "game/hero/HeroTools.h"
@@ -89,6 +90,7 @@ void RegisterHeroContent(ComponentRegistry& r) {
         .Field("parentPlayer", &Attacker::parentPlayer)
         .Field("circleCanvasGroup", &Attacker::circleCanvasGroup)
         .Field("enemyTargetPointCanvas", &Attacker::enemyTargetPointCanvas);
+    r.Register<HeroHealthBar>("HeroHealthBar").Field("heroStats", &HeroHealthBar::heroStats);
     r.Register<PlayerTargetArrow>("PlayerTargetArrow")
         .Field("minDistanceView", &PlayerTargetArrow::minDistanceView)
         .Field("bodyTransfrom", &PlayerTargetArrow::bodyTransfrom);

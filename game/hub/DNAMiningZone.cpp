@@ -1,6 +1,7 @@
 #include "game/hub/DNAMiningZone.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Transform.h"
 #include "engine/inject/Container.h"
@@ -79,8 +80,13 @@ void DNAMiningZone::Reserve() {
 }
 
 void DNAMiningZone::UpdateInfo() {
-    if (capacityText)
-        capacityText->text = "x" + std::to_string(capacity);
+    if (capacityText) {
+        // Appended rather than `"x" + std::to_string(capacity)`: GCC 12 at -O3 reports a false
+        // -Wrestrict inside that operator+.
+        std::string text(1, 'x');
+        text += std::to_string(capacity);
+        capacityText->text = std::move(text);
+    }
 }
 
 void DNAMiningZone::OnEnter() {

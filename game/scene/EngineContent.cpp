@@ -197,6 +197,7 @@ void RegisterEngineContent(ComponentRegistry& registry) {
         .Field("limbs", &StrideCycle::limbs)
         .Field("liftHeight", &StrideCycle::liftHeight)
         .Field("stepsPerSecond", &StrideCycle::stepsPerSecond)
+        .Field("swingDegrees", &StrideCycle::swingDegrees)
         .Field("minSpeed", &StrideCycle::minSpeed);
     registry.Register<Joystick>("Joystick").Field("deadZone", &Joystick::deadZone);
 }

@@ -24,6 +24,8 @@ void RegisterFrameContent(ComponentRegistry& r) {
         .Field("loadingText", &PromoPanelController::loadingText)
         .Field("buildVersionText", &PromoPanelController::buildVersionText)
         .Field("builVersionPrefixString", &PromoPanelController::builVersionPrefixString)
+        .Field("contentGroup", &PromoPanelController::contentGroup)
+        .Field("contentFade", &PromoPanelController::contentFade)
         .Field("loadingFillWidth", &PromoPanelController::loadingFillWidth)
         .Field("loadingFillHeight", &PromoPanelController::loadingFillHeight)
         .Field("barDuration", &PromoPanelController::barDuration);

@@ -78,6 +78,10 @@ void GamePanelController::Hide() {
 void GamePanelController::PrepareToLevel() {
     if (levelProgressionPanel)
         levelProgressionPanel->Load();
+    // Play starts in the hub: the moving hint shows as after a change of location, until the
+    // first touch (a drag, a key or a gamepad's stick all press the joystick).
+    moveHided = false;
+    ShowMoveTutorial(true);
 }
 
 void GamePanelController::OnAddLevel() {

@@ -18,8 +18,9 @@ class LevelStorage;
 class TutorialController;
 
 // The panel of normal play: the joystick, the level progression strip, a hint that teaches
-// moving (back after every change of location, gone at the first touch of the joystick after
-// it) and a hint that teaches attacking (faded in while the hero's attacker asks for it).
+// moving (shown when play starts and after every change of location, gone at the first touch
+// of the joystick after it) and a hint that teaches attacking (faded in while the hero's attacker
+// asks for it).
 class GamePanelController : public engine::Component, public IInterfacePanel {
 public:
     // Seconds of the moving hint's fade.

@@ -250,6 +250,21 @@ TEST(DesktopWindowTest, ScreenshotsShowLoadingScreenHubAndBattleUnderXvfb) {
         }
     }
     EXPECT_GT(fill, 400) << "no slider fill on the experience bar";
+    // The hero's health shows in battle as a ring round its feet in the player's side green,
+    // about the middle of the view (the camera follows the hero); in the hub it does not show.
+    auto ringGreen = [](const Picture& p) {
+        int n = 0;
+        for (int y = static_cast<int>(0.4 * p.height); y < static_cast<int>(0.8 * p.height); ++y) {
+            for (int x = static_cast<int>(0.3 * p.width); x < static_cast<int>(0.7 * p.width);
+                 ++x) {
+                const unsigned char* c = p.At(x, y);
+                n += c[1] > 150 && c[0] < 130 && c[2] < 140 && c[1] - c[0] > 70 && c[1] - c[2] > 60;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(ringGreen(fight), 80) << "no health ring under the hero in battle";
+    EXPECT_LT(ringGreen(play), 20) << "a health ring under the hero in the hub";
 #endif
 }
 

@@ -55,7 +55,7 @@ int CountLines(const std::string& text, const std::string& part) {
 // Escape, switches the music off and leaves them, drags the stick, and adds XP with Shift+A. The
 // recording of that minute, replayed headless, ends in the same settings file, byte for byte, and
 // writes the same trace apart from the window's own "ui" lines.
-TEST(ReplayWindowTest, AMinuteRecordedInTheWindowReplaysHeadlessToTheSameSaveAndTrace) {
+TEST(ReplayWindowTest, AMinuteRecordedInTheWindowReplaysHeadlessToTheSameSaveAndTraceUnderXvfb) {
     if (!HaveCommand("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed";
     if (!HaveCommand("xdotool"))

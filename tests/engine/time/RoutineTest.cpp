@@ -250,11 +250,10 @@ TEST_F(RoutineTest, RoutineStartedOnADyingComponentEndsWithIt) {
 }
 
 namespace {
-struct Hinted : Component {
+struct Looping : Component {
     std::vector<std::string>* log = nullptr;
     std::string name;
     GameObject* toDeactivate = nullptr;
-    void PrefetchForRoutine() const override { log->push_back("hint " + name); }
     Routine Loop() {
         while (true) {
             co_await NextFrame();
@@ -266,27 +265,26 @@ struct Hinted : Component {
 };
 }  // namespace
 
-// The step asks each routine's owner for its hint just before resuming it, and never the
-// owner of a routine stopped earlier in the same step.
-TEST_F(RoutineTest, OwnersAreHintedBeforeTheirRoutinesResumeAndNotOnceStopped) {
+// A routine whose object is deactivated by a routine resumed before it in the same step does
+// not resume in that step, nor later.
+TEST_F(RoutineTest, ARoutineStoppedEarlierInTheSameStepDoesNotResume) {
     Scene scene;
     std::vector<std::string> log;
-    Hinted* hosts[3];
+    Looping* hosts[3];
     const char* names[3] = {"a", "b", "c"};
     for (int i = 0; i < 3; ++i) {
-        hosts[i] = scene.CreateGameObject(names[i])->AddComponent<Hinted>();
+        hosts[i] = scene.CreateGameObject(names[i])->AddComponent<Looping>();
         hosts[i]->log = &log;
         hosts[i]->name = names[i];
         hosts[i]->StartRoutine(hosts[i]->Loop());
     }
     scene.Step(kStep);
-    EXPECT_EQ(log,
-              (std::vector<std::string>{"hint a", "hint b", "run a", "hint c", "run b", "run c"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"run a", "run b", "run c"}));
     log.clear();
     hosts[0]->toDeactivate = &hosts[2]->gameObject();
     scene.Step(kStep);
-    EXPECT_EQ(log, (std::vector<std::string>{"hint a", "hint b", "run a", "run b"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"run a", "run b"}));
     log.clear();
     scene.Step(kStep);
-    EXPECT_EQ(log, (std::vector<std::string>{"hint a", "hint b", "run a", "run b"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"run a", "run b"}));
 }

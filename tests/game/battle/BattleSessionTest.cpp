@@ -7,10 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/combat/BattleZone.h"
 #include "game/combat/Bot.h"
 #include "game/combat/EnterBattleZone.h"
+#include "game/combat/HealthBar.h"
 #include "game/combat/HeroStats.h"
 #include "game/combat/HitPointController.h"
 #include "game/combat/Level.h"
@@ -258,6 +260,42 @@ TEST_F(BattleSessionTest, TheHerosDeathLosesTheLevelAfterThreeSeconds) {
         enemy->HeroStats()->Damage(nullptr, 100000);
     RunUntil(session->Time() + 1.5);
     EXPECT_EQ(Record()->BattleZone.Level, 1);
+}
+
+// The hero's health shows as a ring under its feet for the whole of a battle, never in the hub.
+TEST_F(BattleSessionTest, TheHerosHealthBarShowsInBattleOnly) {
+    HealthBar* bar = hero->HeroStats()->healthBar;
+    ASSERT_NE(bar, nullptr);
+    auto underTheHero = [&] {
+        const engine::Vec3 at = hero->transform().position(), ring = bar->transform().position();
+        return std::abs(at.x - ring.x) < 0.05f && std::abs(at.z - ring.z) < 0.05f;
+    };
+    EXPECT_FALSE(bar->IsShown()) << "in the hub";
+
+    EnterFirstLevel();
+    ASSERT_TRUE(bar->IsShown());
+    EXPECT_TRUE(underTheHero()) << "it is under the hero at once, not sliding from the hub";
+    EXPECT_FLOAT_EQ(bar->healthSliderMain->fillAmount, 1.f);
+    EXPECT_GT(bar->healthSliderMain->color.g, bar->healthSliderMain->color.r)
+        << "in the player's side colour";
+
+    WalkIntoStartTrigger();
+    const int max = hero->HeroStats()->MaxHealth;
+    hero->HeroStats()->Damage(nullptr, max / 4);
+    RunUntil(session->Time() + 4.0);  // longer than a wounded person's bar would wait
+    EXPECT_TRUE(bar->IsShown());
+    EXPECT_TRUE(underTheHero());
+    EXPECT_NEAR(bar->healthSliderMain->fillAmount,
+                static_cast<float>(hero->HeroStats()->Health) / static_cast<float>(max), 0.01f);
+
+    hero->HeroStats()->Damage(nullptr, 100000);
+    RunUntil(session->Time() + 3.2);
+    auto* panel = session->World().FindObjectOfType<LevelResultPanel>(true);
+    ASSERT_NE(panel, nullptr);
+    panel->OnGet();
+    RunUntil(session->Time() + 2.5);
+    ASSERT_EQ(hero->CurrencyWorld, WorldType::Hub);
+    EXPECT_FALSE(bar->IsShown()) << "back in the hub";
 }
 
 }  // namespace

@@ -89,14 +89,14 @@ public:
     }
 };
 
-// A death after the frame's first look (its picture of the persons) still drops the entry in
+// A death after the frame's first query (its snapshot of the persons) still drops the entry in
 // that frame's sweep, though nobody moved.
 TEST_F(EnemiesDetectorTest, ADeathAfterTheFramesFirstLookLeavesInThatFramesSweep) {
     Bot* enemy = Enemy("Enemy", Vec3(2.f, 0.f, 0.f));
     Step(3);
     auto* inFrame = scene->CreateGameObject("InFrame")->AddComponent<InFrame>();
     inFrame->action = [&] {
-        ASSERT_TRUE(detector->Avialable());  // the frame's look
+        ASSERT_TRUE(detector->Avialable());  // the frame's query
         enemy->HeroStats()->Damage(owner->HeroStats(), 1000);
     };
     Step();
@@ -104,7 +104,7 @@ TEST_F(EnemiesDetectorTest, ADeathAfterTheFramesFirstLookLeavesInThatFramesSweep
     EXPECT_EQ(Collected(enemy), 0);
 }
 
-// The sweep need not look at entries that cannot have got beyond the leave distance yet; small
+// The sweep need not check entries that cannot have got beyond the leave distance yet; small
 // moves of the person, of the sphere alone (its owner, a registered person too, stays) or of both
 // must still add up: the entry goes in the first frame it is beyond 1.5 x the radius. It walks
 // in while the sweep trusts the entry it already holds, so it is examined as a new one.
@@ -253,7 +253,7 @@ TEST_F(EnemiesDetectorTest, SmallStepsTowardsEachOtherAddUpToCollectingInTheFirs
 
 // The detector keeps what it saw between frames (who is near, whom it holds) and skips what
 // cannot have changed. Whatever the crowd does, it must collect exactly what looking at every
-// body in every frame collects: the arrivals (touching now, not at the last look) in the order
+// body in every frame collects: the arrivals (touching now, not at the last query) in the order
 // their colliders joined the world, without duplicates; the dead, the destroyed and those beyond
 // 1.5 x the radius dropped. A small sphere drops persons who still touch it (1.5 x its radius is
 // less than its radius plus a body's), and they come back only by touching it anew.
@@ -297,11 +297,11 @@ TEST_F(EnemiesDetectorTest, CollectsWhatLookingAtEveryBodyInEveryFrameCollects) 
             spawn();
         Step();
 
-        // The reference: a look at every body, in every frame.
+        // The reference: a query of every body, in every frame.
         std::vector<IPerson*> expected;
         std::vector<std::pair<uint32_t, const engine::Collider*>> before;  // (serial, collider)
         std::vector<Bot*> gone;  // destroyed at the end of the last frame: dropped by this sweep
-        auto look = [&] {
+        auto query = [&] {
             std::vector<std::pair<uint32_t, const engine::Collider*>> now;
             const engine::Shape sphere = eyes->sphereCollider->WorldShape();
             auto consider = [&](Bot* bot) {
@@ -381,9 +381,9 @@ TEST_F(EnemiesDetectorTest, CollectsWhatLookingAtEveryBodyInEveryFrameCollects) 
             if (chance(0.01f))
                 spawn();
 
-            // This frame's sweep looks first, then drops.
+            // This frame's sweep queries first, then drops.
             const size_t had = expected.size();
-            look();
+            query();
             collected += static_cast<int>(expected.size() - had);
             const size_t afterLook = expected.size();
             sweep();

@@ -20,26 +20,29 @@ namespace {
 class FighterContentTest : public SessionFixture {};
 
 // Every fighter of the content (the hero, the rifle soldier, each mutant kind) shows the damage
-// it takes in the balance's warning colour, next to a heart.
-TEST_F(FighterContentTest, EveryFighterShowsItsDamageInTheWarningColourWithAHeart) {
+// it takes next to a heart, as a number about itself: in the balance's warning colour on the
+// player's side, in the colour of damage dealt on the enemy's.
+TEST_F(FighterContentTest, EveryFighterShowsItsDamageInItsSidesColourWithAHeart) {
     Begin();
     session->Start();
     RunUntil(7.0);
     engine::Scene& world = session->World();
-    const glm::vec4 warning = session->Assets().gameStorage.GameParameters().ColorWarrning;
+    const GameParameters& parameters = session->Assets().gameStorage.GameParameters();
     auto* templates = world.Instantiate("CombatStorages")->GetComponent<MutantStorage>();
     ASSERT_NE(templates, nullptr);
 
     struct Shown {
+        const engine::Object* target = nullptr;
         int count = 0;
         engine::Color color{};
         std::string icon;
         int times = 0;
     } shown;
     engine::Subscriptions subs;
-    subs.Add(HitPoints::HitPointController::PlayHitPointAction,
-             [&](engine::Vec3, int count, engine::Color color, std::string_view icon, float) {
-                 shown = {count, color, std::string(icon), shown.times + 1};
+    subs.Add(HitPoints::HitPointController::PlayTargetHitPointAction,
+             [&](const engine::Object* target, engine::Vec3, int count, engine::Color color,
+                 std::string_view icon, float) {
+                 shown = {target, count, color, std::string(icon), shown.times + 1};
              });
 
     std::vector<std::pair<std::string, HeroStats*>> fighters;
@@ -56,18 +59,25 @@ TEST_F(FighterContentTest, EveryFighterShowsItsDamageInTheWarningColourWithAHear
         SCOPED_TRACE(name);
         ASSERT_NE(stats, nullptr);
         EXPECT_EQ(stats->gameStorageSO, &session->Assets().gameStorage);
-        const int before = shown.times;
-        stats->Damage(nullptr, 3);
-        ASSERT_EQ(shown.times, before + 1);
-        EXPECT_EQ(shown.count, -3);
-        EXPECT_FLOAT_EQ(shown.color.r, warning.x);
-        EXPECT_FLOAT_EQ(shown.color.g, warning.y);
-        EXPECT_FLOAT_EQ(shown.color.b, warning.z);
-        EXPECT_FLOAT_EQ(shown.color.a, warning.w);
-        EXPECT_EQ(shown.icon, "icons/heart");
+        for (TeamType team : {TeamType::Union, TeamType::Enemy}) {
+            stats->Config(team);
+            const glm::vec4 expected =
+                team == TeamType::Union ? parameters.ColorWarrning : parameters.ColorDamageDealt;
+            const int before = shown.times;
+            stats->Damage(nullptr, 3);
+            ASSERT_EQ(shown.times, before + 1);
+            EXPECT_EQ(shown.target, stats);
+            EXPECT_EQ(shown.count, -3);
+            EXPECT_FLOAT_EQ(shown.color.r, expected.x);
+            EXPECT_FLOAT_EQ(shown.color.g, expected.y);
+            EXPECT_FLOAT_EQ(shown.color.b, expected.z);
+            EXPECT_FLOAT_EQ(shown.color.a, expected.w);
+            EXPECT_EQ(shown.icon, "icons/heart");
+        }
     }
-    // The content's colour, not a stand-in.
-    EXPECT_FLOAT_EQ(warning.y, 0.27f);
+    // The content's colours, not stand-ins, and apart.
+    EXPECT_FLOAT_EQ(parameters.ColorWarrning.y, 0.27f);
+    EXPECT_FLOAT_EQ(parameters.ColorDamageDealt.y, 0.95f);
 }
 
 // A soldier wears the looks of its kind's preset in the materials storage: the normal body

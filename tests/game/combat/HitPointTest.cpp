@@ -217,68 +217,168 @@ TEST_F(HitPointTest, LabelsOfAGrownPoolRiseAndHide) {
     }
 }
 
-// Quick hits on one target, seen from above at 45 degrees as in the hub: each number keeps its
-// own text and time, and starts above those still rising, so that no two texts and no text and
-// icon cover each other while they show; every icon sits left of its text.
+// Quick hits on one target, seen from above at 45 degrees as in the hub: no two texts and no
+// text and icon cover each other while they show, and every icon sits left of its text. Played
+// as plain numbers, each keeps its own text and time and starts above those still rising;
+// played as numbers about the target, they merge into labels that grow, each measured again
+// as its text widens.
 TEST_F(HitPointTest, QuickNumbersOverOneTargetNeverCoverEachOther) {
     const Vec3 target(0.f, 0.f, 0.f);
     camera->transform().SetPosition(target + Vec3(0.f, 9.f, -9.f));
     camera->transform().LookAt(target + Vec3(0.f, 1.f, 0.f));
     camera->pixelWidth = 1280.f;
     camera->pixelHeight = 720.f;
+    GameObject* person = scene->CreateGameObject("Person");
     // Places a hit lands, in the sphere of 1.5 over the body a person's hits fly from.
     const std::vector<Vec3> scatter = {
         {0.2f, 0.1f, -0.3f}, {-0.9f, 0.6f, 0.4f}, {0.f, 0.f, 0.f},       {1.1f, -0.5f, 0.2f},
         {-0.3f, 1.2f, 0.1f}, {0.5f, 0.3f, 1.f},   {-1.2f, -0.2f, -0.6f}, {0.1f, -0.9f, 0.5f}};
-    struct Shown {
-        HitPointObject* label;
-        Vec3 at;
-    };
-    std::vector<Shown> shown;
-    int hits = 0, maxUp = 0;
-    for (int frame = 0; frame < 60 * 5; ++frame) {
-        if (frame % 9 == 0 && frame < 60 * 2) {
-            const Vec3 at = target + Vec3(0.f, 1.f, 0.f) + scatter[hits % scatter.size()];
-            const int count = hits % 3 == 0 ? -150 : -(hits + 1);
-            HitPointController::PlayHitPointAction.Invoke(at, count, kRed,
-                                                          hits % 4 == 3 ? "" : "heart", 1.f);
-            shown.push_back({LastShownLabel(), at});
-            ++hits;
-        }
-        Step();
-        std::vector<HitPointObject*> up;
-        for (auto* label : hitPoints->HitPointObjects()) {
-            if (label->IsBusy())
-                up.push_back(label);
-        }
-        maxUp = std::max(maxUp, static_cast<int>(up.size()));
-        std::vector<ScreenBox> boxes;
-        for (HitPointObject* label : up) {
-            const ScreenBox text = TextOnScreen(*label);
-            boxes.push_back(text);
-            if (label->iconHit->enabled()) {
-                const ScreenBox icon = IconOnScreen(*label);
-                EXPECT_LE(icon.max.x, text.min.x + 0.5f) << "icon right of its text";
-                boxes.push_back(icon);
+    for (bool aboutTarget : {false, true}) {
+        SCOPED_TRACE(aboutTarget ? "about the target" : "plain numbers");
+        struct Shown {
+            HitPointObject* label;
+            Vec3 at;
+        };
+        std::vector<Shown> shown;
+        int hits = 0, maxUp = 0;
+        for (int frame = 0; frame < 60 * 5; ++frame) {
+            if (frame % 9 == 0 && frame < 60 * 2) {
+                const Vec3 at = target + Vec3(0.f, 1.f, 0.f) + scatter[hits % scatter.size()];
+                const int count = hits % 3 == 0 ? -150 : -(hits + 1);
+                if (aboutTarget) {
+                    // One icon throughout, as a person's hits have.
+                    const int before = ShowingLabels();
+                    HitPointController::PlayTargetHitPointAction.Invoke(person, at, count, kRed,
+                                                                        "heart", 1.f);
+                    if (ShowingLabels() > before)
+                        shown.push_back({LastShownLabel(), at});
+                } else {
+                    HitPointController::PlayHitPointAction.Invoke(
+                        at, count, kRed, hits % 4 == 3 ? "" : "heart", 1.f);
+                    shown.push_back({LastShownLabel(), at});
+                }
+                ++hits;
+            }
+            Step();
+            std::vector<HitPointObject*> up;
+            for (auto* label : hitPoints->HitPointObjects()) {
+                if (label->IsBusy())
+                    up.push_back(label);
+            }
+            maxUp = std::max(maxUp, static_cast<int>(up.size()));
+            std::vector<ScreenBox> boxes;
+            for (HitPointObject* label : up) {
+                const ScreenBox text = TextOnScreen(*label);
+                boxes.push_back(text);
+                if (label->iconHit->enabled()) {
+                    const ScreenBox icon = IconOnScreen(*label);
+                    EXPECT_LE(icon.max.x, text.min.x + 0.5f) << "icon right of its text";
+                    boxes.push_back(icon);
+                }
+            }
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                for (size_t j = i + 1; j < boxes.size(); ++j)
+                    ASSERT_FALSE(Overlap(boxes[i], boxes[j])) << "frame " << frame;
             }
         }
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            for (size_t j = i + 1; j < boxes.size(); ++j)
-                ASSERT_FALSE(Overlap(boxes[i], boxes[j])) << "frame " << frame;
+        EXPECT_EQ(hits, 14);
+        if (aboutTarget) {
+            // Hits 0.15 s apart merge for 1.2 s of a label's life: eight to a label.
+            EXPECT_EQ(shown.size(), 2u);
+            EXPECT_EQ(maxUp, 2);
+        } else {
+            EXPECT_GE(maxUp, 14) << "all of them showed at once";
         }
+        EXPECT_EQ(ShowingLabels(), 0);
+        // Each label was placed where its first number was asked for; only its content was
+        // lifted.
+        for (const Shown& s : shown)
+            EXPECT_NEAR(glm::length(s.label->transform().position() - s.at), 0.f, 1e-4f);
     }
-    EXPECT_EQ(hits, 14);
-    EXPECT_GE(maxUp, 14) << "all of them showed at once";
-    EXPECT_EQ(ShowingLabels(), 0);
-    // Each number was placed where it was asked for; only its content was lifted.
-    for (const Shown& s : shown)
-        EXPECT_NEAR(glm::length(s.label->transform().position() - s.at), 0.f, 1e-4f);
+}
+
+// A number about a target adds to the label showing the target's last one when it comes
+// within 0.5 s of it, has its sign, colour and icon, and the label has shown for less than
+// 1.2 s; the merged label keeps its place and its time.
+TEST_F(HitPointTest, QuickNumbersAboutOneTargetMergeIntoOneGrowingNumber) {
+    GameObject* a = scene->CreateGameObject("A");
+    GameObject* b = scene->CreateGameObject("B");
+    constexpr engine::Color kGreen{0.f, 1.f, 0.f, 1.f};
+    auto hit = [&](GameObject* target, int count, engine::Color color = kRed,
+                   std::string_view icon = "heart") {
+        HitPointController::PlayTargetHitPointAction.Invoke(target, Vec3(0.f, 1.f, 0.f), count,
+                                                            color, icon, 1.f);
+    };
+    hit(a, -5);
+    HitPointObject* first = LastShownLabel();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->TextMesh()->text, "-5");
+    const Vec3 textScale = first->TextMesh()->transform().localScale;
+    StepSeconds(0.3f);
+    hit(a, -5);
+    EXPECT_EQ(ShowingLabels(), 1);
+    EXPECT_EQ(first->TextMesh()->text, "-10");
+    StepSeconds(0.3f);
+    hit(a, -12);
+    EXPECT_EQ(first->TextMesh()->text, "-22");
+    EXPECT_EQ(first->TextMesh()->color, kRed);
+
+    struct Case {
+        const char* what;
+        GameObject* target;
+        int count;
+        engine::Color color;
+        std::string_view icon;
+    };
+    for (const Case& c :
+         {Case{"another target", b, -5, kRed, "heart"},
+          Case{"no target", nullptr, -5, kRed, "heart"},
+          Case{"another colour", a, -5, kGreen, "heart"}, Case{"another icon", a, -5, kRed, ""},
+          Case{"another sign", a, 5, kRed, "heart"}, Case{"nothing", a, 0, kRed, "heart"}}) {
+        const int before = ShowingLabels();
+        hit(c.target, c.count, c.color, c.icon);
+        EXPECT_EQ(ShowingLabels(), before + (c.count == 0 ? 0 : 1)) << c.what;
+        EXPECT_EQ(first->TextMesh()->text, "-22") << c.what;
+    }
+
+    // The label grew for 0.6 s: 0.55 s more and no hit, the next starts a label of its own.
+    StepSeconds(0.55f);
+    const int before = ShowingLabels();
+    hit(a, -4);
+    EXPECT_EQ(ShowingLabels(), before + 1);
+    EXPECT_EQ(LastShownLabel()->TextMesh()->text, "-4");
+    EXPECT_EQ(first->TextMesh()->text, "-22");
+    // It hides 2.4 s after its first number, merged or not.
+    StepSeconds(HitPointObject::ShowDuration - 1.15f - 2.f / 60.f);
+    EXPECT_TRUE(first->IsBusy());
+    StepSeconds(3.f / 60.f);
+    EXPECT_FALSE(first->IsBusy());
+    EXPECT_EQ(first->TextMesh()->transform().localScale, textScale) << "its swell is over";
+}
+
+// However often a target is hit, a label merges for 1.2 s of its life at most: a steady stream
+// of hits shows as a new growing number every 1.2 s.
+TEST_F(HitPointTest, ASteadyStreamOfHitsStartsANewNumberEveryMergeAge) {
+    GameObject* a = scene->CreateGameObject("A");
+    std::vector<std::string> started;
+    for (int frame = 0; frame < 60 * 3; ++frame) {
+        if (frame % 12 == 0) {  // every 0.2 s
+            const int before = ShowingLabels();
+            HitPointController::PlayTargetHitPointAction.Invoke(a, Vec3(0.f), -1, kRed, "", 1.f);
+            if (ShowingLabels() > before)
+                started.push_back(std::to_string(frame));
+        }
+        Step();
+    }
+    // Hits at 0, 0.2 ... 1.0 s merge; 1.2 s starts anew, 2.4 s again.
+    EXPECT_EQ(started, (std::vector<std::string>{"0", "72", "144"}));
 }
 
 TEST_F(HitPointTest, DisabledControllerShowsNothing) {
     hitPoints->SetEnabled(false);
     EXPECT_FALSE(HitPointController::PlayHitPointAction.HasListeners());
     EXPECT_FALSE(HitPointController::PlayHitPointStringAction.HasListeners());
+    EXPECT_FALSE(HitPointController::PlayTargetHitPointAction.HasListeners());
 }
 
 }  // namespace

@@ -173,30 +173,39 @@ TEST_F(PersonsHealthTest, BarLiesUnderItsOwnerAndGoesWithIt) {
     EXPECT_EQ(scene->Find("HealthBar"), nullptr);
 }
 
-TEST_F(PersonsHealthTest, DamageNumberRisesOverThePersonInTheWarningColour) {
+// The number is about the person hit, so that its quick hits merge; its colour tells the
+// damage the player's side takes (the warning colour) from the damage it deals.
+TEST_F(PersonsHealthTest, DamageNumberRisesOverThePersonInItsSidesColour) {
+    GameStorage storage;
+    storage.GameParameters().ColorWarrning = {1.f, 0.2f, 0.2f, 1.f};
+    storage.GameParameters().ColorDamageDealt = {0.3f, 1.f, 0.3f, 1.f};
+    stats->gameStorageSO = &storage;
     std::vector<int> numbers;
     std::vector<Vec3> places;
+    std::vector<engine::Color> colours;
     engine::Subscriptions subs;
-    subs.Add(HitPoints::HitPointController::PlayHitPointAction,
-             [&](Vec3 at, int n, engine::Color color, std::string_view icon, float scale) {
+    subs.Add(HitPoints::HitPointController::PlayTargetHitPointAction,
+             [&](const engine::Object* target, Vec3 at, int n, engine::Color colour,
+                 std::string_view icon, float scale) {
+                 EXPECT_EQ(target, stats);
+                 EXPECT_EQ(icon, "heart");
+                 EXPECT_EQ(scale, 1.f);
                  numbers.push_back(n);
                  places.push_back(at);
-                 EXPECT_EQ(scale, 1.f);
-                 EXPECT_EQ(icon, "heart");
-                 EXPECT_FLOAT_EQ(color.g, 0.5f);
-                 EXPECT_FLOAT_EQ(color.a, 0.75f);
+                 colours.push_back(colour);
              });
-    GameStorage storage;
-    storage.GameParameters().ColorWarrning = {1.f, 0.5f, 0.f, 0.75f};
-    stats->gameStorageSO = &storage;
     stats->heartSprite = "heart";
     stats->canPlayHit = true;
     stats->Damage(damager, 7);
+    stats->Config(TeamType::Enemy);
+    stats->Damage(damager, 3);
     stats->canPlayHit = false;
     stats->Damage(damager, 8);
-    ASSERT_EQ(numbers, std::vector<int>{-7});
+    ASSERT_EQ(numbers, (std::vector<int>{-7, -3}));
     const Vec3 centre = person->transform().position() + engine::kVecUp;
     EXPECT_LE(glm::distance(places[0], centre), 1.5f + 1e-4f);
+    EXPECT_EQ(colours[0], (engine::Color{1.f, 0.2f, 0.2f, 1.f})) << "the player's side is hit";
+    EXPECT_EQ(colours[1], (engine::Color{0.3f, 1.f, 0.3f, 1.f})) << "the enemy is hit";
 }
 
 // Bots: knock-back, death push and the Persons registry.

@@ -44,8 +44,8 @@ TEST(PersonsRegistryTest, ADestroyedOwnerIsNeverHandedOutAndItsKeyIsTakenOver) {
     engine::Statics::ResetAll();
 }
 
-// The picture keeps the slots' lives from the last one while no object ends: an owner or a
-// collider that ends must still show as gone in the next picture, and only it.
+// The snapshot keeps the slots' lives from the last one while no object ends: an owner or a
+// collider that ends must still show as gone in the next snapshot, and only it.
 TEST(PersonsRegistryTest, APictureShowsAnOwnerOrColliderThatEndedAsGone) {
     engine::Statics::ResetAll();
     engine::Scene scene("persons");

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/GameManager.h"
@@ -86,6 +88,47 @@ TEST_F(BootTimelineTest, LoadingScreenShowsVersionAndBarFillsToFullWidth) {
     EXPECT_FLOAT_EQ(promo->loadingFill->sizeDelta.y, 60.f);
     RunUntil(7.0);
     EXPECT_FALSE(promo->panelContainer->gameObject().activeSelf());  // hidden by the switch
+}
+
+// The loading screen hides the world, opaque, from its first frame until its fade-out starts
+// (as the level is prepared); then its bar and texts go at once, so that they never linger
+// over the hub, and the backdrop fades after them.
+TEST_F(BootTimelineTest, LoadingScreenIsOpaqueUntilItsFadeAndItsContentGoesFirst) {
+    Begin();
+    Watch();
+    session->Start();
+    RunUntil(4.0);
+    auto* promo = session->World().FindObjectOfType<PromoPanelController>(true);
+    ASSERT_NE(promo, nullptr);
+    ASSERT_NE(promo->canvasGroupPromo, nullptr);
+    ASSERT_NE(promo->contentGroup, nullptr);
+    ASSERT_NE(promo->loadingText, nullptr);
+    ASSERT_TRUE(promo->loadingText->transform().IsChildOf(&promo->contentGroup->transform()));
+    auto prepared = [&] {
+        for (const Mark& m : marks) {
+            if (m.what == "PrepareLevelAction")
+                return true;
+        }
+        return false;
+    };
+    int frames = 0;
+    while (!prepared() && session->Time() < 8.0) {
+        session->Frame();
+        if (prepared())
+            break;
+        if (!promo->panelContainer->gameObject().activeInHierarchy())
+            continue;  // before the game start shows it
+        ++frames;
+        ASSERT_EQ(promo->canvasGroupPromo->alpha, 1.f) << "at " << session->Time();
+        ASSERT_EQ(promo->contentGroup->alpha, 1.f) << "at " << session->Time();
+    }
+    ASSERT_TRUE(prepared());
+    EXPECT_GT(frames, 80);
+    RunUntil(session->Time() + promo->contentFade + 0.02);
+    EXPECT_EQ(promo->contentGroup->alpha, 0.f);
+    EXPECT_GT(promo->canvasGroupPromo->alpha, 0.5f) << "the backdrop still covers the hub";
+    RunUntil(session->Time() + 0.5);
+    EXPECT_EQ(UIController::CurrencyPanelType.Get(), UIPanelType::Game);
 }
 
 TEST_F(BootTimelineTest, PauseSavesResumeDoesNotAndQuitSaves) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,11 @@ protected:
              {"templates/hero.json", "templates/resources.json", "resources.json"}) {
             std::filesystem::copy_file(std::string(HELIX_CONTENT_DIR) + "/" + file, dir / file);
         }
+        // The persons' health bar the hero wears lives with the soldiers; a plain one stands
+        // in for it.
+        std::ofstream(dir / "templates" / "health_bar.json")
+            << R"({"templates": {"PersonHealthBar": {"name": "PersonHealthBar",)"
+               R"( "components": [{"type": "HealthBar"}]}}})";
         loader = std::make_unique<ContentLoader>(registry);
         loader->Load(dir.Path());
 

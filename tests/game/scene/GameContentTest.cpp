@@ -79,11 +79,14 @@ TEST_F(GameContentTest, TheGameSceneIsBuiltFromContent) {
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(promo->panelContainer, &container->transform());
     EXPECT_EQ(promo->canvasGroupPromo, container->GetComponent<engine::CanvasGroup>());
+    // What lies over the backdrop, faded first.
+    GameObject* content = Child(container, "Content");
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(promo->contentGroup, content->GetComponent<engine::CanvasGroup>());
     EXPECT_EQ(promo->loadingFill,
-              Child(Child(container, "LoadingBar"), "Fill")->GetComponent<engine::RectTransform>());
-    EXPECT_EQ(promo->loadingText, Child(container, "LoadingText")->GetComponent<engine::Text>());
-    EXPECT_EQ(promo->buildVersionText,
-              Child(container, "VersionText")->GetComponent<engine::Text>());
+              Child(Child(content, "LoadingBar"), "Fill")->GetComponent<engine::RectTransform>());
+    EXPECT_EQ(promo->loadingText, Child(content, "LoadingText")->GetComponent<engine::Text>());
+    EXPECT_EQ(promo->buildVersionText, Child(content, "VersionText")->GetComponent<engine::Text>());
     EXPECT_EQ(promo->playerStorageSO, &session->Assets().playerStorage);
     EXPECT_FALSE(container->activeSelf());  // hidden once the game panel showed
 

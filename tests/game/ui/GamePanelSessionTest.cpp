@@ -87,6 +87,18 @@ TEST_F(GamePanelSessionTest, ExperienceFliesABadgeAndFillsTheBar) {
     EXPECT_FLOAT_EQ(profile->sliderProgress->value(), 3.f);
 }
 
+TEST_F(GamePanelSessionTest, MoveHintIsUpInTheHubAtTheStartUntilTheFirstTouch) {
+    engine::GameObject& hint = panel->moveTutorialContainer->gameObject();
+    ASSERT_TRUE(hint.activeInHierarchy());
+    EXPECT_FLOAT_EQ(panel->moveTutorialContainer->alpha, 1.f);
+    engine::Joystick* stick = session->World().FindObjectOfType<engine::Joystick>(true);
+    ASSERT_NE(stick, nullptr);
+    // What the arrow keys and a gamepad's stick do to the joystick.
+    stick->SetInput(engine::Vec2(1.f, 0.f));
+    RunUntil(session->Time() + 0.6);
+    EXPECT_FALSE(hint.activeSelf());
+}
+
 TEST_F(GamePanelSessionTest, MoveHintLeavesAtTheFirstTouchOfTheRealJoystick) {
     PlayerController::ChangedPlayerPositionAction.Invoke(WorldType::Hub);
     RunUntil(session->Time() + 0.6);

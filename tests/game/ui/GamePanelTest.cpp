@@ -99,13 +99,24 @@ TEST_F(GamePanelTest, StripIsShownInTheHubOnlyAndReloadedOnEveryLocationChange) 
     }
 }
 
-TEST_F(GamePanelTest, LevelStartLoadsTheStrip) {
+TEST_F(GamePanelTest, LevelStartLoadsTheStripAndShowsTheMoveHintUntilTheFirstTouch) {
     EXPECT_TRUE(ShownDivisions().empty());
+    EXPECT_FALSE(Active(MoveHint()));
     Data().BattleZone.Level = 3;
     GameManager::LevelStartAction.Invoke();
     std::vector<LevelDivision*> shown = ShownDivisions();
     ASSERT_EQ(shown.size(), 5u);
     EXPECT_TRUE(Active(shown[2]->imageCurrency));
+
+    EXPECT_TRUE(Active(MoveHint()));
+    EXPECT_FALSE(panel->moveHided);
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(MoveHint()->alpha, 1.f);
+    Step(3.f);
+    EXPECT_TRUE(Active(MoveHint())) << "it waits for the player";
+    Touch();
+    Step(0.6f);
+    EXPECT_FALSE(Active(MoveHint()));
 }
 
 TEST_F(GamePanelTest, WinningTheLastLevelOfAWorldRollsTheStripOverToTheNextWorld) {
