@@ -38,17 +38,6 @@ bool DeveloperKey(const SDL_KeyboardEvent& key, engine::Key& out) {
 // A key presses only what the player plainly sees.
 constexpr float kVisibleAlpha = 0.1f;
 
-// Whether the button belongs to the panel shown alone.
-bool OnPanelShownAlone(const engine::Button& button) {
-    const UIPanelType shown = UIController::CurrencyPanelType.Get();
-    for (const engine::Transform* t = &button.transform(); t; t = t->parent()) {
-        for (const auto& component : t->gameObject().Components()) {
-            if (auto* panel = dynamic_cast<const IInterfacePanel*>(component.get()))
-                return panel->GetUIPanelType() == shown;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -58,7 +47,7 @@ engine::Button* InputMapper::PanelButton(const UiRenderer& ui, engine::Button::R
         engine::Button* button = drawn.button;
         if (!button || button->role != role || drawn.covered || drawn.alpha < kVisibleAlpha ||
             !button->isActiveAndEnabled() || !button->IsInteractable() ||
-            !OnPanelShownAlone(*button)) {
+            !UIController::OnPanelShownAlone(button->transform())) {
             continue;
         }
         return button;
@@ -70,7 +59,7 @@ bool InputMapper::PanelHas(const UiRenderer& ui, engine::Button::Role role) {
     for (size_t i = 0; i < ui.DrawnButtons(); ++i) {
         const engine::Button* button = ui.DrawnButtonFromTop(i).button;
         if (button && button->role == role && button->isActiveAndEnabled() &&
-            OnPanelShownAlone(*button)) {
+            UIController::OnPanelShownAlone(button->transform())) {
             return true;
         }
     }

@@ -38,17 +38,6 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
-// Whether the button belongs to the panel shown alone.
-bool OnPanelShownAlone(const engine::Button& button) {
-    const UIPanelType shown = UIController::CurrencyPanelType.Get();
-    for (const engine::Transform* t = &button.transform(); t; t = t->parent()) {
-        for (const auto& component : t->gameObject().Components()) {
-            if (auto* panel = dynamic_cast<const IInterfacePanel*>(component.get()))
-                return panel->GetUIPanelType() == shown;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -109,7 +98,7 @@ void InputGate::Key(engine::Key key) {
         engine::Button* primary = nullptr;
         for (engine::Button* button : world->FindObjectsOfType<engine::Button>()) {
             if (button->role == engine::Button::Role::None || !button->IsInteractable() ||
-                !OnPanelShownAlone(*button)) {
+                !UIController::OnPanelShownAlone(button->transform())) {
                 continue;
             }
             if (button->role == engine::Button::Role::Close) {

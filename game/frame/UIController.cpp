@@ -1,7 +1,10 @@
 #include "game/frame/UIController.h"
-#include "game/presentation/SoundsStorage.h"
 
 #include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/presentation/SoundsStorage.h"
 
 std::vector<IInterfacePanel*> UIController::InterfacePanels;
 
@@ -78,4 +81,15 @@ void UIController::ShowPanelAlong(UIPanelType type) {
             return;
         }
     }
+}
+
+bool UIController::OnPanelShownAlone(const engine::Transform& object) {
+    const UIPanelType shown = CurrencyPanelType.Get();
+    for (const engine::Transform* t = &object; t; t = t->parent()) {
+        for (const auto& component : t->gameObject().Components()) {
+            if (auto* panel = dynamic_cast<const IInterfacePanel*>(component.get()))
+                return panel->GetUIPanelType() == shown;
+        }
+    }
+    return false;
 }

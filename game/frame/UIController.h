@@ -8,6 +8,10 @@
 #include "game/frame/IInterfacePanel.h"
 #include "game/frame/UIPanelType.h"
 
+namespace engine {
+class Transform;
+}
+
 // Switches the full-screen panels. All its state is static and shared by the whole program.
 class UIController : public engine::Component {
 public:
@@ -22,6 +26,10 @@ public:
 
     // Raises a request if it has listeners (the common way to switch panels).
     static void RequestShowAlone(UIPanelType type);
+
+    // Whether the object lies on the panel shown alone (its nearest panel above it is the
+    // current one): what a key press or a scripted press may reach.
+    static bool OnPanelShownAlone(const engine::Transform& object);
 
     static void Register(IInterfacePanel* panel);
     // A panel that goes away leaves the list, so nothing calls into it afterwards.
