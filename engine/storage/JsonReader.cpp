@@ -11,20 +11,6 @@ namespace engine {
 
 using nlohmann::ordered_json;
 
-namespace {
-
-// nlohmann's messages start with "[json.exception.parse_error.101] "; keep what follows.
-std::string StripExceptionTag(std::string_view what) {
-    if (!what.empty() && what.front() == '[') {
-        auto close = what.find("] ");
-        if (close != std::string_view::npos)
-            what.remove_prefix(close + 2);
-    }
-    return std::string(what);
-}
-
-}  // namespace
-
 JsonError::JsonError(std::string f, std::string p, std::string m)
     : std::runtime_error(FormatJsonProblem(f, p, m)),
       file(std::move(f)),
@@ -82,6 +68,15 @@ std::string DescribeJson(const ordered_json& value) {
         default:
             return value.type_name();
     }
+}
+
+std::string JsonReader::StripExceptionTag(std::string_view what) {
+    if (!what.empty() && what.front() == '[') {
+        auto close = what.find("] ");
+        if (close != std::string_view::npos)
+            what.remove_prefix(close + 2);
+    }
+    return std::string(what);
 }
 
 JsonReader::JsonReader(const ordered_json& n, std::string f, std::string p)

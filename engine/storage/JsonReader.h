@@ -45,6 +45,9 @@ class JsonReader {
 public:
     JsonReader(const nlohmann::ordered_json& node, std::string file, std::string path = "");
 
+    // The parser's message without its "[json.exception.parse_error.101] " tag.
+    static std::string StripExceptionTag(std::string_view what);
+
     // Containers nested deeper than this are refused by ParseFile and ParseText.
     static constexpr int MaxNesting = 128;
 

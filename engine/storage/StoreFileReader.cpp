@@ -5,20 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/JsonReader.h"
+
 namespace engine {
 
 namespace {
 
 using Json = nlohmann::json;
 
-std::string StripExceptionTag(std::string_view what) {
-    if (!what.empty() && what.front() == '[') {
-        auto close = what.find("] ");
-        if (close != std::string_view::npos)
-            what.remove_prefix(close + 2);
-    }
-    return std::string(what);
-}
 
 // Collects the top-level members of an object as the parser meets them, so that a fault keeps
 // what came before it and a repeated key is seen twice. Nested values are only counted.
@@ -51,7 +45,7 @@ public:
     bool parse_error(std::size_t position, const std::string&,
                      const nlohmann::detail::exception& error) override {
         errorAt = position;
-        message = StripExceptionTag(error.what());
+        message = JsonReader::StripExceptionTag(error.what());
         return false;
     }
 
@@ -124,7 +118,7 @@ StoreFileContents StoreFileReader::Read(std::string_view text) {
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
-        reader.message = StripExceptionTag(e.what());
+        reader.message = JsonReader::StripExceptionTag(e.what());
         reader.errorAt = text.size();
     }
     if (reader.notAnObject) {
