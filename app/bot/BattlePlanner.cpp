@@ -31,11 +31,11 @@ const GameView::Foe* Nearest(const std::vector<GameView::Foe>& foes, engine::Vec
 }  // namespace
 
 void BattlePlanner::Plan(GoalChoice& choice) {
-    const engine::Object* level = view.Level();
-    if (!level || view.LevelFinished())
+    const GameView::Arena arena = view.Battle();
+    if (!arena.level || arena.finished)
         return;  // the result panel is on its way
     const engine::Vec3 self = view.HeroAt();
-    if (!view.LevelStarted()) {
+    if (!arena.started) {
         for (const GameView::Spot& start : view.StartPoints())
             choice.Consider(BotJob::StartFight, start.at, 0.3f, 100.f, start.what);
         return;
@@ -57,18 +57,18 @@ void BattlePlanner::Plan(GoalChoice& choice) {
             choice.Consider(BotJob::Props, prop.at, 5.f, 75.f, prop.what);
     }
     if (choice.Empty())
-        choice.Consider(BotJob::Fight, self, 100.f, 80.f, level);
+        choice.Consider(BotJob::Fight, self, 100.f, 80.f, arena.level);
 }
 
 bool BattlePlanner::Done(const Goal& current, double stood) const {
     switch (current.job) {
         case BotJob::StartFight:
-            return !view.HasBattleZone() || view.LevelStarted() || stood > 2.0;
+            return !view.Battle().zone || view.Battle().started || stood > 2.0;
         case BotJob::Props:
             return stood > 1.0;
         case BotJob::Fight:
             // Over with the level (the plan turns to props when none are in hand).
-            return view.LevelFinished();
+            return view.Battle().finished;
         case BotJob::Recruit:
             return !view.RecruitOpen(current.what) || stood > 3.0;
         default:
@@ -78,7 +78,8 @@ bool BattlePlanner::Done(const Goal& current, double stood) const {
 
 bool BattlePlanner::Fight(float dt, engine::Vec3 right, engine::Vec3 forward, bool pressed,
                           engine::Vec2& stick) {
-    if (!view.Level())
+    const GameView::Arena arena = view.Battle();
+    if (!arena.level)
         return false;
     sinceRelease += dt;
     const engine::Vec3 self = view.HeroAt();
@@ -144,7 +145,7 @@ bool BattlePlanner::Fight(float dt, engine::Vec3 right, engine::Vec3 forward, bo
         }
     }
     // The arena's edge: turn the other way before running into it.
-    const engine::Vec3 centre = view.ArenaCentre();
+    const engine::Vec3 centre = arena.centre;
     const engine::Vec3 ahead = self + glm::normalize(move + engine::Vec3(1e-4f)) * 1.5f;
     if (std::abs(ahead.x - centre.x) > kArenaHalf || std::abs(ahead.z - centre.z) > kArenaHalf) {
         side = -side;
@@ -163,7 +164,8 @@ bool BattlePlanner::FightLine(double now, const char* job, std::string& line) {
     if (now < nextFightLine)
         return false;
     nextFightLine = now + 1.0;
-    if (!view.Level() || !view.LevelStarted())
+    const GameView::Arena arena = view.Battle();
+    if (!arena.level || !arena.started)
         return false;
     const engine::Vec3 self = view.HeroAt();
     std::string foes;

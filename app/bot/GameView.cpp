@@ -352,27 +352,19 @@ bool GameView::BattleEntry(Spot& out) const {
     return true;
 }
 
-bool GameView::HasBattleZone() const {
-    return First(handles->battleZones) != nullptr;
-}
-
-const engine::Object* GameView::Level() const {
-    return LevelOf(handles->battleZones);
-}
-
-bool GameView::LevelStarted() const {
+GameView::Arena GameView::Battle() const {
+    Arena arena;
     BattleZone* zone = First(handles->battleZones);
-    return zone && zone->IsLevelStarted();
-}
-
-bool GameView::LevelFinished() const {
-    ::Level* level = LevelOf(handles->battleZones);
-    return !level || level->IsFinished();
-}
-
-engine::Vec3 GameView::ArenaCentre() const {
-    ::Level* level = LevelOf(handles->battleZones);
-    return level ? level->transform().position() : engine::Vec3(0.f);
+    if (!zone)
+        return arena;
+    arena.zone = true;
+    arena.started = zone->IsLevelStarted();
+    if (::Level* level = zone->Level()) {
+        arena.level = level;
+        arena.finished = level->IsFinished();
+        arena.centre = level->transform().position();
+    }
+    return arena;
 }
 
 const std::vector<GameView::Spot>& GameView::StartPoints() {

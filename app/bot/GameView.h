@@ -55,6 +55,14 @@ public:
         int health = 0;
         bool melee = false;  // a mutant: its claws reach only near by
     };
+    // The battle zone and the level under way in it.
+    struct Arena {
+        bool zone = false;  // a battle zone is up
+        const engine::Object* level = nullptr;
+        bool started = false;
+        bool finished = true;  // or none under way
+        engine::Vec3 centre{0.f};
+    };
     // The props the hero holds.
     struct Hand {
         int props = 0;
@@ -135,11 +143,7 @@ public:
     bool BattleEntry(Spot& ring) const;
 
     // A battle.
-    bool HasBattleZone() const;
-    const engine::Object* Level() const;  // the level under way, or null
-    bool LevelStarted() const;
-    bool LevelFinished() const;
-    engine::Vec3 ArenaCentre() const;
+    Arena Battle() const;
     const std::vector<Spot>& StartPoints();
     const std::vector<Foe>& Foes();
     // Beaten mutants waiting in their ring.

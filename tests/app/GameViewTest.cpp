@@ -42,8 +42,10 @@ std::string Look(GameView& view) {
     GameView::Spot entry;
     if (view.BattleEntry(entry))
         out << "\nentry " << entry;
-    out << "\nlevel " << view.Level() << " started " << view.LevelStarted() << " finished "
-        << view.LevelFinished() << "\nstarts ";
+    const GameView::Arena arena = view.Battle();
+    out << "\narena " << arena.zone << " level " << arena.level << " started " << arena.started
+        << " finished " << arena.finished << " centre " << arena.centre.x << "," << arena.centre.z
+        << "\nstarts ";
     for (const auto& s : view.StartPoints())
         out << s;
     out << "\nfoes ";
