@@ -49,7 +49,6 @@ public:
     int Decisions() const { return decisions; }
     int ButtonPresses() const { return panels.Presses(); }
     const NavWalker& Walker() const { return walker; }
-    const GameView& View() const { return view; }
 
 private:
     void Think(bool inHub);

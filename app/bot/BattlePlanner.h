@@ -24,7 +24,7 @@ public:
 
     // Weighs everything in the battle worth doing.
     void Plan(GoalChoice& choice);
-    // Whether the battle job `job` is over, after standing `stood` seconds at it.
+    // Whether the battle job `current` is over, after standing `stood` seconds at it.
     bool Done(const Goal& current, double stood) const;
     // A fight begins.
     void BeginFight() { legLeft = 0.f; }

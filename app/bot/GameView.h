@@ -126,7 +126,7 @@ public:
     const engine::Object* Tutorial() const;
     bool TutorialTarget(engine::Vec3& at) const;
 
-    // The hub.
+    // The hub. The questions about one object take one this view listed for that kind.
     const std::vector<Offer>& Offers();
     // The price the zone's label shows, while the label is up.
     bool PriceShown(const engine::Object* zone, int& price) const;
