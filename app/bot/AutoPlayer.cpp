@@ -23,6 +23,7 @@ void AutoPlayer::Hold() {
 void AutoPlayer::Begin(const Goal& goal) {
     const bool same = goal.what == current.what && goal.job == current.job;
     current = goal;
+    currentTarget = goal.what;
     job = goal.job;
     if (same)
         return;
@@ -47,7 +48,7 @@ void AutoPlayer::Begin(const Goal& goal) {
 bool AutoPlayer::JobDone() {
     const double stood = standing ? now - standStart : 0.0;
     const double elapsed = now - jobStart;
-    if (elapsed > 60.0)
+    if (elapsed > 60.0 || currentTarget.Ended())
         return true;
     switch (job) {
         case Job::None:
@@ -134,6 +135,7 @@ void AutoPlayer::Think(bool inHub) {
         }
         job = Job::None;
         current.what = nullptr;
+        currentTarget.Reset();
     }
     GoalChoice choice(current, view.HeroAt(), cooldowns, now);
     if (inHub)

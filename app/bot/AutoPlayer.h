@@ -12,6 +12,7 @@
 #include "app/bot/HubPlanner.h"
 #include "app/bot/NavWalker.h"
 #include "app/bot/PanelDriver.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Random.h"
 
 namespace engine {
@@ -71,6 +72,9 @@ private:
     double now = 0;
     float sinceThink = 1e9f;
     Goal current;
+    // The current job's object, watched so that a job whose object has ended is over (its
+    // pointer is never read again).
+    engine::Ref<const engine::Object> currentTarget;
     Job job = Job::None;
     double jobStart = 0;
     double standStart = -1;
