@@ -43,12 +43,21 @@ void LabProgress::Finished(unsigned seed, double wallSeconds, long peakKiB,
         if (!problem.empty())
             std::fprintf(out, "seed %u failed: %s\n", seed, problem.c_str());
         std::fprintf(out, "%s", Bar(done, total, failed, elapsed).c_str());
+        drawnAt = elapsed;
     } else if (problem.empty()) {
         std::fprintf(out, "seed %u done in %.1f s, peak %ld MiB (%d/%d)\n", seed, wallSeconds,
                      peakKiB / 1024, done, total);
     } else {
         std::fprintf(out, "seed %u failed: %s (%d/%d)\n", seed, problem.c_str(), done, total);
     }
+    std::fflush(out);
+}
+
+void LabProgress::Tick(double elapsed) {
+    if (!terminal || elapsed < drawnAt + 1.0)
+        return;
+    drawnAt = elapsed;
+    std::fprintf(out, "\r\033[K%s", Bar(done, total, failed, elapsed).c_str());
     std::fflush(out);
 }
 

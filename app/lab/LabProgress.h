@@ -11,6 +11,8 @@ public:
     // A seed ended after `wallSeconds`; `problem` is empty when it succeeded.
     void Finished(unsigned seed, double wallSeconds, long peakKiB, const std::string& problem,
                   double elapsed);
+    // Redraws the bar's clock (on a terminal, at most once a second).
+    void Tick(double elapsed);
     // Clears the bar (on a terminal) before the closing lines.
     void Done();
     // The bar for `done` of `total` runs, e.g. "[#####.....]  32/64  1 failed  12 s, ~12 s left".
@@ -22,4 +24,5 @@ private:
     int total;
     int done = 0;
     int failed = 0;
+    double drawnAt = 0;
 };

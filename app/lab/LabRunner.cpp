@@ -172,7 +172,13 @@ int LabRunner::Run() {
         }
         int status = 0;
         rusage usage{};
-        const pid_t pid = wait4(-1, &status, 0, &usage);
+        // Polled, so that the bar's clock moves while the runs go on.
+        const pid_t pid = wait4(-1, &status, WNOHANG, &usage);
+        if (pid == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            progress.Tick(Since(labStart));
+            continue;
+        }
         if (pid < 0) {
             if (errno == EINTR)
                 continue;

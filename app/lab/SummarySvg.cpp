@@ -109,12 +109,13 @@ std::string SummarySvg::Render(const LabSummary& summary) {
             // An open end: more than a tenth of the seeds never got there.
             const double to = m.time.p90 ? x(*m.time.p90) : x(end);
             svg << "<rect x=\"" << Num(x(*m.time.p10)) << "\" y=\"" << Num(y - 4) << "\" width=\""
-                << Num(std::max(1.0, to - x(*m.time.p10))) << "\" height=\"8\" fill=\"" << colour
-                << "\" fill-opacity=\"" << (m.time.p90 ? "0.45" : "0.2") << "\"/>\n";
+                << Num(std::max(1.0, to - x(*m.time.p10)))
+                << "\" height=\"8\" stroke=\"none\" fill=\"" << colour << "\" fill-opacity=\""
+                << (m.time.p90 ? "0.45" : "0.2") << "\"/>\n";
         }
         if (m.time.median) {
             svg << "<rect x=\"" << Num(x(*m.time.median) - 1.5) << "\" y=\"" << Num(y - 6)
-                << "\" width=\"3\" height=\"12\" fill=\"" << colour << "\"/>\n";
+                << "\" width=\"3\" height=\"12\" stroke=\"none\" fill=\"#222\"/>\n";
         }
         svg << "<text x=\"" << Num(kWidth - kRight + 6) << "\" y=\"" << Num(y + 4) << "\">"
             << m.reached << "/" << summary.Succeeded() << "</text></g>\n";
@@ -123,13 +124,14 @@ std::string SummarySvg::Render(const LabSummary& summary) {
     struct Series {
         const char* title;
         const char* colour;
+        const char* light;  // the band's fill
         const LabSummary::Percentiles& (*pick)(const LabSummary::Band&);
     };
-    const Series series[] = {
-        {"money held", "#d08a00", [](const LabSummary::Band& b) -> const auto& {return b.money;
+    const Series series[] = {{"money held", "#d08a00", "#f3dcae",
+                              [](const LabSummary::Band& b) -> const auto& {return b.money;
 }
 }
-, {"DNA held", "#1c8f5a", [](const LabSummary::Band& b) -> const auto& {return b.dna;
+, {"DNA held", "#1c8f5a", "#bfe4cf", [](const LabSummary::Band& b) -> const auto& {return b.dna;
 }
 }
 ,
@@ -152,7 +154,7 @@ for (int s = 0; s < 2; ++s) {
         << "<text x=\"" << Num(kLeft - 6) << "\" y=\"" << Num(bottom)
         << "\" text-anchor=\"end\">0</text>\n";
     if (!bands.empty()) {
-        svg << "<polygon fill=\"" << series[s].colour << "\" fill-opacity=\"0.25\" points=\"";
+        svg << "<polygon fill=\"" << series[s].light << "\" stroke=\"none\" points=\"";
         for (const LabSummary::Band& b : bands)
             svg << Num(x(b.t)) << "," << Num(y(series[s].pick(b).p90.value_or(0))) << " ";
         for (auto b = bands.rbegin(); b != bands.rend(); ++b)
