@@ -206,6 +206,9 @@ int LabRunner::Run() {
             record.problem = "exit code " + std::to_string(record.exitCode) + ", see " + log;
         } else if (!record.ReadReportFile(SeedDir(record.seed) + "/report.json", error)) {
             record.problem = error;
+        } else if (stopping) {
+            // Its game was cut short with the lab's: not a full run.
+            record.problem = "interrupted at " + std::to_string(long(record.end)) + " s of play";
         } else {
             record.problem.clear();
         }
