@@ -16,9 +16,14 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/headless/ContentDigest.h"
 #include "app/lab/LabProgress.h"
 #include "app/lab/LabSummary.h"
 #include "app/lab/RunRecord.h"
+
+#ifndef HELIX_DEFAULT_CONTENT
+#define HELIX_DEFAULT_CONTENT "content"
+#endif
 
 extern char** environ;
 
@@ -226,6 +231,8 @@ int LabRunner::Run() {
     settings.seconds = Seconds();
     settings.jobs = jobs;
     settings.content = options.content;
+    settings.contentDigest =
+        ContentDigest::Of(options.content.empty() ? HELIX_DEFAULT_CONTENT : options.content);
     settings.wallSeconds = Since(labStart);
     summary.Build(settings, records);
     std::string error;

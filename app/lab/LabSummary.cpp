@@ -169,6 +169,7 @@ nlohmann::ordered_json LabSummary::ToJson() const {
     j["seconds"] = Round(settings.seconds);
     j["jobs"] = settings.jobs;
     j["content"] = settings.content;
+    j["contentDigest"] = settings.contentDigest;
     j["wallSeconds"] = Round(settings.wallSeconds);
 
     json list = json::array();

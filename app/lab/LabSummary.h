@@ -49,6 +49,7 @@ public:
         double seconds = 0;
         int jobs = 1;
         std::string content;  // empty: the default content
+        std::string contentDigest;
         double wallSeconds = 0;
     };
 

@@ -49,9 +49,13 @@ int Runs(const nlohmann::json& summary) {
 
 std::string Header(const char* letter, const std::string& name, const nlohmann::json& summary) {
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, ": %d runs of %.0f min\n", Runs(summary),
+    std::snprintf(buffer, sizeof buffer, ": %d runs of %.0f min", Runs(summary),
                   summary.value("seconds", 0.0) / 60.0);
-    return std::string(letter) + " " + name + buffer;
+    std::string line = std::string(letter) + " " + name + buffer;
+    const auto digest = summary.find("contentDigest");
+    if (digest != summary.end() && digest->is_string() && !digest->get<std::string>().empty())
+        line += ", content " + digest->get<std::string>();
+    return line + "\n";
 }
 
 std::string Row(const std::string& id, const std::string& rest) {
@@ -91,14 +95,14 @@ std::string SummaryCompare::Compare(const nlohmann::json& a, const nlohmann::jso
     std::vector<std::string> halfA, halfB, onlyA, onlyB;
     int same = 0;
     auto counts = [&](const Side* x, const Side* y) {
-        return " (" + std::to_string(x ? x->reached : 0) + "/" + std::to_string(runsA) + " -> " +
+        return "(" + std::to_string(x ? x->reached : 0) + "/" + std::to_string(runsA) + " -> " +
                std::to_string(y ? y->reached : 0) + "/" + std::to_string(runsB) + " seeds)";
     };
     for (const auto& [id, x] : sideA) {
         const auto found = sideB.find(id);
         if (found == sideB.end()) {
-            onlyA.push_back(
-                Row(id, (x.hasMedian ? "median " + Clock(x.median) : "") + counts(&x, nullptr)));
+            onlyA.push_back(Row(
+                id, (x.hasMedian ? "median " + Clock(x.median) + " " : "") + counts(&x, nullptr)));
             continue;
         }
         const Side& y = found->second;
@@ -110,14 +114,14 @@ std::string SummaryCompare::Compare(const nlohmann::json& a, const nlohmann::jso
                 (delta < 0 ? earlier : later).push_back({id, x.median, y.median});
         } else if (x.hasMedian != y.hasMedian) {
             (x.hasMedian ? halfA : halfB)
-                .push_back(
-                    Row(id, "median " + Clock(x.hasMedian ? x.median : y.median) + counts(&x, &y)));
+                .push_back(Row(id, "median " + Clock(x.hasMedian ? x.median : y.median) + " " +
+                                       counts(&x, &y)));
         }
     }
     for (const auto& [id, y] : sideB) {
         if (!sideA.count(id))
-            onlyB.push_back(
-                Row(id, (y.hasMedian ? "median " + Clock(y.median) : "") + counts(nullptr, &y)));
+            onlyB.push_back(Row(
+                id, (y.hasMedian ? "median " + Clock(y.median) + " " : "") + counts(nullptr, &y)));
     }
     auto byChange = [](const Moved& p, const Moved& q) {
         return std::fabs(p.to - p.from) > std::fabs(q.to - q.from);

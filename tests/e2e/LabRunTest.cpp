@@ -125,6 +125,9 @@ TEST_F(LabRunTest, ShortLabWritesConsistentFilesAndSeedsAreDeterministicOnAnyJob
     EXPECT_EQ(same.exitCode, 0) << same.err;
     EXPECT_NE(same.out.find("earlier in B (0)"), std::string::npos) << same.out;
     EXPECT_NE(same.out.find("later in B (0)"), std::string::npos) << same.out;
+    const std::string digest = summary["contentDigest"];
+    EXPECT_EQ(digest.size(), 16u);
+    EXPECT_NE(same.out.find("content " + digest), std::string::npos) << same.out;
 }
 
 TEST_F(LabRunTest, FailedSeedsAreReportedAndTheExitCodeSaysSo) {
