@@ -3,6 +3,8 @@
 
 #include "app/headless/CommandLine.h"
 #include "app/headless/HeadlessRunner.h"
+#include "app/lab/LabRunner.h"
+#include "app/lab/SummaryCompare.h"
 #include "engine/platform/HugePages.h"
 #ifdef HELIX_DESKTOP
 #include "app/desktop/DesktopRunner.h"
@@ -26,6 +28,16 @@ int main(int argc, char** argv) {
     }
     if (options.help || options.version)
         return HeadlessRunner(options).Run();
+    if (!options.compare.empty()) {
+        std::string text;
+        const int code = SummaryCompare::Run(options.compare[0], options.compare[1], text, error);
+        if (code != 0)
+            std::fprintf(stderr, "helixlab: %s\n", error.c_str());
+        std::fputs(text.c_str(), stdout);
+        return code;
+    }
+    if (options.seeds)
+        return LabRunner(options).Run();
     if (options.headless && WantsWindowOnly(options)) {
         std::fprintf(stderr,
                      "helixlab: --screenshot and --frames need the window, not --headless\n");

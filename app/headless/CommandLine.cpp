@@ -25,12 +25,62 @@ bool ParseSeed(std::string_view text, uint32_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "A..B" with A <= B and at most MaxLabSeeds seeds.
+bool ParseSeedRange(std::string_view text, CommandLine::SeedRange& out) {
+    const size_t dots = text.find("..");
+    if (dots == std::string_view::npos)
+        return false;
+    return ParseSeed(text.substr(0, dots), out.first) &&
+           ParseSeed(text.substr(dots + 2), out.last) && out.first <= out.last &&
+           out.last - out.first < CommandLine::MaxLabSeeds;
+}
+
+// The options that do not go with --seeds or --compare, or that they need.
+bool CheckCombinations(const CommandLine& out, std::string& error) {
+    if (!out.compare.empty()) {
+        if (out.seeds || out.bot || out.seconds || out.seed || out.jobs || !out.report.empty()) {
+            error = "option --compare runs no game: give it only the two summary files";
+            return false;
+        }
+        return true;
+    }
+    if (out.jobs && !out.seeds) {
+        error = "option --jobs needs --seeds";
+        return false;
+    }
+    if (!out.seeds)
+        return true;
+    if (!out.bot || out.report.empty()) {
+        error = "option --seeds needs --bot and --report DIR (the lab's folder)";
+        return false;
+    }
+    const std::pair<const char*, bool> alone[] = {
+        {"--seed", out.seed.has_value()},     {"--data-dir", !out.dataDir.empty()},
+        {"--input", !out.input.empty()},      {"--record", !out.record.empty()},
+        {"--trace", !out.trace.empty()},      {"--dump-state", !out.dumpState.empty()},
+        {"--realtime", out.realtime},         {"--screenshot", !out.screenshots.empty()},
+        {"--frames", out.frames.has_value()},
+    };
+    for (const auto& [option, given] : alone) {
+        if (given) {
+            error = std::string("option ") + option +
+                    " does not go with --seeds (each seed gets its own folder under --report)";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string CommandLine::Usage() {
     return "usage: helixlab [--headless] [--seconds N] [--data-dir DIR] [--seed N] [--input FILE]\n"
            "                [--trace FILE] [--dump-state FILE] [--content DIR] [--realtime]\n"
            "                [--record FILE] [--bot] [--report FILE] [--help] [--version]\n"
+           "       helixlab --headless --bot --seeds A..B [--jobs N] [--seconds N] [--content "
+           "DIR]\n"
+           "                --report DIR\n"
+           "       helixlab --compare A/summary.json B/summary.json\n"
            "  --headless         run without a window, at fixed 1/60 s steps\n"
            "  --seconds N        quit after N seconds of game time since launch (as a closed\n"
            "                     window does: the record is saved)\n"
@@ -49,6 +99,13 @@ std::string CommandLine::Usage() {
            "  --bot              let the autoplay player drive the inputs\n"
            "  --report FILE      with --bot, write a balance report of the play\n"
            "  --unlock-all       (development) open every room and part and hire the minions\n"
+           "balance lab:\n"
+           "  --seeds A..B       one autoplay run per seed from A to B, each in its own process\n"
+           "                     and data folder DIR/seed-N (replaced if it exists); writes\n"
+           "                     DIR/summary.json and DIR/summary.svg; the game length is\n"
+           "                     --seconds (default 3600); exits 1 if any seed failed\n"
+           "  --jobs N           runs at once (default: one per core)\n"
+           "  --compare A B      which milestones came earlier or later in summary B than in A\n"
            "window only:\n"
            "  --screenshot T PATH  write a PNG of the window at game time T (repeatable)\n"
            "  --frames N         draw N frames as fast as possible, one fixed step each, then\n"
@@ -136,6 +193,35 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
         } else if (arg == "--report") {
             if (!value(out.report))
                 return false;
+        } else if (arg == "--seeds") {
+            if (!value(text))
+                return false;
+            SeedRange range;
+            if (!ParseSeedRange(text, range)) {
+                error =
+                    "option --seeds needs a range FIRST..LAST of whole numbers with FIRST <= "
+                    "LAST and at most " +
+                    std::to_string(MaxLabSeeds) + " seeds, e.g. 1..64, not '" + text + "'";
+                return false;
+            }
+            out.seeds = range;
+        } else if (arg == "--jobs") {
+            if (!value(text))
+                return false;
+            int n = 0;
+            if (!ParseCount(text, 1, MaxJobs, n)) {
+                error = "option --jobs needs a whole number from 1 to " + std::to_string(MaxJobs) +
+                        ", not '" + text + "'";
+                return false;
+            }
+            out.jobs = n;
+        } else if (arg == "--compare") {
+            std::string a, b;
+            if (!value(a) || !value(b)) {
+                error = "option --compare needs two summary files";
+                return false;
+            }
+            out.compare = {a, b};
         } else if (arg == "--screenshot") {
             if (!value(text))
                 return false;
@@ -173,5 +259,5 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
             return false;
         }
     }
-    return true;
+    return CheckCombinations(out, error);
 }

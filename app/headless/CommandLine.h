@@ -15,6 +15,17 @@ struct CommandLine {
         double time = 0.0;
         std::string path;
     };
+    // The seeds of a balance lab, both ends included.
+    struct SeedRange {
+        uint32_t first = 0;
+        uint32_t last = 0;
+        uint32_t Count() const { return last - first + 1; }
+    };
+    // The most seeds one lab runs, and the most processes at once.
+    static constexpr uint32_t MaxLabSeeds = 100000;
+    static constexpr int MaxJobs = 1024;
+    // The game length of each lab run when --seconds is not given.
+    static constexpr double DefaultLabSeconds = 3600.0;
 
     bool headless = false;
     bool realtime = false;
@@ -29,8 +40,11 @@ struct CommandLine {
     std::string record;  // every input received, written as a timeline
     std::string trace;
     std::string dumpState;
-    std::string content;  // empty: the content folder next to the sources
-    std::string report;
+    std::string content;               // empty: the content folder next to the sources
+    std::string report;                // a file; with --seeds, the lab's folder
+    std::optional<SeedRange> seeds;    // a balance lab: one autoplay run per seed
+    std::optional<int> jobs;           // processes of the lab at once; none: one per core
+    std::vector<std::string> compare;  // two lab summaries to compare
     // Window only.
     std::vector<Screenshot> screenshots;  // in the order given
     std::optional<int> frames;            // draw this many frames as fast as possible

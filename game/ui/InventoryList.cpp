@@ -50,7 +50,10 @@ engine::Routine InventoryList::UpdateList() {
             co_await engine::Wait(0.1f);
         }
         co_await engine::NextFrame();
-        if (invokedCount >= ManyListeners) {
+        if (invokedCount >= ManyListeners &&
+            (invokedCount != warnedCount || delegates.size() != warnedOf)) {
+            warnedCount = invokedCount;
+            warnedOf = delegates.size();
             engine::Log::Warning("invoked: " + std::to_string(invokedCount) + "/" +
                                  std::to_string(delegates.size()));
         }

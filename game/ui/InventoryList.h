@@ -16,7 +16,8 @@ class PlayerStorage;
 // at a time, 0.1 s apart, so that no cycle does all its work in one frame.
 class InventoryList : public engine::Component {
 public:
-    // Cycles that call this many listeners or more are reported with a warning.
+    // Cycles that call this many listeners or more are reported with a warning, once for each
+    // count that differs from the last one reported (the same count every cycle is said once).
     static constexpr int ManyListeners = 6;
 
     PlayerStorage* playerStorageSO = nullptr;
@@ -44,6 +45,8 @@ private:
     InventoryItem* playerItem = nullptr;
     std::vector<StepwiseEvent::ListenerPtr> delegates;
     int invokedCount = 0;
+    int warnedCount = 0;  // the counts in the last warning (none yet: 0)
+    size_t warnedOf = 0;
     size_t nextView = 0;         // the refresh in progress: the next counter to look up
     long long lastRefresh = -1;  // frame of the last counter refreshed
 };

@@ -190,6 +190,18 @@ TEST_F(InventoryScreenTest, SixListenersInACycleAreReportedWithAWarning) {
     ASSERT_EQ(log.Messages(engine::LogLevel::Warning).size(), 1u);
     EXPECT_EQ(log.Messages(engine::LogLevel::Warning)[0], "invoked: 6/6");
 
+    // The same count in every later cycle is not said again; each new count is, once.
+    Step(6.0f);
+    EXPECT_GE(called, 6 * 9) << "cycles went on";
+    EXPECT_EQ(log.Messages(engine::LogLevel::Warning).size(), 1u);
+    subs.push_back(InventoryList::UpdatePlayerInventoryAction.Subscribe([&] { ++called; }));
+    Step(3.0f);
+    subs.back().Unsubscribe();
+    subs.pop_back();
+    Step(3.0f);
+    const std::vector<std::string> said = {"invoked: 6/6", "invoked: 7/7", "invoked: 6/6"};
+    EXPECT_EQ(log.Messages(engine::LogLevel::Warning), said);
+
     // Enabling again restarts the cycle instead of running a second one.
     list->SetEnabled(false);
     called = 0;
