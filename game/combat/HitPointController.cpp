@@ -253,6 +253,9 @@ float HitPointController::Lift(size_t index, const View& view) const {
     constexpr int kSamples = 24;
     constexpr float kTolerance = 1e-5f;
     constexpr float kNearest = 0.05f;  // closer to the eye than this, nothing is compared
+    // Only labels placed this near are compared: numbers over one target or its neighbours
+    // stack, and in a crowded fight the work stays local instead of growing with the crowd.
+    constexpr float kStackReach = 4.f;
     const Showing& n = showing[index];
     // Points as the screen shows them: across and up over the distance along the view, so
     // that a farther label looks smaller and its content climbs less.
@@ -279,7 +282,8 @@ float HitPointController::Lift(size_t index, const View& view) const {
                 if (other == index)
                     continue;
                 const Showing& o = showing[other];
-                if (!o.content)
+                const engine::Vec3 apart = o.origin - n.origin;
+                if (!o.content || glm::dot(apart, apart) > kStackReach * kStackReach)
                     continue;
                 const double left = std::max(o.hideAt - engine::Clock::time, 0.0);
                 bool covers = false;

@@ -297,6 +297,25 @@ TEST_F(HitPointTest, QuickNumbersOverOneTargetNeverCoverEachOther) {
     }
 }
 
+// Only numbers placed near each other stack: one over another target across the room starts
+// at its own place, however many are showing elsewhere.
+TEST_F(HitPointTest, NumbersFarApartAreNotLiftedByEachOther) {
+    camera->transform().SetPosition(Vec3(0.f, 9.f, -9.f));
+    camera->transform().LookAt(Vec3(0.f, 1.f, 0.f));
+    camera->pixelWidth = 1280.f;
+    camera->pixelHeight = 720.f;
+    const Vec3 here(0.f, 1.f, 0.f);
+    HitPointController::PlayHitPointAction.Invoke(here, -5, kRed, "heart", 1.f);
+    HitPointController::PlayHitPointAction.Invoke(here, -6, kRed, "heart", 1.f);
+    const float nearLift = LastShownLabel()->ContentContainer->localPosition.y;
+    EXPECT_GT(nearLift, 0.f) << "a second number on the same spot stacks over the first";
+    for (float x : {-12.f, 12.f}) {
+        HitPointController::PlayHitPointAction.Invoke(here + Vec3(x, 0.f, 0.f), -7, kRed, "heart",
+                                                      1.f);
+        EXPECT_FLOAT_EQ(LastShownLabel()->ContentContainer->localPosition.y, 0.f) << x;
+    }
+}
+
 // A number about a target adds to the label showing the target's last one when it comes
 // within 0.5 s of it, has its sign, colour and icon, and the label has shown for less than
 // 1.2 s; the merged label keeps its place and its time.
