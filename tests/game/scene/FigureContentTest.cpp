@@ -14,6 +14,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Clock.h"
+#include "game/combat/BodiesStorage.h"
+#include "game/combat/BodyRenderer.h"
+#include "game/frame/EnumNames.h"
 #include "game/hero/AnimationController.h"
 #include "game/scene/ContentLoader.h"
 #include "game/scene/GameAssets.h"
@@ -169,6 +172,49 @@ TEST_F(FigureContentTest, HeroIsTheLargestFigureAndTokensAreSmallBesideItsHead) 
         const float size = Bounds(*token).Largest();
         EXPECT_GT(size, 0.f) << name << " shows nothing";
         EXPECT_LE(size, 0.45f * head) << name;
+    }
+}
+
+// The mutant panel pictures each kind as it fights: its preview holds the battle body's shapes,
+// alike in shape, place and look, with the level's look on the same torso.
+TEST_F(FigureContentTest, EachMutantPreviewShowsTheBodyItsKindFightsIn) {
+    auto* storage = scene->FindObjectOfType<BodiesStorage>(true);
+    ASSERT_NE(storage, nullptr);
+    for (MutantType kind : {MutantType::Angel, MutantType::Storm, MutantType::Wolverine}) {
+        const std::string name(ToString(kind));
+        SCOPED_TRACE(name);
+        BodyRenderer* preview = storage->GetBody(kind);
+        ASSERT_NE(preview, nullptr);
+        engine::GameObject* fighter = Build(name + "Mutant");
+        ASSERT_NE(fighter, nullptr);
+        auto* battle = fighter->GetComponentInChildren<BodyRenderer>(true);
+        ASSERT_NE(battle, nullptr);
+
+        std::vector<engine::MeshRenderer*> mine, theirs;
+        preview->gameObject().GetComponentsInChildren(mine, true);
+        battle->gameObject().GetComponentsInChildren(theirs, true);
+        ASSERT_GE(theirs.size(), 8u) << "a battle body of a few shapes only";
+        ASSERT_EQ(mine.size(), theirs.size());
+        // Each shape where it sits in its body, measured from the torso.
+        ASSERT_NE(preview->mainMeshRenderer, nullptr);
+        ASSERT_NE(battle->mainMeshRenderer, nullptr);
+        EXPECT_EQ(preview->mainMeshRenderer->gameObject().name, "Torso");
+        EXPECT_EQ(battle->mainMeshRenderer->gameObject().name, "Torso");
+        const engine::Transform& myTorso = preview->mainMeshRenderer->transform();
+        const engine::Transform& theirTorso = battle->mainMeshRenderer->transform();
+        const float scale =
+            Bounds(preview->gameObject()).Largest() / Bounds(battle->gameObject()).Largest();
+        for (size_t i = 0; i < mine.size(); ++i) {
+            SCOPED_TRACE(theirs[i]->gameObject().name);
+            EXPECT_EQ(mine[i]->gameObject().name, theirs[i]->gameObject().name);
+            EXPECT_EQ(mine[i]->shape, theirs[i]->shape);
+            EXPECT_EQ(mine[i]->material, theirs[i]->material);
+            const Vec3 a = myTorso.InverseTransformPoint(mine[i]->transform().position());
+            const Vec3 b = theirTorso.InverseTransformPoint(theirs[i]->transform().position());
+            EXPECT_LT(glm::length(a - b), 1e-3f);
+        }
+        EXPECT_GT(scale, 0.6f) << "a preview body much smaller than in battle";
+        EXPECT_LE(scale, 1.f + 1e-4f);
     }
 }
 
