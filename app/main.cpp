@@ -3,7 +3,6 @@
 
 #include "app/headless/CommandLine.h"
 #include "app/headless/HeadlessRunner.h"
-#include "engine/platform/HugePages.h"
 #ifdef HELIX_DESKTOP
 #include "app/desktop/DesktopRunner.h"
 #endif
@@ -17,7 +16,6 @@ bool WantsWindowOnly(const CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::HugePages::PreferForHeap();
     CommandLine options;
     std::string error;
     if (!CommandLine::Parse(argc, argv, options, error)) {
