@@ -5,7 +5,6 @@
 #include "app/headless/HeadlessRunner.h"
 #include "app/lab/LabRunner.h"
 #include "app/lab/SummaryCompare.h"
-#include "engine/platform/HugePages.h"
 #ifdef HELIX_DESKTOP
 #include "app/desktop/DesktopRunner.h"
 #endif
@@ -19,7 +18,6 @@ bool WantsWindowOnly(const CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::HugePages::PreferForHeap();
     CommandLine options;
     std::string error;
     if (!CommandLine::Parse(argc, argv, options, error)) {

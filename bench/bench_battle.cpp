@@ -33,7 +33,6 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/HugePages.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenManager.h"
 #include "game/combat/Bot.h"
@@ -274,8 +273,6 @@ Result Run(const std::filesystem::path& dataDir, const std::string& content, int
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The heap as the game's own main sets it up.
-    engine::HugePages::PreferForHeap();
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--frames=", 9) == 0) {

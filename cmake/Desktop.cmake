@@ -3,10 +3,10 @@
 
 # The parts of the window that need no SDL, GL or ImGui (interface layout, named looks, the
 # icons' painters and the polygons sprites are drawn with, the lists of what is drawn, the
-# synthesised clips and the sound mixer) are built in any case, and the tests link them.
+# synthesised clips, the sound mixer and the sight-line fade) are built in any case, and the tests link them.
 set(HELIX_DESKTOP_CORE_SOURCES)
 foreach(name UiLayout LookTable IconPainter SpriteMesh SceneLists ClipSynth AudioMixer TextLayout
-             UiWidgets FontMetrics)
+             UiWidgets FontMetrics SightFade)
   list(APPEND HELIX_DESKTOP_CORE_SOURCES ${CMAKE_SOURCE_DIR}/app/desktop/${name}.cpp)
 endforeach()
 add_library(helix_desktop_core STATIC ${HELIX_DESKTOP_CORE_SOURCES})

@@ -23,12 +23,17 @@ std::shared_ptr<const AudioMixer::Samples> AudioMixer::SamplesOf(
         auto made = std::make_shared<Samples>();
         made->clip = clip;
         if (clip->samples().empty()) {
-            made->made = ClipSynth::Make(clip->name(), clip->length(), rate);
+            const std::vector<float> synthesised =
+                ClipSynth::Make(clip->name(), clip->length(), rate);
+            made->made.resize(synthesised.size());
+            std::transform(synthesised.begin(), synthesised.end(), made->made.begin(), [](float x) {
+                return static_cast<int16_t>(
+                    std::lround(std::clamp(x, -1.f, 1.f) * Samples::kMadeScale));
+            });
             made->rate = rate;
-            made->data = &made->made;
         } else {
             made->rate = clip->sampleRate();
-            made->data = &clip->samples();
+            made->own = &clip->samples();
         }
         cached = std::move(made);
     }
@@ -112,33 +117,42 @@ void AudioMixer::Sync() {
         Settle(v);
 }
 
+template <typename Sample>
+bool AudioMixer::Add(Voice& v, const Sample* data, size_t count, float scale, float* out,
+                     int frames) {
+    const double size = static_cast<double>(count);
+    if (size < 2.0)
+        return false;
+    const float gain = v.gain * scale;
+    for (int i = 0; i < frames; ++i) {
+        if (v.position >= size - 1.0) {
+            if (!v.loop)
+                return false;
+            v.position = std::fmod(v.position, size - 1.0);
+        }
+        const size_t at = static_cast<size_t>(v.position);
+        const float f = static_cast<float>(v.position - static_cast<double>(at));
+        const float a = static_cast<float>(data[at]), b = static_cast<float>(data[at + 1]);
+        const float s = (a + (b - a) * f) * gain;
+        out[i * 2] += s;
+        out[i * 2 + 1] += s;
+        v.position += v.step;
+    }
+    return true;
+}
+
 void AudioMixer::Mix(float* out, int frames) {
     std::fill(out, out + static_cast<size_t>(frames) * 2, 0.f);
     std::lock_guard lock(mutex);
     for (Voice& v : voices) {
         if (v.paused || v.done || !v.samples || v.gain <= 0.f || v.step <= 0.0)
             continue;
-        const std::vector<float>& data = *v.samples->data;
-        const double size = static_cast<double>(data.size());
-        if (size < 2.0) {
-            v.done = true;
-            continue;
-        }
-        for (int i = 0; i < frames; ++i) {
-            if (v.position >= size - 1.0) {
-                if (!v.loop) {
-                    v.done = true;
-                    break;
-                }
-                v.position = std::fmod(v.position, size - 1.0);
-            }
-            const size_t at = static_cast<size_t>(v.position);
-            const float f = static_cast<float>(v.position - static_cast<double>(at));
-            const float s = (data[at] + (data[at + 1] - data[at]) * f) * v.gain;
-            out[i * 2] += s;
-            out[i * 2 + 1] += s;
-            v.position += v.step;
-        }
+        const Samples& samples = *v.samples;
+        const bool more = samples.own
+                              ? Add(v, samples.own->data(), samples.own->size(), 1.f, out, frames)
+                              : Add(v, samples.made.data(), samples.made.size(),
+                                    1.f / Samples::kMadeScale, out, frames);
+        v.done = !more;
     }
     // The master volume, ramped over the buffer so that a change makes no click.
     const float master = std::clamp(masterVolume, 0.f, 1.f);

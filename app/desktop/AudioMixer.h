@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -46,13 +47,15 @@ public:
     int DeviceRate() const { return rate; }
 
 private:
-    // A clip's samples: its own, or made for it. Holding the clip keeps its address from
-    // being reused for another while it is a key here.
+    // A clip's samples: its own, or made for it. Made samples are kept at sixteen bits (the
+    // music loops are long; the rounding lies some 90 dB under the loudest sound). Holding the
+    // clip keeps its address from being reused for another while it is a key here.
     struct Samples {
+        static constexpr float kMadeScale = 32767.f;
         std::shared_ptr<const engine::AudioClip> clip;
-        std::vector<float> made;
+        std::vector<int16_t> made;
+        const std::vector<float>* own = nullptr;  // the clip's own, when it has samples
         int rate = 0;
-        const std::vector<float>* data = nullptr;  // `made` or the clip's own
     };
     struct Voice {
         const engine::AudioSource* source = nullptr;
@@ -68,6 +71,11 @@ private:
     std::shared_ptr<const Samples> SamplesOf(const std::shared_ptr<const engine::AudioClip>& clip);
     Voice* Find(const engine::AudioSource& source);
     void Settle(Voice& voice) const;
+    // Adds the voice to `frames` stereo frames of `out`, reading `data` (`scale` units to
+    // one); false once a clip that does not loop has run out.
+    template <typename Sample>
+    static bool Add(Voice& voice, const Sample* data, size_t size, float scale, float* out,
+                    int frames);
 
     const int rate;
     const float release;  // the limiter's recovery, per frame

@@ -61,7 +61,7 @@ out vec4 fragColor;
 float Shadow() {
     vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Linear filtering of a shadow sampler compares four texels: a small soft edge.
+    // The map's nearest texel, compared with the pixel's depth in the light.
     return texture(uShadowMap, vec3(p.xy, p.z - vBias));
 }
 

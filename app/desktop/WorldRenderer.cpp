@@ -12,6 +12,7 @@
 #include "app/desktop/PrimitiveMesh.h"
 #include "app/desktop/SceneLists.h"
 #include "app/desktop/ShaderSources.h"
+#include "app/desktop/SightFade.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -19,6 +20,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/time/Clock.h"
 #include "game/hero/PlayerController.h"
 #include "game/presentation/CineCameraController.h"
 #include "game/tutorial/TutorialArrowPath.h"
@@ -31,9 +33,9 @@ using engine::Mat4;
 using engine::Vec3;
 
 constexpr int kShadowSize = 1024;
-// What stands between the camera and the hero fades to this opacity, by this much a frame.
-constexpr float kFadedAlpha = 0.3f;
-constexpr float kFadeStep = 0.1f;
+// The longest step of game time a fade takes between two drawings (a long pause or a hitch
+// does not jump it).
+constexpr double kLongestFadeStep = 0.25;
 // The height above the hero's feet that must stay in sight.
 constexpr float kChestHeight = 1.f;
 // The light's frame follows the camera in steps of this many metres.
@@ -181,8 +183,10 @@ bool WorldRenderer::Init(std::string& error) {
         // shadows' bias, and half the memory and copying of more.
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0,
                        GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // One texel compared per pixel: the lit pass's shadow lookups are most of its cost on
+        // a software renderer, and four filtered texels cost it about a tenth of the frame.
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -328,6 +332,11 @@ void WorldRenderer::Collect(const SceneLists& lists, const Vec3& eye, float foca
     const PlayerController* hero = lists.Hero();
     const engine::Transform* heroRoot = hero ? &hero->transform() : nullptr;
     const Vec3 chest = heroRoot ? heroRoot->position() + Vec3(0.f, kChestHeight, 0.f) : eye;
+    // The fades move with the game time gone by since the last drawing (none while paused).
+    const double now = engine::Clock::time;
+    const auto fadeSeconds =
+        static_cast<float>(std::clamp(now - lastDrawTime, 0.0, kLongestFadeStep));
+    lastDrawTime = now;
     int stillSeen = 0;
     for (size_t index = 0; index < renderers.size(); ++index) {
         engine::MeshRenderer* r = renderers[index].Get();
@@ -365,11 +374,11 @@ void WorldRenderer::Collect(const SceneLists& lists, const Vec3& eye, float foca
         if (casts && !inStillMap[index] && stillFrames[index] == kSettleFrames)
             stillDirty = true;
         // Shapes between the camera and the hero fade out (still casting their shadows) and
-        // back in once the hero is clear, a step each frame.
+        // back in once the hero is clear.
         const bool hides = heroRoot && look.color.a >= 1.f && Hides(model, r->shape, eye, chest) &&
                            !r->transform().IsChildOf(heroRoot);
         float& fade = fades[index];
-        fade = hides ? std::max(kFadedAlpha, fade - kFadeStep) : std::min(1.f, fade + kFadeStep);
+        fade = SightFade::Step(fade, hides, fadeSeconds);
         look.color.a *= fade;
         Item item{model,  look,  static_cast<int>(r->shape), casts,
                   coarse, depth, static_cast<int>(index)};

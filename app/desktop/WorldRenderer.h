@@ -122,6 +122,7 @@ private:
     std::vector<float> fades;           // its opacity while it hides the hero, 1 when it does not
     int stillCount = 0;
     int listsVersion = -1;
+    double lastDrawTime = 0.0;  // the game clock at the last drawing, for the fades
     bool stillDirty = true;
     engine::Mat4 stillLightViewProj{0.f};
     unsigned colorVao = 0, colorVbo = 0;

@@ -152,6 +152,19 @@ TEST_F(AudioMixerTest, AClipEndsUnlessItLoops) {
     EXPECT_GT(Rms(looped, size_t(0.26f * kRate), size_t(0.35f * kRate)), 0.01);
 }
 
+// A clip made for its name is heard as it was synthesised, to the precision it is kept at.
+TEST_F(AudioMixerTest, AMadeClipIsPlayedAsSynthesised) {
+    const std::vector<float> made = ClipSynth::Make("collect_1", 0.25f, kRate);
+    source->Play();
+    const std::vector<float> heard = Render(0.25f);
+    ASSERT_EQ(heard.size(), made.size());
+    double worst = 0.0;
+    for (size_t i = 0; i + 1 < made.size(); ++i)
+        worst = std::max(worst, double(std::abs(heard[i] - made[i])));
+    EXPECT_LT(worst, 2.0 / 32767.0);
+    EXPECT_GT(Rms(heard), 0.01);
+}
+
 TEST_F(AudioMixerTest, VolumeMuteAndPitchReachTheMixOnSync) {
     source->loop = true;
     source->Play();
