@@ -1,17 +1,29 @@
-// Frame cost of battles of growing size in the real game: the game session on the real content,
-// and on an arena of its own (a floor far from the hub, with its navigation mesh) N combatants
-// built from the real templates: rifle soldiers and mutants of the three kinds on both teams,
-// and the hero standing in the middle. The teams alternate on a grid 4 m apart, so every
-// fighter has enemies within its detector's reach and the fights spread evenly over the arena
-// (its area grows with N). Everyone has a huge health, so nobody dies and the fights go on for
-// every measured frame: soldiers fire and reload, mutants walk up and strike, the rounds hit
-// either team, the damage numbers rise.
+// Frame cost of battles in the real game, three ways, each on the game session and the real
+// content:
 //
-// Prints, for 50, 200 and 500 combatants, the median and 99th percentile of a frame (and of the
-// physics step inside it) in microseconds, how the 500 figure compares with the 50 one, the
-// heap allocations of the measured frames, and what went on in them (shots, damage, fighters
-// with a target). Arguments: the combatant counts to run (default 50 200 500) and --frames=N
-// (measured frames, default 3000); other arguments starting with "--" (the benchmark runner's)
+// - Sustained battles of growing size: on an arena of its own (a floor far from the hub, with
+//   its navigation mesh) N combatants built from the real templates: rifle soldiers and mutants
+//   of the three kinds on both teams, and the hero standing in the middle. The teams alternate
+//   on a grid 4 m apart, so every fighter has enemies within its detector's reach and the
+//   fights spread evenly over the arena (its area grows with N). Everyone has a huge health, so
+//   the size holds for every measured frame: soldiers fire and reload, mutants walk up and
+//   strike, the rounds hit either team, the damage numbers rise.
+// - The same session with the arena and the hero but no combatants: the fixed cost of the
+//   frame that is not the battle's (the hub, the hero, the interface). It is reported apart,
+//   and the battles' figures are also given without it.
+// - A level of the game played to its end: the record moved on to level N (--level=N, default
+//   5) and the level built as the hub builds it, the hero (made tough) sent to its spawn point and
+//   the fight begun; he walks up to the enemies and strikes them (blows dealt by the bench through
+//   the game's damage); they die, drop their loot, and the level ends. Reports its frames, deaths,
+//   loot and length.
+//
+// The sizes and the empty arena are measured in ROUNDS (--rounds=N, default 3), each size once
+// per round in turn (the order turning from round to round), so a machine that slows down or
+// speeds up moves them all alike. Prints the median and 99th percentile of a frame (and of the
+// physics step inside it) in microseconds, how the largest battle compares with the smallest,
+// the heap allocations of the measured frames, and what went on in them. Arguments: the
+// combatant counts (default 50 200 500), --frames=N (measured frames per size over all rounds,
+// default 3000) and --rounds=N; other arguments starting with "--" (the benchmark runner's)
 // are ignored.
 
 #include <stdlib.h>
@@ -33,15 +45,22 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/platform/Joystick.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenManager.h"
+#include "game/combat/BattleZone.h"
 #include "game/combat/Bot.h"
 #include "game/combat/EnemiesDetector.h"
 #include "game/combat/Gun.h"
 #include "game/combat/HeroStats.h"
+#include "game/combat/Level.h"
+#include "game/combat/LevelTracker.h"
 #include "game/combat/Mutant.h"
 #include "game/combat/Soldier.h"
 #include "game/hero/PlayerController.h"
+#include "game/presentation/CineCameraController.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/PlayerStorage.h"
 #include "game/scene/GameAssets.h"
@@ -58,6 +77,8 @@ using bench::Percentile;
 
 using Clk = std::chrono::steady_clock;
 int measuredFrames = 3000;  // --frames=N
+int rounds = 3;             // --rounds=N
+int levelNumber = 5;        // --level=N
 constexpr double kWarmUpSeconds = 20.0;
 constexpr float kSpacing = 4.f;
 constexpr int32_t kHugeHealth = 1000000000;
@@ -66,6 +87,9 @@ constexpr double kMedianGoalUs = 1000.0;
 constexpr double kGrowthGoal = 12.0;
 
 struct Result {
+    std::vector<double> frameUs, physicsUs;
+    long long shots = 0, damage = 0, fighting = 0;
+    int samples = 0, bots = 0;
     int combatants = 0;
     int soldiers = 0;
     int mutants[2] = {0, 0};  // enemy, union
@@ -118,8 +142,11 @@ void MakeTough(HeroStats* stats) {
 Battle BuildBattle(GameSession& session, int combatants, Result& result) {
     engine::Scene& scene = session.World();
     Battle battle;
-    const int fighters = combatants - 1;  // and the hero
-    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(combatants))));
+    result.soldiers = 0;
+    result.mutants[0] = result.mutants[1] = 0;
+    const int fighters = std::max(combatants - 1, 0);  // and the hero
+    const int side =
+        static_cast<int>(std::ceil(std::sqrt(static_cast<double>(std::max(combatants, 1)))));
     const float extent = static_cast<float>(side) * kSpacing;
 
     scene.BeginBatch();
@@ -186,7 +213,11 @@ Battle BuildBattle(GameSession& session, int combatants, Result& result) {
     return battle;
 }
 
-Result Run(const std::filesystem::path& dataDir, const std::string& content, int combatants) {
+std::unique_ptr<GameSession> StartSession(const std::filesystem::path& dataDir,
+                                          const std::string& content) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+    std::filesystem::create_directories(dataDir, ec);
     CommandLine options;
     options.headless = true;
     options.dataDir = dataDir.string();
@@ -200,8 +231,14 @@ Result Run(const std::filesystem::path& dataDir, const std::string& content, int
     session->Start();
     while (session->Time() < 7.0)
         session->Frame();
+    return session;
+}
 
-    Result result;
+// One round of a size: a new session, the battle built (none for 0 combatants: the arena and
+// the hero alone), the warm-up, then `frames` measured frames added to the result.
+void Run(const std::filesystem::path& dataDir, const std::string& content, int combatants,
+         int frames, Result& result) {
+    auto session = StartSession(dataDir, content);
     Battle battle = BuildBattle(*session, combatants, result);
     engine::Scene& scene = session->World();
     engine::PhysicsWorld* physics = engine::PhysicsWorld::For(scene);
@@ -219,41 +256,25 @@ Result Run(const std::filesystem::path& dataDir, const std::string& content, int
         battle.CountShots();
     }
 
-    std::vector<double> frameUs, physicsUs;
-    frameUs.reserve(measuredFrames);
-    physicsUs.reserve(measuredFrames);
     const long long damage0 = battle.DamageTaken();
-    long long shots = 0;
-    long long fighting = 0;
-    int samples = 0;
     allocationCount = 0;
-    for (int i = 0; i < measuredFrames; ++i) {
+    for (int i = 0; i < frames; ++i) {
         countAllocations = true;
         auto t0 = Clk::now();
         session->Frame();
         const double us = std::chrono::duration<double, std::micro>(Clk::now() - t0).count();
         countAllocations = false;
-        frameUs.push_back(us);
-        physicsUs.push_back(lastPhysicsUs);
-        shots += battle.CountShots();
+        result.frameUs.push_back(us);
+        result.physicsUs.push_back(lastPhysicsUs);
+        result.shots += battle.CountShots();
         if (i % 60 == 0) {
-            fighting += battle.Fighting();
-            ++samples;
+            result.fighting += battle.Fighting();
+            ++result.samples;
         }
     }
-    const double seconds = measuredFrames * static_cast<double>(GameSession::kStep);
-    result.allocations = allocationCount.load();
-    result.median = Percentile(frameUs, 0.5);
-    result.p99 = Percentile(frameUs, 0.99);
-    result.max = Percentile(frameUs, 1.0);
-    result.physicsMedian = Percentile(physicsUs, 0.5);
-    result.physicsP99 = Percentile(physicsUs, 0.99);
-    result.shotsPerSecond = static_cast<double>(shots) / seconds;
-    result.damagePerSecond = static_cast<double>(battle.DamageTaken() - damage0) / seconds;
-    result.fightingShare =
-        battle.bots.empty()
-            ? 0.0
-            : static_cast<double>(fighting) / (static_cast<double>(samples) * battle.bots.size());
+    result.allocations += allocationCount.load();
+    result.damage += battle.DamageTaken() - damage0;
+    result.bots = static_cast<int>(battle.bots.size());
     result.physicsColliders = physics ? physics->ColliderCount() : 0;
     result.objects = scene.ObjectCount();
     result.routines = scene.Routines().Count();
@@ -263,11 +284,154 @@ Result Run(const std::filesystem::path& dataDir, const std::string& content, int
         std::vector<std::pair<engine::Collider*, engine::Collider*>> pairs;
         physics->TriggerPairs(pairs);
         result.triggerPairs = pairs.size();
-    }
-    if (physics)
         scene.SetPhysicsStep([physics] { physics->Step(engine::Clock::deltaTime); });
+    }
     session.reset();
-    return result;
+}
+
+void Summarise(Result& r) {
+    const double seconds = static_cast<double>(r.frameUs.size()) * GameSession::kStep;
+    r.median = Percentile(r.frameUs, 0.5);
+    r.p99 = Percentile(r.frameUs, 0.99);
+    r.max = Percentile(r.frameUs, 1.0);
+    r.physicsMedian = Percentile(r.physicsUs, 0.5);
+    r.physicsP99 = Percentile(r.physicsUs, 0.99);
+    r.shotsPerSecond = seconds > 0 ? static_cast<double>(r.shots) / seconds : 0.0;
+    r.damagePerSecond = seconds > 0 ? static_cast<double>(r.damage) / seconds : 0.0;
+    r.fightingShare = r.bots == 0 || r.samples == 0 ? 0.0
+                                                    : static_cast<double>(r.fighting) /
+                                                          (static_cast<double>(r.samples) * r.bots);
+}
+
+struct LevelRun {
+    bool started = false, ended = false;
+    double seconds = 0;  // from the fight's start to the level's end (or the bound)
+    int enemies = 0, dead = 0;
+    int32_t money = 0, xp = 0;  // the level's tally
+    std::string name;
+    std::vector<double> frameUs;
+    long long allocations = 0;
+};
+
+// The current level of a new save, fought to its end by the hero made tough, sent to the
+// level's spawn point: he walks up to the enemies and strikes them, his allies fight too.
+LevelRun PlayLevel(const std::filesystem::path& dataDir, const std::string& content) {
+    constexpr double kBoundSeconds = 600.0;
+    constexpr float kReach = 6.f;
+    constexpr int32_t kBlow = 20;
+    LevelRun run;
+    auto session = StartSession(dataDir, content);
+    engine::Scene& scene = session->World();
+    BattleZone* zone = scene.FindObjectOfType<BattleZone>(true);
+    PlayerController* hero = scene.FindObjectOfType<PlayerController>(true);
+    if (!zone || !hero) {
+        std::fprintf(stderr, "bench_battle: the game has no battle zone or no hero\n");
+        std::exit(1);
+    }
+    // The record moved on to the level asked for, and that level built as the hub builds it.
+    if (PlayerData* data = session->Assets().playerStorage.ConcretePlayerData()) {
+        while (data->BattleZone.TotalLevel < levelNumber)
+            data->BattleZone.Add();
+    }
+    ::Level* level = zone->LoadLevel();
+    if (!level) {
+        std::fprintf(stderr, "bench_battle: the battle zone has no level\n");
+        std::exit(1);
+    }
+    run.name = level->gameObject().name;
+    std::vector<engine::Ref<HeroStats>> enemies;
+    for (Bot* bot : level->enemies) {
+        if (bot && bot->heroStats)
+            enemies.emplace_back(bot->heroStats);
+    }
+    run.enemies = static_cast<int>(enemies.size());
+    if (hero->heroStats)
+        MakeTough(hero->heroStats);
+    // As the hub's battle entrance does: the hero to the level's spawn point, then the fight.
+    hero->ChangePlayerPostion(level->SpawnPoint, 0.f, level->WorldType, false, nullptr);
+    for (int i = 0; i < 30; ++i)
+        session->Frame();
+    zone->BeginBattle();
+    // The hero walks up to the nearest enemy alive, weaving across the line as a player does,
+    // and strikes it within reach: the blows are the bench's (the game's damage, from the hero),
+    // so the deaths, the loot and the level's end are the game's own.
+    engine::Joystick* joystick = scene.FindObjectOfType<engine::Joystick>(true);
+    const float reach = hero->EnemiesDetector && hero->EnemiesDetector->sphereCollider
+                            ? hero->EnemiesDetector->sphereCollider->radius * 0.9f
+                            : kReach;
+    float side = 1.f;
+    auto steer = [&](int frame) {
+        const engine::Vec3 self = hero->transform().position();
+        HeroStats* target = nullptr;
+        engine::Vec3 toTarget{0.f};
+        float best = 0.f;
+        for (const engine::Ref<HeroStats>& stats : enemies) {
+            if (!stats.Get() || stats->IsDead || !stats->gameObject().activeInHierarchy())
+                continue;
+            engine::Vec3 d = stats->transform().position() - self;
+            d.y = 0.f;
+            const float distance = glm::length(d);
+            if (!target || distance < best) {
+                target = stats.Get();
+                best = distance;
+                toTarget = d;
+            }
+        }
+        if (!target) {
+            if (joystick)
+                session->Input().Release(joystick);
+            return;
+        }
+        if (best <= reach && frame % 30 == 0)
+            target->Damage(hero->heroStats, kBlow);
+        if (!joystick)
+            return;
+        if (frame % 45 == 0)
+            side = -side;
+        const engine::Vec3 line = best > 1e-3f ? toTarget / best : engine::Vec3(0.f, 0.f, 1.f);
+        const engine::Vec3 across(-line.z, 0.f, line.x);
+        const engine::Vec3 move = across * side + line * (best > reach * 0.7f ? 1.2f : -0.3f);
+        engine::Vec3 right = engine::kVecRight;
+        if (CineCameraController* cameras = hero->cameraController()) {
+            if (engine::Camera* camera = cameras->CurrencyCamera())
+                right = camera->transform().right();
+        }
+        const engine::Vec3 forward = glm::cross(right, engine::kVecUp);
+        engine::Vec2 stick(glm::dot(move, right), glm::dot(move, forward));
+        const float length = glm::length(stick);
+        session->Input().Stick(joystick, length > 1e-6f ? stick / length : engine::Vec2(0.f));
+    };
+    const double start = session->Time();
+    for (int frame = 0; session->Time() - start < kBoundSeconds; ++frame) {
+        if (frame % 5 == 0)
+            steer(frame);
+        countAllocations = run.started;
+        auto t0 = Clk::now();
+        session->Frame();
+        const double us = std::chrono::duration<double, std::micro>(Clk::now() - t0).count();
+        countAllocations = false;
+        if (!run.started && zone->IsLevelStarted()) {
+            run.started = true;
+            allocationCount = 0;
+        }
+        if (!run.started)
+            continue;
+        run.frameUs.push_back(us);
+        if (!zone->IsLevelStarted() || level->IsFinished()) {
+            run.ended = true;
+            break;
+        }
+    }
+    run.allocations = allocationCount.load();
+    run.seconds = static_cast<double>(run.frameUs.size()) * GameSession::kStep;
+    for (const engine::Ref<HeroStats>& stats : enemies)
+        run.dead += !stats.Get() || stats->IsDead ? 1 : 0;
+    if (LevelTracker* tracker = zone->levelTracker()) {
+        run.money = tracker->CountOf(LevelTracker::ResultReward::Money);
+        run.xp = tracker->CountOf(LevelTracker::ResultReward::XP);
+    }
+    session.reset();
+    return run;
 }
 
 }  // namespace
@@ -277,6 +441,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--frames=", 9) == 0) {
             measuredFrames = std::max(1, std::atoi(argv[i] + 9));
+            continue;
+        }
+        if (std::strncmp(argv[i], "--level=", 8) == 0) {
+            levelNumber = std::max(1, std::atoi(argv[i] + 8));
+            continue;
+        }
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
+            rounds = std::max(1, std::atoi(argv[i] + 9));
             continue;
         }
         if (std::strncmp(argv[i], "--", 2) == 0)
@@ -301,40 +473,78 @@ int main(int argc, char** argv) {
             ? std::string(contentEnv)
             : (std::filesystem::path(__FILE__).parent_path().parent_path() / "content").string();
 
-    std::vector<Result> results;
-    for (int n : sizes) {
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-        std::filesystem::create_directories(dataDir, ec);
-        results.push_back(Run(dataDir, content, n));
-        const Result& r = results.back();
+    // The empty arena first in the list, then the sizes; each round starts one further along.
+    std::vector<int> runs = sizes;
+    runs.insert(runs.begin(), 0);
+    std::vector<Result> results(runs.size());
+    const int framesPerRound = std::max(1, measuredFrames / rounds);
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const size_t which = (k + static_cast<size_t>(round)) % runs.size();
+            Run(dataDir, content, runs[which], framesPerRound, results[which]);
+        }
+    }
+    for (Result& r : results)
+        Summarise(r);
+
+    const Result& empty = results.front();
+    const int frames = framesPerRound * rounds;
+    std::printf(
+        "%d frames of each after %.0f s of warm-up, in %d interleaved rounds\n"
+        "the fixed cost (the arena and the hero, no combatants):\n"
+        "  frame          median %8.1f us   p99 %8.1f us\n"
+        "  physics step   median %8.1f us   p99 %8.1f us\n",
+        frames, kWarmUpSeconds, rounds, empty.median, empty.p99, empty.physicsMedian,
+        empty.physicsP99);
+    for (size_t k = 1; k < results.size(); ++k) {
+        const Result& r = results[k];
         std::printf(
             "battle of %d combatants (%d soldiers, %d enemy and %d allied mutants, the hero), "
-            "%d colliders, %zu trigger pairs, %d frames after %.0f s of warm-up:\n"
+            "%d colliders, %zu trigger pairs:\n"
             "  frame          median %8.1f us   p99 %8.1f us   max %8.1f us\n"
+            "  battle's own   median %8.1f us (the frame less the fixed cost)\n"
             "  physics step   median %8.1f us   p99 %8.1f us\n"
             "  shots %.0f/s, damage %.0f/s, fighters with a target %.0f%%\n"
             "  heap allocations during the measured frames: %lld (%.3f per frame)\n"
             "  at the end: %d objects, %d routines, %d tweens running (%d pooled)\n",
             r.combatants, r.soldiers, r.mutants[0], r.mutants[1], r.physicsColliders,
-            r.triggerPairs, measuredFrames, kWarmUpSeconds, r.median, r.p99, r.max, r.physicsMedian,
+            r.triggerPairs, r.median, r.p99, r.max, r.median - empty.median, r.physicsMedian,
             r.physicsP99, r.shotsPerSecond, r.damagePerSecond, 100.0 * r.fightingShare,
-            r.allocations, static_cast<double>(r.allocations) / measuredFrames, r.objects,
-            r.routines, r.tweens, r.tweenPool);
-        std::fflush(stdout);
+            r.allocations, static_cast<double>(r.allocations) / frames, r.objects, r.routines,
+            r.tweens, r.tweenPool);
     }
-    const Result& first = results.front();
+    std::fflush(stdout);
+
+    const LevelRun level = PlayLevel(dataDir, content);
+    std::printf(
+        "level %d played to its end (%s, the hero tough):\n"
+        "  %s after %.1f s of fight, %d of %d enemies dead, loot: %d money, %d XP\n"
+        "  frame          median %8.1f us   p99 %8.1f us   max %8.1f us\n"
+        "  heap allocations during the fight: %lld\n",
+        levelNumber, level.name.c_str(),
+        !level.started ? "never started"
+        : level.ended  ? "ended"
+                       : "still going",
+        level.seconds, level.dead, level.enemies, level.money, level.xp,
+        Percentile(level.frameUs, 0.5), Percentile(level.frameUs, 0.99),
+        Percentile(level.frameUs, 1.0), level.allocations);
+
+    const Result& first = results[1];
     const Result& last = results.back();
-    if (results.size() > 1 && first.median > 0.0) {
+    if (results.size() > 2 && first.median > 0.0) {
         std::printf(
-            "growth %d -> %d combatants: median x%.2f, p99 x%.2f (goal: median x <= %.0f)\n",
+            "growth %d -> %d combatants: median x%.2f, p99 x%.2f (goal: median x <= %.0f); "
+            "the battles' own medians x%.2f\n",
             first.combatants, last.combatants, last.median / first.median, last.p99 / first.p99,
-            kGrowthGoal);
+            kGrowthGoal,
+            first.median > empty.median
+                ? (last.median - empty.median) / (first.median - empty.median)
+                : 0.0);
     }
     std::printf(
         "largest battle: median %.1f us (goal: <= %.0f us), allocations per frame %.3f "
         "(goal: 0)\n",
-        last.median, kMedianGoalUs, static_cast<double>(last.allocations) / measuredFrames);
+        last.median, kMedianGoalUs, static_cast<double>(last.allocations) / frames);
 
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);

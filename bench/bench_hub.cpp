@@ -1,15 +1,18 @@
-// Frame cost of the real game's hub: the game session on the real content, every room and part
-// unlocked in the save, two minions hired in each mining room (four working), the hero standing
-// by. The shelves are emptied whenever they fill (as the hero's touch would), so the minions keep
-// mining, carrying and delivering. Prints the median and 99th percentile of a frame in
-// microseconds, the navigation mesh build time, and the resident memory of the run.
+// Frame cost of the real game's hub as it is played: the game session on the real content with
+// the whole hub open (the game's own --unlock-all: every room and part, every crew hired), the
+// hero standing by. Nothing is emptied for the minions: the shelves fill and the minions wait at
+// them, as they do between the hero's rounds; every VISIT seconds of game (default 60) the
+// shelves are picked up as the hero's touch would, and the minions go back to work.
 //
-// When the content has no minion manager in a mining room yet, the bench gives each mining room
-// one (spawn, two waiting places, the room's shelf and mining) and says so.
+// Measures an hour of game (HOURS, default 1) after a minute of warm-up, and prints the median
+// and 99th percentile of a frame in microseconds, the real-time factor over the measured frames
+// against the goal (5,000 times real time: 3.3 us a frame), how the minion-frames split between
+// working and waiting, the navigation mesh build time and the resident memory of the run.
+// Exits 1 when the real-time factor misses the goal.
+//   VISIT=300 HOURS=0.25 build-bench/bench_hub
 
 #include <stdlib.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,27 +22,14 @@
 #include <vector>
 
 #include "app/headless/GameSession.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavWorld.h"
-#include "game/frame/RoomState.h"
-#include "game/frame/RoomType.h"
-#include "game/hub/DNAMining.h"
-#include "game/hub/Hub.h"
-#include "game/hub/HubNavigation.h"
-#include "game/hub/Laboratory.h"
 #include "game/hub/Minion.h"
-#include "game/hub/MinionStorage.h"
+#include "game/hub/MinionWaitState.h"
 #include "game/hub/MinionWorkState.h"
 #include "game/hub/Room.h"
 #include "game/hub/RoomMinions.h"
-#include "game/hub/Science.h"
-#include "game/progress/PlayerData.h"
-#include "game/progress/PlayerStorage.h"
-#include "game/resources/CustomGrid.h"
 #include "game/resources/ResourcesGrid.h"
-#include "game/scene/ComponentRegistry.h"
-#include "game/scene/GameAssets.h"
 
 #include "bench/support/Percentile.h"
 
@@ -48,9 +38,8 @@ namespace {
 using bench::Percentile;
 
 using Clk = std::chrono::steady_clock;
-constexpr int kMeasuredFrames = 6000;
-constexpr double kWarmUpSeconds = 40.0;
-constexpr double kFrameBudgetUs = 100.0;
+constexpr double kWarmUpSeconds = 60.0;
+constexpr double kGoalFactor = 5000.0;
 
 // "VmRSS" / "VmHWM" of this process, in MB.
 double StatusMb(const char* key) {
@@ -63,51 +52,21 @@ double StatusMb(const char* key) {
     return 0.0;
 }
 
-// Everything open: rooms, the first parts of each, and two minions in each mining room.
-void UnlockEverything(PlayerData& data) {
-    for (RoomType type : {RoomType::Laboratory, RoomType::Library, RoomType::Science,
-                          RoomType::Training, RoomType::Barracks}) {
-        RoomData& room = data.Rooms.GetRoomData(type);
-        room.RoomState = RoomState::Unlocked;
-        for (int index = 0; index < 8; ++index)
-            room.GetRoomPart(index).PartState = RoomState::Unlocked;
-    }
-    data.MinionsData.GetMinionData(RoomType::Laboratory).MinionCount = 2;
-    data.MinionsData.GetMinionData(RoomType::Science).MinionCount = 2;
-    data.HeroData.Level = 20;
-}
-
-// A minion manager for a mining room whose content has none: next to the room's shelf.
-RoomMinions* GiveMinions(engine::Scene& scene, Room& room, DNAMining* mining,
-                         PlayerStorage& storage, MinionStorage* minionStorage) {
-    ResourcesGrid* shelf = room.gameObject().GetComponentInChildren<ResourcesGrid>(true);
-    if (!shelf || !mining)
-        return nullptr;
-    scene.BeginBatch();
-    engine::GameObject* root = scene.CreateGameObject("BenchMinions", &room.transform());
-    root->transform().SetPosition(shelf->transform().position() + engine::Vec3(-3.f, 0.f, 0.f));
-    auto* places = root->AddComponent<CustomGrid>();
-    for (int i = 0; i < 2; ++i) {
-        engine::GameObject* place = scene.CreateGameObject("Place", &root->transform());
-        place->transform().localPosition = engine::Vec3(0.f, 0.f, 1.2f * static_cast<float>(i));
-        places->gridPoints.push_back(GridPoint{});
-        places->gridPoints.back().PointTransform = &place->transform();
-    }
-    auto* minions = root->AddComponent<RoomMinions>();
-    minions->playerStorageSO = &storage;
-    minions->minionStorageSO = minionStorage;
-    minions->parentRoom = &room;
-    minions->Mining = mining;
-    minions->minionSpawnPoint = &root->transform();
-    minions->waitZoneGrid = places;
-    minions->ResourcesGrid = shelf;
-    scene.EndBatch();
-    return minions;
+double EnvNumber(const char* name, double fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::atof(text) : fallback;
 }
 
 }  // namespace
 
 int main() {
+    const double visitSeconds = EnvNumber("VISIT", 60.0);
+    const double hours = EnvNumber("HOURS", 1.0);
+    const int measuredFrames = static_cast<int>(hours * 3600.0 / GameSession::kStep + 0.5);
+    if (measuredFrames < 1 || visitSeconds <= 0.0) {
+        std::fprintf(stderr, "bench_hub: HOURS and VISIT must be above 0\n");
+        return 2;
+    }
     std::string pattern = (std::filesystem::temp_directory_path() / "helix-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         std::perror("mkdtemp");
@@ -117,6 +76,7 @@ int main() {
 
     CommandLine options;
     options.headless = true;
+    options.unlockAll = true;
     options.dataDir = dataDir.string();
     // HELIX_CONTENT names another content folder (a copy under test).
     const char* content = std::getenv("HELIX_CONTENT");
@@ -131,62 +91,27 @@ int main() {
         return 1;
     }
     session->Start();
-    PlayerStorage& storage = session->Assets().playerStorage;
     engine::Scene& scene = session->World();
-
-    // The record exists from the game's start; the rooms read it on PlayerLoadedAction, a few
-    // frames later.
-    bool addedMinions = false;
-    bool addedNavigation = false;
-    while (session->Time() < 20.0) {
-        session->Frame();
-        PlayerData* data = storage.ConcretePlayerData();
-        if (!data)
-            continue;
-        UnlockEverything(*data);
-        data->Inventory.AddResource(ResourceType::Money, 1000000);
-        if (scene.FindObjectsOfType<RoomMinions>(true).empty()) {
-            auto* minionStorage =
-                session->Assets().Registry().FindAsset<MinionStorage>("MinionStorage");
-            for (Laboratory* lab : scene.FindObjectsOfType<Laboratory>(true))
-                addedMinions |=
-                    GiveMinions(scene, *lab, lab->mining, storage, minionStorage) != nullptr;
-            for (Science* sci : scene.FindObjectsOfType<Science>(true))
-                addedMinions |=
-                    GiveMinions(scene, *sci, sci->mining, storage, minionStorage) != nullptr;
-        }
-        if (!scene.FindObjectOfType<HubNavigation>(true)) {
-            if (Hub* hub = scene.FindObjectOfType<Hub>(true)) {
-                scene.BeginBatch();
-                auto* navigation = hub->gameObject().AddComponent<HubNavigation>();
-                navigation->rooms = scene.FindObjectsOfType<Room>(true);
-                scene.EndBatch();
-                addedNavigation = true;
-            }
-        }
-        break;
-    }
     while (session->Time() < kWarmUpSeconds)
         session->Frame();
 
-    std::vector<RoomMinions*> managers = scene.FindObjectsOfType<RoomMinions>(true);
-    // Rooms that read the record before it was opened up read it again (and drop in).
-    for (Room* room : scene.FindObjectsOfType<Room>(true)) {
-        if (!room->IsUnlocked())
-            room->Load();
-    }
-    for (RoomMinions* m : managers) {
-        // The minions were hired after the record was read: load as PlayerLoadedAction would.
-        m->Load();
-    }
-    for (int i = 0; i < 60 * 20; ++i)
-        session->Frame();
     std::vector<Minion*> minions;
     std::vector<ResourcesGrid*> shelves;
-    for (RoomMinions* m : managers) {
-        minions.insert(minions.end(), m->minions.begin(), m->minions.end());
-        if (m->ResourcesGrid)
-            shelves.push_back(m->ResourcesGrid);
+    for (RoomMinions* crew : scene.FindObjectsOfType<RoomMinions>(true)) {
+        minions.insert(minions.end(), crew->minions.begin(), crew->minions.end());
+        if (crew->ResourcesGrid)
+            shelves.push_back(crew->ResourcesGrid);
+    }
+    int rooms = 0;
+    int unlocked = 0;
+    for (Room* room : scene.FindObjectsOfType<Room>(true)) {
+        ++rooms;
+        unlocked += room->IsUnlocked() ? 1 : 0;
+    }
+    if (minions.empty() || shelves.empty()) {
+        std::fprintf(stderr, "bench_hub: the open hub has no minions at work (%zu minions)\n",
+                     minions.size());
+        return 1;
     }
 
     // The navigation mesh of the whole hub, built as at the level's preparation.
@@ -200,46 +125,62 @@ int main() {
     for (int i = 0; i < 120; ++i)
         session->Frame();
 
+    const int visitFrames = static_cast<int>(visitSeconds / GameSession::kStep + 0.5);
     std::vector<double> frameUs;
-    frameUs.reserve(kMeasuredFrames);
-    int working = 0;
+    frameUs.reserve(static_cast<size_t>(measuredFrames));
+    long long working = 0;
+    long long waiting = 0;
+    long long waitingAtFullShelf = 0;
     int delivered = 0;
-    const auto wall0 = Clk::now();
-    for (int i = 0; i < kMeasuredFrames; ++i) {
-        for (ResourcesGrid* shelf : shelves) {
-            if (!shelf->CanLoad() &&
-                shelf->GridPairs().size() == static_cast<size_t>(shelf->Size())) {
-                delivered += shelf->Size();
+    int visits = 0;
+    double measuredSeconds = 0.0;
+    for (int i = 0; i < measuredFrames; ++i) {
+        if (i > 0 && i % visitFrames == 0) {
+            ++visits;
+            for (ResourcesGrid* shelf : shelves) {
+                delivered += shelf->Count();
                 shelf->PickUp();
             }
         }
         auto t0 = Clk::now();
         session->Frame();
-        frameUs.push_back(std::chrono::duration<double, std::micro>(Clk::now() - t0).count());
-        for (Minion* m : minions)
-            working += (m->stateMachine && m->stateMachine->CurrentState == m->WorkState.get());
+        const double seconds = std::chrono::duration<double>(Clk::now() - t0).count();
+        measuredSeconds += seconds;
+        frameUs.push_back(seconds * 1e6);
+        for (Minion* m : minions) {
+            if (!m->stateMachine)
+                continue;
+            if (m->stateMachine->CurrentState == m->WorkState.get()) {
+                ++working;
+            } else if (m->stateMachine->CurrentState == m->WaitState.get()) {
+                ++waiting;
+                const ResourcesGrid* shelf =
+                    m->RoomMinions ? m->RoomMinions->ResourcesGrid : nullptr;
+                waitingAtFullShelf += shelf && !shelf->CanLoad() ? 1 : 0;
+            }
+        }
     }
-    const double wallSeconds = std::chrono::duration<double>(Clk::now() - wall0).count();
-    const double gameSeconds = kMeasuredFrames * static_cast<double>(GameSession::kStep);
+    const double gameSeconds = measuredFrames * static_cast<double>(GameSession::kStep);
+    const double factor = gameSeconds / measuredSeconds;
+    const double minionFrames = static_cast<double>(minions.size()) * measuredFrames;
 
-    const double median = Percentile(frameUs, 0.5);
-    std::printf("hub frame cost, real content, %zu rooms, %zu minions%s%s\n",
-                scene.FindObjectsOfType<Room>(true).size(), minions.size(),
-                addedMinions ? " (minion managers added by the bench: none in the content)" : "",
-                addedNavigation ? " (HubNavigation added by the bench: none in the content)" : "");
-    int unlocked = 0;
-    for (Room* room : scene.FindObjectsOfType<Room>(true))
-        unlocked += room->IsUnlocked() ? 1 : 0;
-    std::printf("  rooms unlocked %d\n", unlocked);
     std::printf(
-        "  frames measured %d, minions working %.0f%% of minion-frames, units delivered %d\n",
-        kMeasuredFrames,
-        minions.empty() ? 0.0
-                        : 100.0 * working / (static_cast<double>(minions.size()) * kMeasuredFrames),
-        delivered);
-    std::printf("  frame median %.1f us   p99 %.1f us   max %.1f us   (goal: median <= %.0f us)\n",
-                median, Percentile(frameUs, 0.99), Percentile(frameUs, 1.0), kFrameBudgetUs);
-    std::printf("  %.0f x faster than real time\n", gameSeconds / wallSeconds);
+        "hub frame cost, real content, the whole hub open: %d of %d rooms, %zu minions, "
+        "%zu shelves\n",
+        unlocked, rooms, minions.size(), shelves.size());
+    std::printf(
+        "  %.0f s of game measured after %.0f s of warm-up, the shelves picked up every "
+        "%.0f s (%d rounds, %d units)\n",
+        gameSeconds, kWarmUpSeconds, visitSeconds, visits, delivered);
+    std::printf("  minion-frames: working %.0f%%, waiting %.0f%% (at a full shelf %.0f%%)\n",
+                100.0 * static_cast<double>(working) / minionFrames,
+                100.0 * static_cast<double>(waiting) / minionFrames,
+                100.0 * static_cast<double>(waitingAtFullShelf) / minionFrames);
+    std::printf("  frame median %.2f us   p99 %.2f us   max %.1f us   (goal: %.2f us a frame)\n",
+                Percentile(frameUs, 0.5), Percentile(frameUs, 0.99), Percentile(frameUs, 1.0),
+                1e6 * GameSession::kStep / kGoalFactor);
+    std::printf("  real-time factor %.0f x   (goal: at least %.0f x)%s\n", factor, kGoalFactor,
+                factor < kGoalFactor ? "  MISSED" : "");
     std::printf("  navigation mesh build: median %.2f ms   p99 %.2f ms   (%d polygons)\n",
                 Percentile(buildMs, 0.5), Percentile(buildMs, 0.99), world->Mesh().PolygonCount());
     std::printf("  resident memory now %.1f MB, peak %.1f MB\n", StatusMb("VmRSS"),
@@ -248,5 +189,5 @@ int main() {
     session.reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
-    return 0;
+    return factor < kGoalFactor ? 1 : 0;
 }

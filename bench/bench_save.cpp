@@ -1,5 +1,6 @@
-// Save and load costs of a late-game record: the document round trip, and the durable write of
-// the settings store.
+// Save and load costs of a late-game record: the document round trip, the durable write of the
+// settings store, and what quitting the game costs (the record saved on quit, disable and
+// destroy, in a row).
 #include <stdlib.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "engine/storage/SettingsStore.h"
 #include "game/progress/PlayerDataJson.h"
+#include "game/progress/PlayerStorage.h"
 
 namespace {
 
@@ -109,6 +111,44 @@ void BM_DurableSave(benchmark::State& state) {
     std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_DurableSave)->Unit(benchmark::kMicrosecond);
+
+// What quitting costs: the game saves the record three times in a row (the quit notification,
+// then the game manager's disable and destroy), after play changed it since the last save.
+// Counts the writes that reached the disk per quit.
+void BM_Quit(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "helix-bench-XXXXXX");
+    if (!::mkdtemp(pattern.data())) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    const std::filesystem::path dir = pattern;
+    engine::SettingsStore store(dir);
+    PlayerStorage storage;
+    storage.settingsStore = &store;
+    storage.SetConcretePlayerData(LateGameRecord());
+    long long writes = 0;
+    auto counting = PlayerStorage::SavedAction.Subscribe([&writes](bool ok) { writes += ok; });
+    long long quits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        storage.ConcretePlayerData()->Inventory.AddResource(ResourceType::Money, 1);
+        state.ResumeTiming();
+        bool saved = true;
+        for (int call = 0; call < 3; ++call)
+            saved &= storage.SavePlayer();
+        if (!saved) {
+            state.SkipWithError("save failed");
+            break;
+        }
+        ++quits;
+    }
+    counting.Unsubscribe();
+    state.counters["writes_per_quit"] =
+        quits ? static_cast<double>(writes) / static_cast<double>(quits) : 0.0;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_Quit)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -23,7 +23,8 @@ VirtualCamera* CameraDirector::Choose() {
 
 void CameraDirector::Apply(float dt) {
     Transform& self = transform();
-    Camera* lens = gameObject().GetComponent<Camera>();
+    if (!lens.Get())
+        lens = gameObject().GetComponent<Camera>();
     VirtualCamera* next = Choose();
     if (!next)
         return;

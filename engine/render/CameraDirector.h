@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Camera;
 class VirtualCamera;
 
 // Sits on the rendering camera: every late frame it picks the live virtual camera (highest
@@ -29,6 +30,8 @@ private:
     static VirtualCamera* Choose();
 
     Ref<VirtualCamera> live;
+    // The camera on this object, looked up until one is found.
+    Ref<Camera> lens;
     Vec3 fromPosition{0.f};
     Quat fromRotation = QuatIdentity();
     float fromSize = 10.f;

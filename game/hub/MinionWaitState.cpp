@@ -36,7 +36,8 @@ void MinionWaitState::LogicUpdate() {
     RoomMinions* room = minion->RoomMinions;
     if (!room || !room->Mining || !room->ResourcesGrid)
         return;
-    if (room->Mining->AvialableSpot() && room->ResourcesGrid->IsEmpty())
+    // The shelf first: it is full while the minion waits, and the free spots are a longer question.
+    if (room->ResourcesGrid->IsEmpty() && room->Mining->AvialableSpot())
         stateMachine->ChangeState(minion->WorkState.get());
 }
 

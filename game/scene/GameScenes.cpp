@@ -22,12 +22,15 @@ void GameScenes::BuildGame(Scene& scene, GameAssets& assets) {
     scene.BeginBatch();
     assets.Content().BuildScene(scene, GameAssets::GameSceneFile);
     // The registry binds the singletons and hands out services before any component of the
-    // scene runs its creation and enable hooks.
+    // scene runs its creation and enable hooks. The objects those hooks build close batches of
+    // their own: they are handed services too, but the singletons are bound once.
     engine::Subscription start;
     if (Installer* installer = scene.FindObjectOfType<Installer>(true)) {
-        start =
-            scene.BatchBuilt.Subscribe([installer](const std::vector<engine::Component*>& created) {
-                installer->InstallBindings();
+        start = scene.BatchBuilt.Subscribe(
+            [installer, bound = false](const std::vector<engine::Component*>& created) mutable {
+                if (!bound)
+                    installer->InstallBindings();
+                bound = true;
                 installer->Inject(created);
             });
     } else {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -125,7 +126,8 @@ TEST_F(SaveReliabilityTest, AKillAfterAMinuteOfAutoplayKeepsWhatTheLastPeriodicS
     game.Signal(SIGKILL);
     EXPECT_EQ(game.Wait(), -SIGKILL);
 
-    // The periodic saves came every 30 s of play, counted from the record's load.
+    // The periodic saves came on the 30 s beat of play, counted from the record's load (a beat
+    // at which nothing changed since the last write writes nothing).
     std::vector<double> periodic;
     double loaded = -1;
     for (const json& line : Running::Lines(Trace())) {
@@ -138,7 +140,11 @@ TEST_F(SaveReliabilityTest, AKillAfterAMinuteOfAutoplayKeepsWhatTheLastPeriodicS
     ASSERT_GE(periodic.size(), 2u);
     ASSERT_GT(loaded, 0);
     EXPECT_NEAR(periodic[0], loaded + 30.0, 0.05);
-    EXPECT_NEAR(periodic[1], loaded + 60.0, 0.05);
+    for (size_t i = 1; i < periodic.size(); ++i) {
+        const double beats = (periodic[i] - loaded) / 30.0;
+        EXPECT_NEAR(beats, std::round(beats), 0.05 / 30.0) << periodic[i];
+        EXPECT_GT(periodic[i], periodic[i - 1] + 29.9);
+    }
     EXPECT_GE(savedAt, 60.0);
     // The store on disk is whole and holds the minute's earnings (a new player has 25 money).
     const json record = Record(Data());
