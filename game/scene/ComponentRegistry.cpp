@@ -6,6 +6,22 @@
 
 #include <nlohmann/json.hpp>
 
+FieldInfo& TypeInfo::Add(std::string fieldName, content_detail::Compile compile,
+                         FieldSetter::Apply apply, MemberBytes member) {
+    if (fieldName == "type")
+        throw std::logic_error("\"type\" names the component type; pick another field name");
+    if (FindField(fieldName))
+        throw std::logic_error(name + " already has a field \"" + fieldName + "\"");
+    FieldInfo field;
+    field.name = std::move(fieldName);
+    field.order = fields.size();
+    field.compile = compile;
+    field.apply = apply;
+    field.member = member;
+    fields.push_back(std::move(field));
+    return fields.back();
+}
+
 void ComponentRegistry::CheckNewName(const std::string& name) const {
     if (name.empty())
         throw std::logic_error("a component type needs a name");
@@ -67,19 +83,102 @@ std::vector<std::pair<std::size_t, FieldSetter>> ComponentRegistry::CompileField
         if (!field) {
             value.Fail("unknown field \"" + key + "\" of " + std::string(kind) + " " + type.name);
         }
-        out.emplace_back(field->order, field->compile(value, context));
+        if (field->check)
+            field->check(*field, value, context);
+        out.emplace_back(field->order,
+                         FieldSetter{field->apply, field->member, field->compile(value, context)});
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
 }
 
+std::vector<std::pair<std::size_t, FieldSetter>> ComponentRegistry::CompileRecord(
+    const engine::JsonReader& object, CompileContext& context, std::type_index type,
+    const std::string& typeName) const {
+    const RecordType* record = FindRecord(type);
+    if (!record)
+        object.Fail("the type " + typeName + " is not registered as a record");
+    if (!object.IsObject()) {
+        object.Fail("expected a " + record->name + " object, found " +
+                    engine::DescribeJson(object.Node()));
+    }
+    return CompileFields(*record, object, context, "", "record");
+}
+
 namespace content_detail {
 
+namespace {
+
+// A number for a message, without trailing zeros.
 std::string FormatNumber(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
 }
+
+}  // namespace
+
+PointerText ReadPointerText(const engine::JsonReader& node, const CompileContext& context) {
+    PointerText out;
+    if (node.IsNull()) {
+        out.isNull = true;
+        return out;
+    }
+    if (!ContentValues::IsString(node)) {
+        node.Fail(
+            "expected a reference \"@path\", a configuration asset \"$Name\" or null, found " +
+            engine::DescribeJson(node.Node()));
+    }
+    const std::string text = node.String();
+    if (!text.empty() && text[0] == '$') {
+        out.asset = context.registry.FindAssetEntry(std::string_view(text).substr(1));
+        if (!out.asset)
+            node.Fail("unknown configuration asset \"" + text + "\"");
+        return out;
+    }
+    if (!ContentPath::IsReference(text)) {
+        node.Fail(
+            "expected a reference \"@path\", a configuration asset \"$Name\" or null, found " +
+            engine::DescribeJson(node.Node()));
+    }
+    return out;
+}
+
+const ContentValues::EnumList& RegisteredEnum(const engine::JsonReader& node,
+                                              const CompileContext& context, std::type_index type,
+                                              const std::string& typeName) {
+    const ContentValues::EnumList* list = context.registry.FindEnum(type);
+    if (!list)
+        node.Fail("the enumeration " + typeName + " has no registered names");
+    return *list;
+}
+
+void CheckRange(const FieldInfo& field, const engine::JsonReader& value, const CompileContext&) {
+    const float v = value.Float();
+    if (!(v >= field.low && v <= field.high)) {
+        value.Fail("must be from " + FormatNumber(field.low) + " to " + FormatNumber(field.high) +
+                   ", not " + FormatNumber(v));
+    }
+}
+
+void CheckTemplateName(const FieldInfo&, const engine::JsonReader& value,
+                       const CompileContext& context) {
+    const std::string templateName = value.String();
+    if (!context.hasTemplate || !context.hasTemplate(templateName))
+        value.Fail("no template named \"" + templateName + "\"");
+}
+
+template CompiledValuePtr CompileValue<bool>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<int>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<float>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<double>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<std::string>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<engine::Vec2>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<engine::Vec3>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<engine::Vec4>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<engine::Color>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<engine::Quat>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<engine::Curve>(const engine::JsonReader&, CompileContext&);
 
 }  // namespace content_detail
