@@ -6,14 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
-FieldInfo& TypeInfo::Add(std::string fieldName, content_detail::Compile compile,
+FieldInfo& TypeInfo::Add(std::string_view fieldName, content_detail::Compile compile,
                          FieldSetter::Apply apply, MemberBytes member) {
     if (fieldName == "type")
         throw std::logic_error("\"type\" names the component type; pick another field name");
     if (FindField(fieldName))
-        throw std::logic_error(name + " already has a field \"" + fieldName + "\"");
+        throw std::logic_error(name + " already has a field \"" + std::string(fieldName) + "\"");
     FieldInfo field;
-    field.name = std::move(fieldName);
+    field.name = std::string(fieldName);
     field.order = fields.size();
     field.compile = compile;
     field.apply = apply;
@@ -117,14 +117,30 @@ std::string FormatNumber(double value) {
     return text;
 }
 
+// A pointer fixed at load, or found through a path at each build.
+class PointerValue final : public CompiledValue {
+public:
+    using Write = void (*)(void* out, void* pointer);
+    using Find = void* (*)(const BuildContext& context, const ContentPath& path);
+    PointerValue(Write write, Find find, void* fixed, ContentPath path)
+        : write(write), find(find), fixed(fixed), path(std::move(path)) {}
+    void Set(void* out, const BuildContext& context) const override {
+        write(out, find ? find(context, path) : fixed);
+    }
+
+private:
+    Write write;
+    Find find;
+    void* fixed;
+    ContentPath path;
+};
+
 }  // namespace
 
-PointerText ReadPointerText(const engine::JsonReader& node, const CompileContext& context) {
-    PointerText out;
-    if (node.IsNull()) {
-        out.isNull = true;
-        return out;
-    }
+CompiledValuePtr CompilePointer(const engine::JsonReader& node, CompileContext& context,
+                                const PointerType& type) {
+    if (node.IsNull())
+        return ShareCompiled(new PointerValue(type.write, nullptr, nullptr, ContentPath{}));
     if (!ContentValues::IsString(node)) {
         node.Fail(
             "expected a reference \"@path\", a configuration asset \"$Name\" or null, found " +
@@ -132,17 +148,27 @@ PointerText ReadPointerText(const engine::JsonReader& node, const CompileContext
     }
     const std::string text = node.String();
     if (!text.empty() && text[0] == '$') {
-        out.asset = context.registry.FindAssetEntry(std::string_view(text).substr(1));
-        if (!out.asset)
+        const AssetEntry* asset = context.registry.FindAssetEntry(std::string_view(text).substr(1));
+        if (!asset)
             node.Fail("unknown configuration asset \"" + text + "\"");
-        return out;
+        void* instance = type.fromAsset(*asset);
+        if (!instance)
+            node.Fail("\"" + text + "\" is a " + asset->typeName + ", not a " + type.name());
+        return ShareCompiled(new PointerValue(type.write, nullptr, instance, ContentPath{}));
     }
     if (!ContentPath::IsReference(text)) {
         node.Fail(
             "expected a reference \"@path\", a configuration asset \"$Name\" or null, found " +
             engine::DescribeJson(node.Node()));
     }
-    return out;
+    if (!type.find)
+        node.Fail("a " + type.name() + " is a configuration asset: expected \"$Name\"");
+    ContentPath path = ContentPath::Parse(node);
+    ReferenceCheck check{path, node.File(), node.Path(), "", type.accepts, context.holder};
+    if (type.accepts)
+        check.wanted = type.name();
+    context.checks.push_back(std::move(check));
+    return ShareCompiled(new PointerValue(type.write, type.find, nullptr, std::move(path)));
 }
 
 const ContentValues::EnumList& RegisteredEnum(const engine::JsonReader& node,
@@ -182,3 +208,7 @@ template CompiledValuePtr CompileValue<engine::Quat>(const engine::JsonReader&, 
 template CompiledValuePtr CompileValue<engine::Curve>(const engine::JsonReader&, CompileContext&);
 
 }  // namespace content_detail
+
+CompiledValuePtr ShareCompiled(const CompiledValue* value) {
+    return CompiledValuePtr(value);
+}

@@ -54,6 +54,8 @@ public:
     virtual void Set(void* out, const BuildContext& context) const = 0;
 };
 using CompiledValuePtr = std::shared_ptr<const CompiledValue>;
+// Takes ownership of a new compiled value (one shared control block type for all of them).
+CompiledValuePtr ShareCompiled(const CompiledValue* value);
 
 // A member pointer (to data or to a setter) kept as plain bytes, read back by the template that
 // stored it, so that fields of every type fit one table.
@@ -123,8 +125,8 @@ struct TypeInfo {
         return nullptr;
     }
     // A new field; "type" and a name taken twice are programming errors.
-    FieldInfo& Add(std::string fieldName, content_detail::Compile compile, FieldSetter::Apply apply,
-                   MemberBytes member);
+    FieldInfo& Add(std::string_view fieldName, content_detail::Compile compile,
+                   FieldSetter::Apply apply, MemberBytes member);
 };
 
 // A component type content can add to an object.
@@ -287,7 +289,7 @@ private:
 
 template <typename V>
 CompiledValuePtr MakeConstant(V value) {
-    return std::make_shared<const Constant<V>>(std::move(value));
+    return ShareCompiled(new Constant<V>(std::move(value)));
 }
 
 // The object's T for a reference: the object, its transform, or its first component that is a T.
@@ -310,33 +312,67 @@ T* ResolveAs(const BuildContext& context, const ContentPath& path) {
     }
 }
 
-// A "@path" reference to a T*, found in the built tree.
-template <typename T>
-class Reference final : public CompiledValue {
-public:
-    explicit Reference(ContentPath path) : path(std::move(path)) {}
-    void Set(void* out, const BuildContext& context) const override {
-        *static_cast<T**>(out) = ResolveAs<T>(context, path);
-    }
-
-private:
-    ContentPath path;
+// What reading a pointer field of one C++ type (a T* or an engine::Ref<T>) needs to know of T.
+struct PointerType {
+    void (*write)(void* out, void* pointer);  // sets the field to a T* (as void*)
+    // The object's T found when the object is built; null: T is no scene type, only a
+    // configuration asset serves.
+    void* (*find)(const BuildContext& context, const ContentPath& path);
+    void* (*fromAsset)(const AssetEntry& asset);  // the asset as a T, or null
+    // Whether a component type serves as a T; null: any object does (T is the object or its
+    // transform).
+    bool (*accepts)(const ComponentType& type);
+    std::string (*name)();
 };
 
-// An engine::Ref<T> set from the T* its pointer value gives.
 template <typename T>
-class RefValue final : public CompiledValue {
-public:
-    explicit RefValue(CompiledValuePtr pointer) : pointer(std::move(pointer)) {}
-    void Set(void* out, const BuildContext& context) const override {
-        T* raw = nullptr;
-        pointer->Set(&raw, context);
-        *static_cast<engine::Ref<T>*>(out) = engine::Ref<T>(raw);
-    }
+void* ToVoid(T* pointer) {
+    return const_cast<void*>(static_cast<const void*>(pointer));
+}
+template <typename T>
+void WriteRaw(void* out, void* pointer) {
+    *static_cast<T**>(out) = static_cast<T*>(pointer);
+}
+template <typename T>
+void WriteRef(void* out, void* pointer) {
+    *static_cast<engine::Ref<T>*>(out) = engine::Ref<T>(static_cast<T*>(pointer));
+}
+template <typename T>
+void* Find(const BuildContext& context, const ContentPath& path) {
+    return ToVoid(ResolveAs<T>(context, path));
+}
+template <typename T>
+void* FromAsset(const AssetEntry& asset) {
+    return ToVoid(asset.As<T>());
+}
+template <typename T>
+bool Accepts(const ComponentType& type) {
+    return type.Is<T>();
+}
 
-private:
-    CompiledValuePtr pointer;
-};
+template <typename T, bool isRef>
+const PointerType& PointerTypeOf() {
+    constexpr bool anyObject =
+        std::is_same_v<T, engine::GameObject> || std::is_base_of_v<T, engine::Transform>;
+    constexpr bool sceneType = anyObject || std::is_polymorphic_v<T>;
+    static const PointerType type = [] {
+        PointerType t{nullptr, nullptr, &FromAsset<T>, nullptr, &engine::TypeName<T>};
+        if constexpr (isRef)
+            t.write = &WriteRef<T>;
+        else
+            t.write = &WriteRaw<T>;
+        if constexpr (sceneType)
+            t.find = &Find<T>;
+        if constexpr (!anyObject)
+            t.accepts = &Accepts<T>;
+        return t;
+    }();
+    return type;
+}
+
+// A "@path" reference, a configuration asset "$Name" or null.
+CompiledValuePtr CompilePointer(const engine::JsonReader& node, CompileContext& context,
+                                const PointerType& type);
 
 // A std::vector, element by element.
 template <typename V>
@@ -374,43 +410,6 @@ public:
 private:
     std::vector<std::pair<std::size_t, FieldSetter>> fields;
 };
-
-// What a pointer field's string says, checked before the ReferenceCheck is made: null for
-// null, the asset for "$Name", or the parsed "@path" reference.
-struct PointerText {
-    bool isNull = false;
-    const AssetEntry* asset = nullptr;
-};
-PointerText ReadPointerText(const engine::JsonReader& node, const CompileContext& context);
-
-template <typename T>
-CompiledValuePtr CompilePointer(const engine::JsonReader& node, CompileContext& context) {
-    const PointerText text = ReadPointerText(node, context);
-    if (text.isNull)
-        return MakeConstant<T*>(nullptr);
-    if (text.asset) {
-        T* instance = text.asset->As<T>();
-        if (!instance) {
-            node.Fail("\"$" + text.asset->name + "\" is a " + text.asset->typeName + ", not a " +
-                      engine::TypeName<T>());
-        }
-        return MakeConstant<T*>(instance);
-    }
-    constexpr bool anyObject =
-        std::is_same_v<T, engine::GameObject> || std::is_base_of_v<T, engine::Transform>;
-    if constexpr (!anyObject && !std::is_polymorphic_v<T>) {
-        node.Fail("a " + engine::TypeName<T>() + " is a configuration asset: expected \"$Name\"");
-    } else {
-        ContentPath path = ContentPath::Parse(node);
-        ReferenceCheck check{path, node.File(), node.Path(), "", nullptr, context.holder};
-        if constexpr (!anyObject) {
-            check.wanted = engine::TypeName<T>();
-            check.accepts = [](const ComponentType& type) { return type.template Is<T>(); };
-        }
-        context.checks.push_back(std::move(check));
-        return std::make_shared<const Reference<T>>(std::move(path));
-    }
-}
 
 // The names of a registered enumeration (by EnumNames<E> or ComponentRegistry::Enum).
 const ContentValues::EnumList& RegisteredEnum(const engine::JsonReader& node,
@@ -464,21 +463,21 @@ CompiledValuePtr CompileValue(const engine::JsonReader& node, CompileContext& co
     } else if constexpr (std::is_enum_v<V>) {
         return MakeConstant(static_cast<V>(ReadEnumValue<V>(node, context)));
     } else if constexpr (std::is_pointer_v<V>) {
-        return CompilePointer<std::remove_pointer_t<V>>(node, context);
+        return CompilePointer(node, context, PointerTypeOf<std::remove_pointer_t<V>, false>());
     } else if constexpr (IsRef<V>::value) {
         using T = typename IsRef<V>::Target;
         static_assert(std::is_base_of_v<engine::Object, T>, "Ref<T> holds scene objects only");
-        return std::make_shared<const RefValue<T>>(CompilePointer<T>(node, context));
+        return CompilePointer(node, context, PointerTypeOf<T, true>());
     } else if constexpr (IsVector<V>::value) {
         using Element = typename V::value_type;
         node.ExpectArray();
         std::vector<CompiledValuePtr> elements;
         for (std::size_t i = 0; i < node.Size(); ++i)
             elements.push_back(CompileValue<Element>(node.At(i), context));
-        return std::make_shared<const List<V>>(std::move(elements));
+        return ShareCompiled(new List<V>(std::move(elements)));
     } else if constexpr (std::is_class_v<V>) {
-        return std::make_shared<const RecordValue<V>>(
-            context.registry.CompileRecord(node, context, typeid(V), engine::TypeName<V>()));
+        return ShareCompiled(new RecordValue<V>(
+            context.registry.CompileRecord(node, context, typeid(V), engine::TypeName<V>())));
     } else {
         static_assert(kAlwaysFalse<V>, "this field type cannot be read from content");
     }
@@ -536,29 +535,29 @@ public:
 
     // A data member: `.Field("radius", &SphereCollider::radius)`.
     template <typename M, typename B>
-    TypeBuilder& Field(std::string name, M B::*member) {
+    TypeBuilder& Field(std::string_view name, M B::*member) {
         static_assert(std::is_base_of_v<B, T>, "the member belongs to another type");
         static_assert(!std::is_function_v<M>, "use Property for a setter");
-        info->Add(std::move(name), &content_detail::CompileValue<M>,
-                  &content_detail::ApplyMember<T, M, B>, MemberBytes::Of(member));
+        info->Add(name, &content_detail::CompileValue<M>, &content_detail::ApplyMember<T, M, B>,
+                  MemberBytes::Of(member));
         return *this;
     }
 
     // A value handed to a setter: `.Property("value", &Slider::SetValue)`.
     template <typename V, typename B>
-    TypeBuilder& Property(std::string name, void (B::*setter)(V)) {
+    TypeBuilder& Property(std::string_view name, void (B::*setter)(V)) {
         static_assert(std::is_base_of_v<B, T>, "the setter belongs to another type");
-        info->Add(std::move(name), &content_detail::CompileValue<std::remove_cvref_t<V>>,
+        info->Add(name, &content_detail::CompileValue<std::remove_cvref_t<V>>,
                   &content_detail::ApplySetter<T, V, B>, MemberBytes::Of(setter));
         return *this;
     }
 
     // A number that must lie in [low, high]: anything else is refused at load.
     template <typename B>
-    TypeBuilder& FieldInRange(std::string name, float B::*member, float low, float high) {
+    TypeBuilder& FieldInRange(std::string_view name, float B::*member, float low, float high) {
         static_assert(std::is_base_of_v<B, T>, "the member belongs to another type");
         FieldInfo& field =
-            info->Add(std::move(name), &content_detail::CompileValue<float>,
+            info->Add(name, &content_detail::CompileValue<float>,
                       &content_detail::ApplyMember<T, float, B>, MemberBytes::Of(member));
         field.check = &content_detail::CheckRange;
         field.low = low;
@@ -569,10 +568,10 @@ public:
     // A string naming a template; an unknown name is refused at load (so that a pool filled
     // later cannot fail).
     template <typename B>
-    TypeBuilder& TemplateName(std::string name, std::string B::*member) {
+    TypeBuilder& TemplateName(std::string_view name, std::string B::*member) {
         static_assert(std::is_base_of_v<B, T>, "the member belongs to another type");
         FieldInfo& field =
-            info->Add(std::move(name), &content_detail::CompileValue<std::string>,
+            info->Add(name, &content_detail::CompileValue<std::string>,
                       &content_detail::ApplyMember<T, std::string, B>, MemberBytes::Of(member));
         field.check = &content_detail::CheckTemplateName;
         return *this;
