@@ -6,6 +6,22 @@
 
 #include <nlohmann/json.hpp>
 
+FieldInfo& TypeInfo::Add(std::string_view fieldName, content_detail::Compile compile,
+                         FieldSetter::Apply apply, MemberBytes member) {
+    if (fieldName == "type")
+        throw std::logic_error("\"type\" names the component type; pick another field name");
+    if (FindField(fieldName))
+        throw std::logic_error(name + " already has a field \"" + std::string(fieldName) + "\"");
+    FieldInfo field;
+    field.name = std::string(fieldName);
+    field.order = fields.size();
+    field.compile = compile;
+    field.apply = apply;
+    field.member = member;
+    fields.push_back(std::move(field));
+    return fields.back();
+}
+
 void ComponentRegistry::CheckNewName(const std::string& name) const {
     if (name.empty())
         throw std::logic_error("a component type needs a name");
@@ -67,19 +83,132 @@ std::vector<std::pair<std::size_t, FieldSetter>> ComponentRegistry::CompileField
         if (!field) {
             value.Fail("unknown field \"" + key + "\" of " + std::string(kind) + " " + type.name);
         }
-        out.emplace_back(field->order, field->compile(value, context));
+        if (field->check)
+            field->check(*field, value, context);
+        out.emplace_back(field->order,
+                         FieldSetter{field->apply, field->member, field->compile(value, context)});
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
 }
 
+std::vector<std::pair<std::size_t, FieldSetter>> ComponentRegistry::CompileRecord(
+    const engine::JsonReader& object, CompileContext& context, std::type_index type,
+    const std::string& typeName) const {
+    const RecordType* record = FindRecord(type);
+    if (!record)
+        object.Fail("the type " + typeName + " is not registered as a record");
+    if (!object.IsObject()) {
+        object.Fail("expected a " + record->name + " object, found " +
+                    engine::DescribeJson(object.Node()));
+    }
+    return CompileFields(*record, object, context, "", "record");
+}
+
 namespace content_detail {
 
+namespace {
+
+// A number for a message, without trailing zeros.
 std::string FormatNumber(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
 }
 
+// A pointer fixed at load, or found through a path at each build.
+class PointerValue final : public CompiledValue {
+public:
+    using Write = void (*)(void* out, void* pointer);
+    using Find = void* (*)(const BuildContext& context, const ContentPath& path);
+    PointerValue(Write write, Find find, void* fixed, ContentPath path)
+        : write(write), find(find), fixed(fixed), path(std::move(path)) {}
+    void Set(void* out, const BuildContext& context) const override {
+        write(out, find ? find(context, path) : fixed);
+    }
+
+private:
+    Write write;
+    Find find;
+    void* fixed;
+    ContentPath path;
+};
+
+}  // namespace
+
+CompiledValuePtr CompilePointer(const engine::JsonReader& node, CompileContext& context,
+                                const PointerType& type) {
+    if (node.IsNull())
+        return ShareCompiled(new PointerValue(type.write, nullptr, nullptr, ContentPath{}));
+    if (!ContentValues::IsString(node)) {
+        node.Fail(
+            "expected a reference \"@path\", a configuration asset \"$Name\" or null, found " +
+            engine::DescribeJson(node.Node()));
+    }
+    const std::string text = node.String();
+    if (!text.empty() && text[0] == '$') {
+        const AssetEntry* asset = context.registry.FindAssetEntry(std::string_view(text).substr(1));
+        if (!asset)
+            node.Fail("unknown configuration asset \"" + text + "\"");
+        void* instance = type.fromAsset(*asset);
+        if (!instance)
+            node.Fail("\"" + text + "\" is a " + asset->typeName + ", not a " + type.name());
+        return ShareCompiled(new PointerValue(type.write, nullptr, instance, ContentPath{}));
+    }
+    if (!ContentPath::IsReference(text)) {
+        node.Fail(
+            "expected a reference \"@path\", a configuration asset \"$Name\" or null, found " +
+            engine::DescribeJson(node.Node()));
+    }
+    if (!type.find)
+        node.Fail("a " + type.name() + " is a configuration asset: expected \"$Name\"");
+    ContentPath path = ContentPath::Parse(node);
+    ReferenceCheck check{path, node.File(), node.Path(), "", type.accepts, context.holder};
+    if (type.accepts)
+        check.wanted = type.name();
+    context.checks.push_back(std::move(check));
+    return ShareCompiled(new PointerValue(type.write, type.find, nullptr, std::move(path)));
+}
+
+const ContentValues::EnumList& RegisteredEnum(const engine::JsonReader& node,
+                                              const CompileContext& context, std::type_index type,
+                                              const std::string& typeName) {
+    const ContentValues::EnumList* list = context.registry.FindEnum(type);
+    if (!list)
+        node.Fail("the enumeration " + typeName + " has no registered names");
+    return *list;
+}
+
+void CheckRange(const FieldInfo& field, const engine::JsonReader& value, const CompileContext&) {
+    const float v = value.Float();
+    if (!(v >= field.low && v <= field.high)) {
+        value.Fail("must be from " + FormatNumber(field.low) + " to " + FormatNumber(field.high) +
+                   ", not " + FormatNumber(v));
+    }
+}
+
+void CheckTemplateName(const FieldInfo&, const engine::JsonReader& value,
+                       const CompileContext& context) {
+    const std::string templateName = value.String();
+    if (!context.hasTemplate || !context.hasTemplate(templateName))
+        value.Fail("no template named \"" + templateName + "\"");
+}
+
+template CompiledValuePtr CompileValue<bool>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<int>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<float>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<double>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<std::string>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<engine::Vec2>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<engine::Vec3>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<engine::Vec4>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<engine::Color>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<engine::Quat>(const engine::JsonReader&, CompileContext&);
+template CompiledValuePtr CompileValue<engine::Curve>(const engine::JsonReader&, CompileContext&);
+
 }  // namespace content_detail
+
+CompiledValuePtr ShareCompiled(const CompiledValue* value) {
+    return CompiledValuePtr(value);
+}

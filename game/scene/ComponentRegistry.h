@@ -17,6 +17,7 @@
 // component type ("@path"), and T* to a configuration asset ("$Name").
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -44,17 +45,71 @@
 class ComponentRegistry;
 class ContentLoader;
 
+// A content value compiled at load, written into its C++ place each time an object is built.
+// Compiled values never change once made, so descriptions share them.
+class CompiledValue {
+public:
+    virtual ~CompiledValue() = default;
+    // `out` points at the value's C++ type (the one it was compiled for).
+    virtual void Set(void* out, const BuildContext& context) const = 0;
+};
+using CompiledValuePtr = std::shared_ptr<const CompiledValue>;
+// Takes ownership of a new compiled value (one shared control block type for all of them).
+CompiledValuePtr ShareCompiled(const CompiledValue* value);
+
+// A member pointer (to data or to a setter) kept as plain bytes, read back by the template that
+// stored it, so that fields of every type fit one table.
+struct MemberBytes {
+    alignas(void*) unsigned char bytes[2 * sizeof(void*)] = {};
+
+    template <typename P>
+    static MemberBytes Of(P pointer) {
+        static_assert(std::is_trivially_copyable_v<P> && sizeof(P) <= sizeof(MemberBytes::bytes));
+        MemberBytes m;
+        std::memcpy(m.bytes, &pointer, sizeof pointer);
+        return m;
+    }
+    template <typename P>
+    P As() const {
+        P pointer{};
+        std::memcpy(&pointer, bytes, sizeof pointer);
+        return pointer;
+    }
+};
+
 // Sets one field (compiled from its content value at load) on the object it belongs to: a
 // component of the field's type or a record.
-using FieldSetter = std::function<void(void* target, const BuildContext& context)>;
+struct FieldSetter {
+    using Apply = void (*)(void* target, const MemberBytes& member, const CompiledValue& value,
+                           const BuildContext& context);
+    Apply apply = nullptr;
+    MemberBytes member;
+    CompiledValuePtr value;
+
+    void operator()(void* target, const BuildContext& context) const {
+        apply(target, member, *value, context);
+    }
+};
 
 struct CompileContext;
+struct FieldInfo;
 
-// A field of a component type or record, by its content name.
+namespace content_detail {
+using Compile = CompiledValuePtr (*)(const engine::JsonReader& value, CompileContext& context);
+using Check = void (*)(const FieldInfo& field, const engine::JsonReader& value,
+                       const CompileContext& context);
+}  // namespace content_detail
+
+// A field of a component type or record, by its content name: how its value is read, and how
+// the read value reaches the object.
 struct FieldInfo {
     std::string name;
     std::size_t order = 0;  // fields are set in registration order
-    std::function<FieldSetter(const engine::JsonReader& value, CompileContext& context)> compile;
+    content_detail::Compile compile = nullptr;
+    FieldSetter::Apply apply = nullptr;
+    MemberBytes member;
+    content_detail::Check check = nullptr;  // a further rule on the value (a range, a template)
+    float low = 0.0f, high = 0.0f;          // the range of FieldInRange
 };
 
 // What component types and records share: a name and the fields.
@@ -69,6 +124,9 @@ struct TypeInfo {
         }
         return nullptr;
     }
+    // A new field; "type" and a name taken twice are programming errors.
+    FieldInfo& Add(std::string_view fieldName, content_detail::Compile compile,
+                   FieldSetter::Apply apply, MemberBytes member);
 };
 
 // A component type content can add to an object.
@@ -124,8 +182,8 @@ struct ReferenceCheck {
     // The component type the field takes from the object ("SphereCollider"); empty: the object
     // itself or its transform.
     std::string wanted;
-    std::function<bool(const ComponentType&)> accepts;  // null: any object serves
-    std::vector<std::size_t> holder;                    // child indices from the tree's root
+    bool (*accepts)(const ComponentType& type) = nullptr;  // null: any object serves
+    std::vector<std::size_t> holder;                       // child indices from the tree's root
 };
 
 // What compiling a field value needs: the registry, where reference checks go, the object that
@@ -187,6 +245,10 @@ public:
                                                                    CompileContext& context,
                                                                    std::string_view skip,
                                                                    std::string_view kind) const;
+    // The fields of a record of the given type, from a JSON object.
+    std::vector<std::pair<std::size_t, FieldSetter>> CompileRecord(
+        const engine::JsonReader& object, CompileContext& context, std::type_index type,
+        const std::string& typeName) const;
 
 private:
     void CheckNewName(const std::string& name) const;
@@ -198,9 +260,6 @@ private:
 };
 
 namespace content_detail {
-
-template <typename V>
-using ValueSetter = std::function<void(V& out, const BuildContext& context)>;
 
 template <typename V>
 struct IsVector : std::false_type {};
@@ -217,9 +276,20 @@ struct IsRef<engine::Ref<V>> : std::true_type {
 template <typename V>
 inline constexpr bool kAlwaysFalse = false;
 
+// The same value for every object built.
 template <typename V>
-ValueSetter<V> Constant(V value) {
-    return [value = std::move(value)](V& out, const BuildContext&) { out = value; };
+class Constant final : public CompiledValue {
+public:
+    explicit Constant(V value) : value(std::move(value)) {}
+    void Set(void* out, const BuildContext&) const override { *static_cast<V*>(out) = value; }
+
+private:
+    V value;
+};
+
+template <typename V>
+CompiledValuePtr MakeConstant(V value) {
+    return ShareCompiled(new Constant<V>(std::move(value)));
 }
 
 // The object's T for a reference: the object, its transform, or its first component that is a T.
@@ -242,144 +312,218 @@ T* ResolveAs(const BuildContext& context, const ContentPath& path) {
     }
 }
 
+// What reading a pointer field of one C++ type (a T* or an engine::Ref<T>) needs to know of T.
+struct PointerType {
+    void (*write)(void* out, void* pointer);  // sets the field to a T* (as void*)
+    // The object's T found when the object is built; null: T is no scene type, only a
+    // configuration asset serves.
+    void* (*find)(const BuildContext& context, const ContentPath& path);
+    void* (*fromAsset)(const AssetEntry& asset);  // the asset as a T, or null
+    // Whether a component type serves as a T; null: any object does (T is the object or its
+    // transform).
+    bool (*accepts)(const ComponentType& type);
+    std::string (*name)();
+};
+
 template <typename T>
-ValueSetter<T*> CompilePointer(const engine::JsonReader& node, CompileContext& context) {
-    if (node.IsNull())
-        return Constant<T*>(nullptr);
-    if (!ContentValues::IsString(node)) {
-        node.Fail(
-            "expected a reference \"@path\", a configuration asset \"$Name\" or null, found " +
-            engine::DescribeJson(node.Node()));
-    }
-    std::string text = node.String();
-    if (!text.empty() && text[0] == '$') {
-        const AssetEntry* asset = context.registry.FindAssetEntry(std::string_view(text).substr(1));
-        if (!asset)
-            node.Fail("unknown configuration asset \"" + text + "\"");
-        T* instance = asset->As<T>();
-        if (!instance) {
-            node.Fail("\"" + text + "\" is a " + asset->typeName + ", not a " +
-                      engine::TypeName<T>());
-        }
-        return Constant<T*>(instance);
-    }
-    if (!ContentPath::IsReference(text)) {
-        node.Fail(
-            "expected a reference \"@path\", a configuration asset \"$Name\" or null, found " +
-            engine::DescribeJson(node.Node()));
-    }
-    constexpr bool anyObject =
-        std::is_same_v<T, engine::GameObject> || std::is_base_of_v<T, engine::Transform>;
-    if constexpr (!anyObject && !std::is_polymorphic_v<T>) {
-        node.Fail("a " + engine::TypeName<T>() + " is a configuration asset: expected \"$Name\"");
-    } else {
-        ContentPath path = ContentPath::Parse(node);
-        ReferenceCheck check{path, node.File(), node.Path(), "", nullptr, context.holder};
-        if constexpr (!anyObject) {
-            check.wanted = engine::TypeName<T>();
-            check.accepts = [](const ComponentType& type) { return type.template Is<T>(); };
-        }
-        context.checks.push_back(std::move(check));
-        return [path](T*& out, const BuildContext& build) { out = ResolveAs<T>(build, path); };
-    }
+void* ToVoid(T* pointer) {
+    return const_cast<void*>(static_cast<const void*>(pointer));
+}
+template <typename T>
+void WriteRaw(void* out, void* pointer) {
+    *static_cast<T**>(out) = static_cast<T*>(pointer);
+}
+template <typename T>
+void WriteRef(void* out, void* pointer) {
+    *static_cast<engine::Ref<T>*>(out) = engine::Ref<T>(static_cast<T*>(pointer));
+}
+template <typename T>
+void* Find(const BuildContext& context, const ContentPath& path) {
+    return ToVoid(ResolveAs<T>(context, path));
+}
+template <typename T>
+void* FromAsset(const AssetEntry& asset) {
+    return ToVoid(asset.As<T>());
+}
+template <typename T>
+bool Accepts(const ComponentType& type) {
+    return type.Is<T>();
 }
 
+template <typename T, bool isRef>
+const PointerType& PointerTypeOf() {
+    constexpr bool anyObject =
+        std::is_same_v<T, engine::GameObject> || std::is_base_of_v<T, engine::Transform>;
+    constexpr bool sceneType = anyObject || std::is_polymorphic_v<T>;
+    static const PointerType type = [] {
+        PointerType t{nullptr, nullptr, &FromAsset<T>, nullptr, &engine::TypeName<T>};
+        if constexpr (isRef)
+            t.write = &WriteRef<T>;
+        else
+            t.write = &WriteRaw<T>;
+        if constexpr (sceneType)
+            t.find = &Find<T>;
+        if constexpr (!anyObject)
+            t.accepts = &Accepts<T>;
+        return t;
+    }();
+    return type;
+}
+
+// A "@path" reference, a configuration asset "$Name" or null.
+CompiledValuePtr CompilePointer(const engine::JsonReader& node, CompileContext& context,
+                                const PointerType& type);
+
+// A std::vector, element by element.
+template <typename V>
+class List final : public CompiledValue {
+public:
+    explicit List(std::vector<CompiledValuePtr> elements) : elements(std::move(elements)) {}
+    void Set(void* out, const BuildContext& context) const override {
+        V& list = *static_cast<V*>(out);
+        list.clear();
+        list.reserve(elements.size());
+        for (const CompiledValuePtr& element : elements) {
+            typename V::value_type value{};
+            element->Set(&value, context);
+            list.push_back(std::move(value));
+        }
+    }
+
+private:
+    std::vector<CompiledValuePtr> elements;
+};
+
+// A registered record, from a default one and its fields.
+template <typename V>
+class RecordValue final : public CompiledValue {
+public:
+    explicit RecordValue(std::vector<std::pair<std::size_t, FieldSetter>> fields)
+        : fields(std::move(fields)) {}
+    void Set(void* out, const BuildContext& context) const override {
+        V& record = *static_cast<V*>(out);
+        record = V{};
+        for (const auto& field : fields)
+            field.second(&record, context);
+    }
+
+private:
+    std::vector<std::pair<std::size_t, FieldSetter>> fields;
+};
+
+// The names of a registered enumeration (by EnumNames<E> or ComponentRegistry::Enum).
+const ContentValues::EnumList& RegisteredEnum(const engine::JsonReader& node,
+                                              const CompileContext& context, std::type_index type,
+                                              const std::string& typeName);
+
 template <typename E>
-ContentValues::EnumList EnumNamesOf(const engine::JsonReader& node, CompileContext& context) {
+int32_t ReadEnumValue(const engine::JsonReader& node, CompileContext& context) {
     if constexpr (NamedEnum<E>) {
-        (void)node;
         (void)context;
         ContentValues::EnumList list;
         for (const auto& [value, name] : EnumNames<E>::entries)
             list.emplace_back(name, static_cast<int32_t>(value));
-        return list;
+        return ContentValues::ReadEnum(node, list, engine::TypeName<E>());
     } else {
-        const ContentValues::EnumList* list = context.registry.FindEnum(typeid(E));
-        if (!list)
-            node.Fail("the enumeration " + engine::TypeName<E>() + " has no registered names");
-        return *list;
+        const std::string typeName = engine::TypeName<E>();
+        return ContentValues::ReadEnum(node, RegisteredEnum(node, context, typeid(E), typeName),
+                                       typeName);
     }
 }
 
+// Reads one content value for a field of C++ type V.
 template <typename V>
-ValueSetter<V> CompileValue(const engine::JsonReader& node, CompileContext& context) {
+CompiledValuePtr CompileValue(const engine::JsonReader& node, CompileContext& context) {
     if constexpr (std::is_same_v<V, bool>) {
-        return Constant(node.Bool());
+        return MakeConstant(node.Bool());
     } else if constexpr (std::is_integral_v<V>) {
         using Limits = std::numeric_limits<V>;
         static_assert(sizeof(V) <= sizeof(int64_t) &&
                       (std::is_signed_v<V> || sizeof(V) < sizeof(int64_t)));
-        return Constant(static_cast<V>(ContentValues::ReadInteger(
+        return MakeConstant(static_cast<V>(ContentValues::ReadInteger(
             node, static_cast<int64_t>(Limits::min()), static_cast<int64_t>(Limits::max()))));
     } else if constexpr (std::is_same_v<V, float>) {
-        return Constant(node.Float());
+        return MakeConstant(node.Float());
     } else if constexpr (std::is_same_v<V, double>) {
-        return Constant(node.Double());
+        return MakeConstant(node.Double());
     } else if constexpr (std::is_same_v<V, std::string>) {
-        return Constant(node.String());
+        return MakeConstant(node.String());
     } else if constexpr (std::is_same_v<V, engine::Vec2>) {
-        return Constant(ContentValues::ReadVec2(node));
+        return MakeConstant(ContentValues::ReadVec2(node));
     } else if constexpr (std::is_same_v<V, engine::Vec3>) {
-        return Constant(ContentValues::ReadVec3(node));
+        return MakeConstant(ContentValues::ReadVec3(node));
     } else if constexpr (std::is_same_v<V, engine::Vec4>) {
-        return Constant(ContentValues::ReadVec4(node));
+        return MakeConstant(ContentValues::ReadVec4(node));
     } else if constexpr (std::is_same_v<V, engine::Color>) {
-        return Constant(ContentValues::ReadColor(node));
+        return MakeConstant(ContentValues::ReadColor(node));
     } else if constexpr (std::is_same_v<V, engine::Quat>) {
-        return Constant(ContentValues::ReadEuler(node));
+        return MakeConstant(ContentValues::ReadEuler(node));
     } else if constexpr (std::is_same_v<V, engine::Curve>) {
-        return Constant(CurveReader::Read(node));
+        return MakeConstant(CurveReader::Read(node));
     } else if constexpr (std::is_enum_v<V>) {
-        int32_t raw =
-            ContentValues::ReadEnum(node, EnumNamesOf<V>(node, context), engine::TypeName<V>());
-        return Constant(static_cast<V>(raw));
+        return MakeConstant(static_cast<V>(ReadEnumValue<V>(node, context)));
     } else if constexpr (std::is_pointer_v<V>) {
-        return CompilePointer<std::remove_pointer_t<V>>(node, context);
+        return CompilePointer(node, context, PointerTypeOf<std::remove_pointer_t<V>, false>());
     } else if constexpr (IsRef<V>::value) {
         using T = typename IsRef<V>::Target;
         static_assert(std::is_base_of_v<engine::Object, T>, "Ref<T> holds scene objects only");
-        ValueSetter<T*> pointer = CompilePointer<T>(node, context);
-        return [pointer](V& out, const BuildContext& build) {
-            T* raw = nullptr;
-            pointer(raw, build);
-            out = V(raw);
-        };
+        return CompilePointer(node, context, PointerTypeOf<T, true>());
     } else if constexpr (IsVector<V>::value) {
         using Element = typename V::value_type;
         node.ExpectArray();
-        std::vector<ValueSetter<Element>> elements;
+        std::vector<CompiledValuePtr> elements;
         for (std::size_t i = 0; i < node.Size(); ++i)
             elements.push_back(CompileValue<Element>(node.At(i), context));
-        return [elements](V& out, const BuildContext& build) {
-            out.clear();
-            out.reserve(elements.size());
-            for (const auto& set : elements) {
-                Element value{};
-                set(value, build);
-                out.push_back(std::move(value));
-            }
-        };
+        return ShareCompiled(new List<V>(std::move(elements)));
     } else if constexpr (std::is_class_v<V>) {
-        const RecordType* record = context.registry.FindRecord(typeid(V));
-        if (!record)
-            node.Fail("the type " + engine::TypeName<V>() + " is not registered as a record");
-        if (!node.IsObject()) {
-            node.Fail("expected a " + record->name + " object, found " +
-                      engine::DescribeJson(node.Node()));
-        }
-        auto fields = context.registry.CompileFields(*record, node, context, "", "record");
-        return [fields = std::move(fields)](V& out, const BuildContext& build) {
-            out = V{};
-            for (const auto& field : fields)
-                field.second(&out, build);
-        };
+        return ShareCompiled(new RecordValue<V>(
+            context.registry.CompileRecord(node, context, typeid(V), engine::TypeName<V>())));
     } else {
         static_assert(kAlwaysFalse<V>, "this field type cannot be read from content");
     }
 }
 
-// A number for a message, without trailing zeros.
-std::string FormatNumber(double value);
+// The plain value types are compiled once, in ComponentRegistry.cpp.
+extern template CompiledValuePtr CompileValue<bool>(const engine::JsonReader&, CompileContext&);
+extern template CompiledValuePtr CompileValue<int>(const engine::JsonReader&, CompileContext&);
+extern template CompiledValuePtr CompileValue<float>(const engine::JsonReader&, CompileContext&);
+extern template CompiledValuePtr CompileValue<double>(const engine::JsonReader&, CompileContext&);
+extern template CompiledValuePtr CompileValue<std::string>(const engine::JsonReader&,
+                                                           CompileContext&);
+extern template CompiledValuePtr CompileValue<engine::Vec2>(const engine::JsonReader&,
+                                                            CompileContext&);
+extern template CompiledValuePtr CompileValue<engine::Vec3>(const engine::JsonReader&,
+                                                            CompileContext&);
+extern template CompiledValuePtr CompileValue<engine::Vec4>(const engine::JsonReader&,
+                                                            CompileContext&);
+extern template CompiledValuePtr CompileValue<engine::Color>(const engine::JsonReader&,
+                                                             CompileContext&);
+extern template CompiledValuePtr CompileValue<engine::Quat>(const engine::JsonReader&,
+                                                            CompileContext&);
+extern template CompiledValuePtr CompileValue<engine::Curve>(const engine::JsonReader&,
+                                                             CompileContext&);
+
+// Writes a compiled value into a data member of the T at `target`.
+template <typename T, typename M, typename B>
+void ApplyMember(void* target, const MemberBytes& member, const CompiledValue& value,
+                 const BuildContext& context) {
+    value.Set(&(static_cast<T*>(target)->*member.As<M B::*>()), context);
+}
+
+// Hands a compiled value to a setter of the T at `target`.
+template <typename T, typename V, typename B>
+void ApplySetter(void* target, const MemberBytes& member, const CompiledValue& value,
+                 const BuildContext& context) {
+    std::remove_cvref_t<V> v{};
+    value.Set(&v, context);
+    (static_cast<T*>(target)->*member.As<void (B::*)(V)>())(v);
+}
+
+// The further rules of FieldInRange and TemplateName.
+void CheckRange(const FieldInfo& field, const engine::JsonReader& value,
+                const CompileContext& context);
+void CheckTemplateName(const FieldInfo& field, const engine::JsonReader& value,
+                       const CompileContext& context);
 
 }  // namespace content_detail
 
@@ -391,77 +535,49 @@ public:
 
     // A data member: `.Field("radius", &SphereCollider::radius)`.
     template <typename M, typename B>
-    TypeBuilder& Field(std::string name, M B::*member) {
+    TypeBuilder& Field(std::string_view name, M B::*member) {
         static_assert(std::is_base_of_v<B, T>, "the member belongs to another type");
         static_assert(!std::is_function_v<M>, "use Property for a setter");
-        Add(std::move(name), [member](const engine::JsonReader& value, CompileContext& context) {
-            auto set = content_detail::CompileValue<M>(value, context);
-            return FieldSetter([member, set](void* target, const BuildContext& build) {
-                set(static_cast<T*>(target)->*member, build);
-            });
-        });
+        info->Add(name, &content_detail::CompileValue<M>, &content_detail::ApplyMember<T, M, B>,
+                  MemberBytes::Of(member));
         return *this;
     }
 
     // A value handed to a setter: `.Property("value", &Slider::SetValue)`.
     template <typename V, typename B>
-    TypeBuilder& Property(std::string name, void (B::*setter)(V)) {
+    TypeBuilder& Property(std::string_view name, void (B::*setter)(V)) {
         static_assert(std::is_base_of_v<B, T>, "the setter belongs to another type");
-        using Value = std::remove_cvref_t<V>;
-        Add(std::move(name), [setter](const engine::JsonReader& value, CompileContext& context) {
-            auto set = content_detail::CompileValue<Value>(value, context);
-            return FieldSetter([setter, set](void* target, const BuildContext& build) {
-                Value v{};
-                set(v, build);
-                (static_cast<T*>(target)->*setter)(v);
-            });
-        });
+        info->Add(name, &content_detail::CompileValue<std::remove_cvref_t<V>>,
+                  &content_detail::ApplySetter<T, V, B>, MemberBytes::Of(setter));
         return *this;
     }
 
     // A number that must lie in [low, high]: anything else is refused at load.
     template <typename B>
-    TypeBuilder& FieldInRange(std::string name, float B::*member, float low, float high) {
+    TypeBuilder& FieldInRange(std::string_view name, float B::*member, float low, float high) {
         static_assert(std::is_base_of_v<B, T>, "the member belongs to another type");
-        Add(std::move(name), [member, low, high](const engine::JsonReader& value, CompileContext&) {
-            const float v = value.Float();
-            if (!(v >= low && v <= high)) {
-                value.Fail("must be from " + content_detail::FormatNumber(low) + " to " +
-                           content_detail::FormatNumber(high) + ", not " +
-                           content_detail::FormatNumber(v));
-            }
-            return FieldSetter([member, v](void* target, const BuildContext&) {
-                static_cast<T*>(target)->*member = v;
-            });
-        });
+        FieldInfo& field =
+            info->Add(name, &content_detail::CompileValue<float>,
+                      &content_detail::ApplyMember<T, float, B>, MemberBytes::Of(member));
+        field.check = &content_detail::CheckRange;
+        field.low = low;
+        field.high = high;
         return *this;
     }
 
     // A string naming a template; an unknown name is refused at load (so that a pool filled
     // later cannot fail).
     template <typename B>
-    TypeBuilder& TemplateName(std::string name, std::string B::*member) {
+    TypeBuilder& TemplateName(std::string_view name, std::string B::*member) {
         static_assert(std::is_base_of_v<B, T>, "the member belongs to another type");
-        Add(std::move(name), [member](const engine::JsonReader& value, CompileContext& context) {
-            std::string templateName = value.String();
-            if (!context.hasTemplate || !context.hasTemplate(templateName))
-                value.Fail("no template named \"" + templateName + "\"");
-            return FieldSetter([member, templateName](void* target, const BuildContext&) {
-                static_cast<T*>(target)->*member = templateName;
-            });
-        });
+        FieldInfo& field =
+            info->Add(name, &content_detail::CompileValue<std::string>,
+                      &content_detail::ApplyMember<T, std::string, B>, MemberBytes::Of(member));
+        field.check = &content_detail::CheckTemplateName;
         return *this;
     }
 
 private:
-    void Add(std::string name,
-             std::function<FieldSetter(const engine::JsonReader&, CompileContext&)> compile) {
-        if (name == "type")
-            throw std::logic_error("\"type\" names the component type; pick another field name");
-        if (info->FindField(name))
-            throw std::logic_error(info->name + " already has a field \"" + name + "\"");
-        info->fields.push_back(FieldInfo{std::move(name), info->fields.size(), std::move(compile)});
-    }
     TypeInfo* info;
 };
 

@@ -14,6 +14,7 @@
 #include "game/progress/SaturatingMath.h"
 #include "game/resources/ResourcesStorage.h"
 #include "game/ui/RefusalFeedback.h"
+#include "game/ui/TextFormat.h"
 #include "game/ui/UpgradeViewPanel.h"
 
 void UpgradeItem::OnCreate() {
@@ -125,7 +126,7 @@ void UpgradeItem::UpdateInfo() {
     }
     if (valueText) {
         valueText->gameObject().SetActive(canBuy);
-        valueText->text = "+" + std::to_string(static_cast<int32_t>((b - a) * 100.f)) + "%";
+        valueText->text = FormatText("+{0}%", static_cast<int32_t>((b - a) * 100.f));
     }
 }
 

@@ -22,7 +22,8 @@ bool HaveCommand(const char* name) {
 }
 
 std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    const std::string text = path.string();
+    return "'" + text + "'";
 }
 
 // A second of the capture counts as audible from -50 dBFS RMS (a quiet room is about -60).

@@ -39,7 +39,8 @@ bool HaveCommand(const char* name) {
 }
 
 std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    const std::string text = path.string();
+    return "'" + text + "'";
 }
 
 // Runs the game in a 1280x720 window under Xvfb (software GL) on `dir`'s data folder with the
@@ -391,8 +392,9 @@ TEST(DesktopWindowTest, JoystickShowsOnlyWhileAPointerDragsItUnderXvfb) {
                      (dir / "out.txt").c_str(), (dir / "err.txt").c_str());
         std::fclose(f);
     }
-    const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' sh " +
-                                Quoted(script) + " </dev/null";
+    const std::string command =
+        "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' sh " + Quoted(script) +
+        " </dev/null";
     const int status = std::system(command.c_str());
     const std::string err = testutil::ReadAll(dir / "err.txt");
     if (err.find("this build has no window") != std::string::npos)

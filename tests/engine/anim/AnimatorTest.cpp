@@ -16,14 +16,14 @@ TEST(AnimatorTest, ManyParametersKeepTheirValuesAndRebindClearsAll) {
     auto* animator = scene.CreateGameObject("body")->AddComponent<Animator>();
     constexpr int kCount = 20;
     for (int i = 0; i < kCount; ++i) {
-        const std::string name = "p" + std::to_string(i);
+        const std::string name = std::string("p").append(std::to_string(i));
         animator->SetFloat(name, 0.5f + static_cast<float>(i));
         animator->SetBool(name, i % 2 == 0);
         for (int k = 0; k < i % 3; ++k)
             animator->SetTrigger(name);
     }
     for (int i = 0; i < kCount; ++i) {
-        const std::string name = "p" + std::to_string(i);
+        const std::string name = std::string("p").append(std::to_string(i));
         EXPECT_EQ(animator->GetFloat(name), 0.5f + static_cast<float>(i)) << name;
         EXPECT_EQ(animator->GetBool(name), i % 2 == 0) << name;
         EXPECT_EQ(animator->TriggerCount(name), i % 3) << name;
@@ -32,7 +32,7 @@ TEST(AnimatorTest, ManyParametersKeepTheirValuesAndRebindClearsAll) {
     EXPECT_EQ(animator->GetFloat("never set"), 0.f);
     animator->Rebind();
     for (int i = 0; i < kCount; ++i) {
-        const std::string name = "p" + std::to_string(i);
+        const std::string name = std::string("p").append(std::to_string(i));
         EXPECT_EQ(animator->GetFloat(name), 0.f) << name;
         EXPECT_FALSE(animator->GetBool(name)) << name;
         EXPECT_EQ(animator->TriggerCount(name), 0) << name;

@@ -325,7 +325,8 @@ TEST_F(NavAgentTest, TheCrowdGrowsBeyondItsCapacityKeepingThePaths) {
     std::vector<NavAgent*> agents;
     for (int i = 0; i < 5; ++i) {
         // Each new agent beyond the second re-creates the crowd under the others' feet.
-        agents.push_back(Agent("a" + std::to_string(i), Vec3(goal(i).x, 0.f, -6.f)));
+        agents.push_back(
+            Agent(std::string("a").append(std::to_string(i)), Vec3(goal(i).x, 0.f, -6.f)));
         Step(10);
         ASSERT_TRUE(agents[i]->isOnNavMesh()) << i;
         ASSERT_TRUE(agents[i]->SetDestination(goal(i))) << i;

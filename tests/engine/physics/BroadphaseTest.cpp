@@ -141,8 +141,8 @@ TEST_F(BroadphaseTest, SamePairsAsBruteForceOnRandomScenes) {
         std::vector<GameObject*> objects;
         std::vector<GameObject*> fighters;
         for (int i = 0; i < mix.smallOnes; ++i) {
-            GameObject* go =
-                Object("o" + std::to_string(i), Vec3(coord(rng), coord(rng) * 0.25f, coord(rng)));
+            GameObject* go = Object(std::string("o").append(std::to_string(i)),
+                                    Vec3(coord(rng), coord(rng) * 0.25f, coord(rng)));
             go->transform().SetEulerAngles(Vec3(angle(rng), angle(rng), angle(rng)));
             int kind = pick(rng);
             bool trigger = pick(rng) < mix.triggerShare;

@@ -504,7 +504,7 @@ TEST_F(PlayerDataJsonTest, ExtraMembersOfAnyKindAreWrittenBackWhereTheyWereRead)
     // Sound JSON to any reader, once the numbers beyond a double are made small.
     std::string plain = text;
     for (auto at = plain.find("1e400"); at != std::string::npos; at = plain.find("1e400"))
-        plain.replace(at, 5, "1");
+        plain.erase(at + 1, 4);  // "1e400" becomes "1"
     ASSERT_TRUE(ordered_json::accept(plain));
 
     PlayerDataParseResult parsed = PlayerDataJson::Parse(text);

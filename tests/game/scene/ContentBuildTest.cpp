@@ -26,7 +26,8 @@ TEST_F(ContentBuildTest, FieldValuesOfEveryKind) {
             "turn": [0, 90, 0], "panel": "Game", "shape": 1,
             "curve": {"keys": [[0, 0, 0, 0], {"time": 2, "value": 4}]},
             "numbers": [3, 1, 2],
-            "feet": [{"name": "L", "size": 2}, {"name": "R"}]
+            "feet": [{"name": "L", "size": 2}, {"name": "R"}],
+            "share": 0.25, "half": 4
         }]}]})");
     Load();
     loader.BuildScene(scene, "scenes/s.json");
@@ -47,6 +48,8 @@ TEST_F(ContentBuildTest, FieldValuesOfEveryKind) {
     EXPECT_FLOAT_EQ(p->curve.Evaluate(2.f), 4.f);
     EXPECT_FLOAT_EQ(p->curve.Evaluate(1.f), 2.f);  // Hermite with flat ends: the midpoint
     EXPECT_EQ(p->numbers, (std::vector<int>{3, 1, 2}));
+    EXPECT_FLOAT_EQ(p->share, 0.25f);
+    EXPECT_EQ(p->doubled, 8);
     ASSERT_EQ(p->feet.size(), 2u);
     EXPECT_EQ(p->feet[0].name, "L");
     EXPECT_FLOAT_EQ(p->feet[0].size, 2.f);

@@ -56,6 +56,10 @@ public:
     std::vector<engine::Transform*> points;
     PlayerStorage* storage = nullptr;
     std::string templateName;
+    float share = 0.f;  // from 0 to 1
+    int doubled = 0;    // set through SetHalf
+
+    void SetHalf(int half) { doubled = 2 * half; }
 
     bool created = false;
     float radiusAtCreate = -1.f;
@@ -96,7 +100,9 @@ inline void RegisterProbe(ComponentRegistry& r) {
         .Field("other", &Probe::other)
         .Field("points", &Probe::points)
         .Field("storage", &Probe::storage)
-        .TemplateName("templateName", &Probe::templateName);
+        .TemplateName("templateName", &Probe::templateName)
+        .FieldInRange("share", &Probe::share, 0.f, 1.f)
+        .Property("half", &Probe::SetHalf);
 }
 
 // A scratch content folder, a registry with the engine's types and Probe, and a scene.
