@@ -14,34 +14,58 @@ AudioMixer::AudioMixer(int deviceRate)
     voices.reserve(kMaxVoices);
 }
 
+bool AudioMixer::MadeAsLoop(const engine::AudioClip& clip) {
+    return clip.samples().empty() && ClipSynth::Loops(ClipSynth::VoiceOf(clip.name()));
+}
+
 std::shared_ptr<const AudioMixer::Samples> AudioMixer::SamplesOf(
     const std::shared_ptr<const engine::AudioClip>& clip) {
     if (!clip)
         return nullptr;
-    auto& cached = samplesOf[clip.get()];
-    if (!cached) {
-        auto made = std::make_shared<Samples>();
-        made->clip = clip;
-        if (clip->samples().empty()) {
-            const std::vector<float> synthesised =
-                ClipSynth::Make(clip->name(), clip->length(), rate);
-            made->made.resize(synthesised.size());
-            std::transform(synthesised.begin(), synthesised.end(), made->made.begin(), [](float x) {
-                return static_cast<int16_t>(
-                    std::lround(std::clamp(x, -1.f, 1.f) * Samples::kMadeScale));
-            });
-            made->rate = rate;
-        } else {
-            made->rate = clip->sampleRate();
-            made->own = &clip->samples();
-        }
-        cached = std::move(made);
+    const bool loop = MadeAsLoop(*clip);
+    if (!loop) {
+        if (auto it = samplesOf.find(clip.get()); it != samplesOf.end())
+            return it->second;
+    } else if (auto it = loopsOf.find(clip.get()); it != loopsOf.end()) {
+        if (auto held = it->second.lock())
+            return held;
     }
-    return cached;
+    auto made = std::make_shared<Samples>();
+    made->clip = clip;
+    if (clip->samples().empty()) {
+        made->made.reserve(ClipSynth::Length(clip->length(), rate));
+        ClipSynth::Render(clip->name(), clip->length(), rate, [&](const float* block, size_t n) {
+            for (size_t i = 0; i < n; ++i) {
+                made->made.push_back(static_cast<int16_t>(
+                    std::lround(std::clamp(block[i], -1.f, 1.f) * Samples::kMadeScale)));
+            }
+        });
+        made->rate = rate;
+    } else {
+        made->rate = clip->sampleRate();
+        made->own = &clip->samples();
+    }
+    if (loop)
+        loopsOf[clip.get()] = made;
+    else
+        samplesOf[clip.get()] = made;
+    return made;
 }
 
 void AudioMixer::Prepare(const std::shared_ptr<const engine::AudioClip>& clip) {
-    SamplesOf(clip);
+    if (clip && !MadeAsLoop(*clip))
+        SamplesOf(clip);
+}
+
+size_t AudioMixer::MadeSampleCount() const {
+    size_t count = 0;
+    for (const auto& [clip, samples] : samplesOf)
+        count += samples->made.size();
+    for (const auto& [clip, samples] : loopsOf) {
+        if (auto held = samples.lock())
+            count += held->made.size();
+    }
+    return count;
 }
 
 AudioMixer::Voice* AudioMixer::Find(const engine::AudioSource& source) {

@@ -40,8 +40,12 @@ public:
     void SetMasterVolume(float volume);
     // Audio thread: fills `frames` interleaved stereo frames.
     void Mix(float* out, int frames);
-    // Makes a clip's samples now (main thread), so that its first play costs nothing.
+    // Makes a clip's samples now (main thread), so that its first play costs nothing. The
+    // music loops are long and only one plays at a time: each is made when it starts and let
+    // go when no voice plays it any more, so Prepare leaves them.
     void Prepare(const std::shared_ptr<const engine::AudioClip>& clip);
+    // Main thread: the synthesised samples held, clips and loops together.
+    size_t MadeSampleCount() const;
 
     int VoiceCount() const;
     int DeviceRate() const { return rate; }
@@ -69,6 +73,7 @@ private:
     };
 
     std::shared_ptr<const Samples> SamplesOf(const std::shared_ptr<const engine::AudioClip>& clip);
+    static bool MadeAsLoop(const engine::AudioClip& clip);
     Voice* Find(const engine::AudioSource& source);
     void Settle(Voice& voice) const;
     // Adds the voice to `frames` stereo frames of `out`, reading `data` (`scale` units to
@@ -84,5 +89,7 @@ private:
     float limiterGain = 1.f;    // audio thread only
     float masterVolume = 1.f;   // under the mutex
     float masterApplied = 1.f;  // audio thread only
+    // Main thread only. A loop's samples are held by the voices that play it.
     std::unordered_map<const engine::AudioClip*, std::shared_ptr<const Samples>> samplesOf;
+    std::unordered_map<const engine::AudioClip*, std::weak_ptr<const Samples>> loopsOf;
 };

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -106,155 +108,393 @@ struct Dice {
     float Unit() { return 0.5f * (Next() + 1.f); }
 };
 
-// Where a clip's notes are drawn. A looping canvas wraps what runs past the end to the start.
-class Canvas {
+// One note, sample by sample from its start: a tone (shaped partials) or a band of noise.
+class NoteVoice {
 public:
-    Canvas(std::vector<float>& samples, float rate, bool wrap)
-        : out(samples), rate(rate), wrap(wrap) {}
-
-    float Rate() const { return rate; }
-    float Seconds() const { return static_cast<float>(out.size()) / rate; }
+    static constexpr size_t kMaxPartials = 4;
 
     // A note from `start` held `hold` seconds (then released), gliding to `glide` times its
     // frequency over its whole length, with an optional vibrato (depth as a frequency ratio).
-    void Tone(float start, float hold, float hz, float amp, const Env& env,
-              std::initializer_list<Partial> partials, float glide = 1.f, float vibrato = 0.f) {
-        const float length = HeldFor(env, hold) + env.release;
-        const int count = static_cast<int>(length * rate);
+    static NoteVoice Tone(float rate, float start, float hold, float hz, float amp, const Env& env,
+                          std::initializer_list<Partial> partials, float glide, float vibrato) {
+        NoteVoice v(rate, start, hold, amp, env);
+        v.hz = hz;
+        v.glide = glide;
+        v.vibrato = vibrato;
+        for (const Partial& p : partials) {
+            if (v.partialCount < kMaxPartials)
+                v.partials[v.partialCount++] = p;
+        }
+        v.Restart();
+        return v;
+    }
+    // Filtered noise: a band between lowHz and highHz, both moved by `sweep` over the length;
+    // it draws one number of `dice` a sample.
+    static NoteVoice Noise(float rate, float start, float hold, float amp, const Env& env,
+                           float lowHz, float highHz, const Dice& dice, float sweep) {
+        NoteVoice v(rate, start, hold, amp, env);
+        v.noise = true;
+        v.lowHz = lowHz;
+        v.highHz = highHz;
+        v.startDice = dice;
+        v.sweep = sweep;
+        v.Restart();
+        return v;
+    }
+
+    int First() const { return first; }
+    int Count() const { return count; }
+    int At() const { return n; }
+
+    void Restart() {
+        n = 0;
         if (count <= 0)
             return;
-        const int first = static_cast<int>(start * rate);
-        const double glideStep = std::pow(static_cast<double>(glide), 1.0 / count);
-        double freq = hz;
-        double phase = 0.0;
-        const SineTable& sine = Sine();
-        for (int n = 0; n < count; ++n) {
-            const float t = static_cast<float>(n) / rate;
-            const float e = EnvelopeAt(env, t, hold);
-            float v = 0.f;
-            for (const Partial& p : partials) {
-                const float level = p.fade > 0.f ? p.level * std::exp(-p.fade * t) : p.level;
-                v += sine(phase * p.ratio) * level;
-            }
-            Add(first + n, v * e * amp);
-            const double wobble = vibrato > 0.f ? 1.0 + vibrato * sine(5.0 * t) : 1.0;
-            phase += freq * wobble / rate;
-            freq *= glideStep;
+        if (noise) {
+            dice = startDice;
+            sweepStep = std::pow(sweep, 1.f / static_cast<float>(count));
+            low = lowHz;
+            high = highHz;
+            lowState = highState = 0.f;
+        } else {
+            glideStep = std::pow(static_cast<double>(glide), 1.0 / count);
+            freq = hz;
+            phase = 0.0;
         }
     }
 
-    // Filtered noise: a band between lowHz and highHz, both moved by `sweep` over the length.
-    void Noise(float start, float hold, float amp, const Env& env, float lowHz, float highHz,
-               Dice& dice, float sweep = 1.f) {
-        const float length = HeldFor(env, hold) + env.release;
-        const int count = static_cast<int>(length * rate);
-        if (count <= 0)
-            return;
-        const int first = static_cast<int>(start * rate);
-        const float sweepStep = std::pow(sweep, 1.f / static_cast<float>(count));
-        float low = lowHz, high = highHz;
-        float lowState = 0.f, highState = 0.f;
-        for (int n = 0; n < count; ++n) {
-            const float t = static_cast<float>(n) / rate;
+    // The next sample of the note.
+    float Next() {
+        const float t = static_cast<float>(n++) / rate;
+        if (noise) {
             const float x = dice.Next();
             const float aHigh = 1.f - std::exp(-kTwoPi * std::min(high, 0.45f * rate) / rate);
             const float aLow = 1.f - std::exp(-kTwoPi * std::min(low, 0.45f * rate) / rate);
             highState += aHigh * (x - highState);       // below highHz
             lowState += aLow * (highState - lowState);  // below lowHz
-            Add(first + n, (highState - lowState) * EnvelopeAt(env, t, hold) * amp);
+            const float value = (highState - lowState) * EnvelopeAt(env, t, hold) * amp;
             low *= sweepStep;
             high *= sweepStep;
+            return value;
+        }
+        const SineTable& sine = Sine();
+        const float e = EnvelopeAt(env, t, hold);
+        float v = 0.f;
+        for (size_t i = 0; i < partialCount; ++i) {
+            const Partial& p = partials[i];
+            const float level = p.fade > 0.f ? p.level * std::exp(-p.fade * t) : p.level;
+            v += sine(phase * p.ratio) * level;
+        }
+        const double wobble = vibrato > 0.f ? 1.0 + vibrato * sine(5.0 * t) : 1.0;
+        phase += freq * wobble / rate;
+        freq *= glideStep;
+        return v * e * amp;
+    }
+
+private:
+    NoteVoice(float rate, float start, float hold, float amp, const Env& env)
+        : rate(rate),
+          hold(hold),
+          amp(amp),
+          env(env),
+          first(static_cast<int>(start * rate)),
+          count(static_cast<int>((HeldFor(env, hold) + env.release) * rate)) {}
+
+    float rate;
+    float hold;
+    float amp;
+    Env env;
+    int first;
+    int count;
+    bool noise = false;
+    // A tone.
+    float hz = 0.f, glide = 1.f, vibrato = 0.f;
+    std::array<Partial, kMaxPartials> partials{};
+    size_t partialCount = 0;
+    double glideStep = 1.0, freq = 0.0, phase = 0.0;
+    // Noise.
+    float lowHz = 0.f, highHz = 0.f, sweep = 1.f, sweepStep = 1.f;
+    float low = 0.f, high = 0.f, lowState = 0.f, highState = 0.f;
+    Dice startDice{1u}, dice{1u};
+    int n = 0;
+};
+
+// Repeats of the sound `delay` samples later, each `feedback` times the last.
+class EchoLine {
+public:
+    EchoLine(size_t delay, float feedback, float mix)
+        : line(delay, 0.f), feedback(feedback), mix(mix) {}
+    // Runs `count` samples through the line; `write` adds the repeats to them.
+    void Run(float* s, size_t count, bool write) {
+        const size_t d = line.size();
+        for (size_t i = 0; i < count; ++i) {
+            const float wet = line[at];
+            line[at] = s[i] + wet * feedback;
+            if (write)
+                s[i] += wet * mix;
+            at = (at + 1) % d;
         }
     }
 
-    // Repeats of the whole clip `delay` seconds later, each `feedback` times the last.
-    void Echo(float delay, float feedback, float mix) {
-        const auto d = static_cast<size_t>(delay * rate);
-        if (d == 0 || d >= out.size())
-            return;
-        std::vector<float> line(d, 0.f);
-        size_t at = 0;
-        auto pass = [&](bool write) {
-            for (float& s : out) {
-                const float wet = line[at];
-                line[at] = s + wet * feedback;
-                if (write)
-                    s += wet * mix;
-                at = (at + 1) % d;
-            }
-        };
-        if (wrap)
-            pass(false);  // the loop's end echoes into its start
-        pass(true);
-    }
+private:
+    std::vector<float> line;
+    size_t at = 0;
+    float feedback, mix;
+};
 
-    // A small room: four damped combs in parallel and two all-passes in series.
-    void Reverb(float mix, float size = 1.f) {
-        struct Comb {
-            std::vector<float> line;
-            size_t at = 0;
-            float damp = 0.f;
-        };
+// A small room: four damped combs in parallel and two all-passes in series.
+class Room {
+public:
+    Room(float rate, float mix, float size)
+        : feedback(0.74f + 0.06f * std::min(size, 2.f)), mix(mix) {
         static constexpr std::array<float, 4> kCombMs = {29.7f, 37.1f, 41.1f, 43.7f};
         static constexpr std::array<float, 2> kPassMs = {5.0f, 1.7f};
-        std::array<Comb, 4> combs;
         for (size_t i = 0; i < combs.size(); ++i)
             combs[i].line.assign(static_cast<size_t>(kCombMs[i] * size * rate / 1000.f) + 1, 0.f);
-        std::array<Comb, 2> passes;
         for (size_t i = 0; i < passes.size(); ++i)
             passes[i].line.assign(static_cast<size_t>(kPassMs[i] * rate / 1000.f) + 1, 0.f);
-        const float feedback = 0.74f + 0.06f * std::min(size, 2.f);
-        auto pass = [&](bool write) {
-            for (float& s : out) {
-                float wet = 0.f;
-                for (Comb& c : combs) {
-                    const float y = c.line[c.at];
-                    c.damp += 0.35f * (y - c.damp);
-                    c.line[c.at] = s + c.damp * feedback;
-                    c.at = (c.at + 1) % c.line.size();
-                    wet += y;
-                }
-                wet *= 0.25f;
-                for (Comb& a : passes) {
-                    const float y = a.line[a.at];
-                    const float in = wet + y * 0.6f;
-                    a.line[a.at] = in;
-                    a.at = (a.at + 1) % a.line.size();
-                    wet = y - in * 0.6f;
-                }
-                if (write)
-                    s += wet * mix;
+    }
+    // Runs `count` samples through the room; `write` adds its sound to them.
+    void Run(float* s, size_t count, bool write) {
+        for (size_t i = 0; i < count; ++i) {
+            float wet = 0.f;
+            for (Comb& c : combs) {
+                const float y = c.line[c.at];
+                c.damp += 0.35f * (y - c.damp);
+                c.line[c.at] = s[i] + c.damp * feedback;
+                c.at = (c.at + 1) % c.line.size();
+                wet += y;
             }
-        };
-        if (wrap)
-            pass(false);
-        pass(true);
+            wet *= 0.25f;
+            for (Comb& a : passes) {
+                const float y = a.line[a.at];
+                const float in = wet + y * 0.6f;
+                a.line[a.at] = in;
+                a.at = (a.at + 1) % a.line.size();
+                wet = y - in * 0.6f;
+            }
+            if (write)
+                s[i] += wet * mix;
+        }
+    }
+
+private:
+    struct Comb {
+        std::vector<float> line;
+        size_t at = 0;
+        float damp = 0.f;
+    };
+    std::array<Comb, 4> combs;
+    std::array<Comb, 2> passes;
+    float feedback, mix;
+};
+
+// One step after the notes: an echo or a room.
+struct After {
+    std::optional<EchoLine> echo;
+    std::optional<Room> room;
+    void Run(float* s, size_t count, bool write) {
+        if (echo)
+            echo->Run(s, count, write);
+        else
+            room->Run(s, count, write);
+    }
+};
+
+// Where a clip's notes are drawn. A looping canvas wraps what runs past the end to the start.
+// A canvas either draws into a whole clip at once or keeps the score (the notes, the steps after
+// them and the level asked for) for a Stream to play.
+class Canvas {
+public:
+    Canvas(std::vector<float>& samples, float rate, bool wrap)
+        : out(&samples), size(samples.size()), rate(rate), wrap(wrap) {}
+    // A score of `count` samples.
+    Canvas(size_t count, float rate, bool wrap) : size(count), rate(rate), wrap(wrap) {}
+
+    float Rate() const { return rate; }
+    float Seconds() const { return static_cast<float>(size) / rate; }
+
+    void Tone(float start, float hold, float hz, float amp, const Env& env,
+              std::initializer_list<Partial> partials, float glide = 1.f, float vibrato = 0.f) {
+        Draw(NoteVoice::Tone(rate, start, hold, hz, amp, env, partials, glide, vibrato));
+    }
+
+    void Noise(float start, float hold, float amp, const Env& env, float lowHz, float highHz,
+               Dice& dice, float sweep = 1.f) {
+        const NoteVoice note =
+            NoteVoice::Noise(rate, start, hold, amp, env, lowHz, highHz, dice, sweep);
+        for (int n = 0; n < note.Count(); ++n)
+            dice.Next();  // the numbers the note draws
+        Draw(note);
+    }
+
+    void Echo(float delay, float feedback, float mix) {
+        const auto d = static_cast<size_t>(delay * rate);
+        if (d == 0 || d >= size)
+            return;
+        After step;
+        step.echo.emplace(d, feedback, mix);
+        Apply(std::move(step));
+    }
+
+    void Reverb(float mix, float roomSize = 1.f) {
+        After step;
+        step.room.emplace(rate, mix, roomSize);
+        Apply(std::move(step));
     }
 
     void Normalise(float peak) {
+        if (!out) {
+            level = peak;
+            return;
+        }
         float top = 0.f;
-        for (float s : out)
+        for (float s : *out)
             top = std::max(top, std::abs(s));
         if (top <= 0.f)
             return;
         const float g = peak / top;
-        for (float& s : out)
+        for (float& s : *out)
             s *= g;
     }
 
+    // The score (a canvas made with a count).
+    const std::vector<NoteVoice>& Notes() const { return notes; }
+    const std::vector<After>& Steps() const { return steps; }
+    std::optional<float> Level() const { return level; }
+    size_t Size() const { return size; }
+    bool Wraps() const { return wrap; }
+
 private:
-    void Add(int index, float value) {
-        const int size = static_cast<int>(out.size());
-        if (wrap)
-            index = ((index % size) + size) % size;
-        else if (index < 0 || index >= size)
+    void Draw(NoteVoice note) {
+        if (note.Count() <= 0)
             return;
-        out[static_cast<size_t>(index)] += value;
+        if (!out) {
+            notes.push_back(note);
+            return;
+        }
+        for (int n = 0; n < note.Count(); ++n)
+            Add(note.First() + n, note.Next());
     }
 
-    std::vector<float>& out;
+    void Apply(After step) {
+        if (!out) {
+            steps.push_back(std::move(step));
+            return;
+        }
+        if (wrap)
+            step.Run(out->data(), out->size(), false);  // the loop's end runs into its start
+        step.Run(out->data(), out->size(), true);
+    }
+
+    void Add(int index, float value) {
+        const int count = static_cast<int>(size);
+        if (wrap)
+            index = ((index % count) + count) % count;
+        else if (index < 0 || index >= count)
+            return;
+        (*out)[static_cast<size_t>(index)] += value;
+    }
+
+    std::vector<float>* out = nullptr;
+    size_t size;
     float rate;
     bool wrap;
+    std::vector<NoteVoice> notes;
+    std::vector<After> steps;
+    std::optional<float> level;
+};
+
+// Plays a looping score in blocks, each sample as a whole canvas would have it. A step after
+// the notes first hears the whole loop once (so that the loop's end runs into its start), so
+// the loop is gone through once for each step, once for its peak and once to give it out.
+class Stream {
+public:
+    static constexpr size_t kBlock = 4096;
+
+    explicit Stream(Canvas& score) : score(score), notes(score.Notes()) {}
+
+    // False when a note does not fit in the loop (longer than it, or starting outside it).
+    bool Fits() const {
+        const auto count = static_cast<long long>(score.Size());
+        return std::all_of(notes.begin(), notes.end(), [&](const NoteVoice& n) {
+            return n.First() >= 0 && n.First() < count && n.Count() <= count;
+        });
+    }
+
+    void Play(const std::function<void(const float*, size_t)>& sink) {
+        std::vector<After> warmed;
+        for (const After& step : score.Steps()) {
+            std::vector<After> chain = warmed;
+            After next = step;
+            Pass([&](float* s, size_t count) {
+                for (After& a : chain)
+                    a.Run(s, count, true);
+                next.Run(s, count, false);
+            });
+            warmed.push_back(std::move(next));
+        }
+        float gain = 1.f;
+        if (score.Level()) {
+            std::vector<After> chain = warmed;
+            float top = 0.f;
+            Pass([&](float* s, size_t count) {
+                for (After& a : chain)
+                    a.Run(s, count, true);
+                for (size_t i = 0; i < count; ++i)
+                    top = std::max(top, std::abs(s[i]));
+            });
+            if (top > 0.f)
+                gain = *score.Level() / top;
+        }
+        std::vector<After> chain = warmed;
+        const bool scale = score.Level().has_value() && gain != 1.f;
+        Pass([&](float* s, size_t count) {
+            for (After& a : chain)
+                a.Run(s, count, true);
+            for (size_t i = 0; i < count; ++i)
+                s[i] = std::clamp(scale ? s[i] * gain : s[i], -1.f, 1.f);
+            sink(s, count);
+        });
+    }
+
+private:
+    // The notes of the whole loop in blocks, each block handed to `use`.
+    template <typename Use>
+    void Pass(Use&& use) {
+        const size_t size = score.Size();
+        for (size_t a = 0; a < size; a += kBlock) {
+            const size_t b = std::min(size, a + kBlock);
+            std::fill(block.begin(), block.end(), 0.f);
+            for (NoteVoice& note : notes) {
+                const auto first = static_cast<size_t>(note.First());
+                const size_t end = first + static_cast<size_t>(note.Count());
+                if (end > size)  // the part that wrapped to the start
+                    Draw(note, a, b, 0, end - size, size - first);
+                Draw(note, a, b, first, std::min(end, size), 0);
+            }
+            use(block.data(), b - a);
+        }
+    }
+
+    // Adds the note's samples at [from, to) of the loop that fall in the block [a, b); the
+    // note's sample n lies at from + n - skip.
+    void Draw(NoteVoice& note, size_t a, size_t b, size_t from, size_t to, size_t skip) {
+        const size_t lo = std::max(a, from), hi = std::min(b, to);
+        if (lo >= hi)
+            return;
+        const auto at = static_cast<int>(lo - from + skip);
+        if (note.At() > at)
+            note.Restart();
+        while (note.At() < at)
+            note.Next();
+        for (size_t i = lo; i < hi; ++i)
+            block[i - a] += note.Next();
+    }
+
+    Canvas& score;
+    std::vector<NoteVoice> notes;
+    std::array<float, kBlock> block{};
 };
 
 // Common timbres.
@@ -714,11 +954,36 @@ bool ClipSynth::Loops(Voice voice) {
     return voice == Voice::Melody || voice == Voice::BattleMelody;
 }
 
+size_t ClipSynth::Length(float seconds, int sampleRate) {
+    return sampleRate > 0 && seconds > 0.f
+               ? static_cast<size_t>(std::lround(static_cast<double>(seconds) * sampleRate))
+               : 0;
+}
+
+void ClipSynth::Render(std::string_view name, float seconds, int sampleRate,
+                       const std::function<void(const float*, size_t)>& sink) {
+    const size_t count = Length(seconds, sampleRate);
+    const Voice voice = VoiceOf(name);
+    if (count > 0 && Loops(voice)) {
+        Dice dice{Hash(name) | 1u};
+        Canvas score(count, static_cast<float>(sampleRate), true);
+        if (voice == Voice::Melody)
+            HubMusic(score, dice);
+        else
+            BattleMusic(score, dice);
+        Stream stream(score);
+        if (stream.Fits()) {
+            stream.Play(sink);
+            return;
+        }
+    }
+    const std::vector<float> whole = Make(name, seconds, sampleRate);
+    if (!whole.empty())
+        sink(whole.data(), whole.size());
+}
+
 std::vector<float> ClipSynth::Make(std::string_view name, float seconds, int sampleRate) {
-    const size_t count =
-        sampleRate > 0 && seconds > 0.f
-            ? static_cast<size_t>(std::lround(static_cast<double>(seconds) * sampleRate))
-            : 0;
+    const size_t count = Length(seconds, sampleRate);
     std::vector<float> out(count, 0.f);
     if (count == 0)
         return out;

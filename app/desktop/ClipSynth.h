@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -54,5 +56,11 @@ public:
     static Voice VoiceOf(std::string_view name);
     // True for the voices that loop seamlessly (the music).
     static bool Loops(Voice voice);
+    // The number of samples of a clip `seconds` long.
+    static size_t Length(float seconds, int sampleRate);
     static std::vector<float> Make(std::string_view name, float seconds, int sampleRate);
+    // The same samples as Make, handed to `sink` in blocks in order. A music loop is played
+    // from its score a block at a time (a few passes over the loop, no whole-clip buffer).
+    static void Render(std::string_view name, float seconds, int sampleRate,
+                       const std::function<void(const float*, size_t)>& sink);
 };

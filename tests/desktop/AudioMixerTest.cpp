@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/desktop/AudioMixer.h"
@@ -64,6 +65,34 @@ TEST(ClipSynthTest, EveryContentClipHasItsOwnVoiceAndIsAudibleBoundedAndOfItsLen
     EXPECT_TRUE(ClipSynth::Make("click", 0.f, kRate).empty());
     EXPECT_TRUE(ClipSynth::Make("click", 1.f, 0).empty());
     EXPECT_EQ(ClipSynth::VoiceOf("whatever"), ClipSynth::Voice::Blip);
+}
+
+// Render hands out exactly Make's samples: the music loops played from their score a block at a
+// time (long loops, short ones whose notes wrap past the end, one too short for its notes), and
+// any other clip whole.
+TEST(ClipSynthTest, RenderGivesTheSamplesOfMakeInBlocks) {
+    const std::pair<const char*, float> cases[] = {
+        {"hub_melody", 48.f},   {"battle_melody", 48.f}, {"hub_melody", 7.3f},
+        {"battle_melody", 5.f}, {"hub_melody", 1.5f},    {"level_won", 2.f},
+    };
+    for (const auto& [name, seconds] : cases) {
+        SCOPED_TRACE(std::string(name) + " " + std::to_string(seconds));
+        std::vector<float> rendered;
+        size_t blocks = 0;
+        ClipSynth::Render(name, seconds, kRate, [&](const float* block, size_t count) {
+            rendered.insert(rendered.end(), block, block + count);
+            ++blocks;
+        });
+        const std::vector<float> made = ClipSynth::Make(name, seconds, kRate);
+        ASSERT_EQ(rendered.size(), made.size());
+        EXPECT_EQ(rendered, made);
+        if (seconds > 40.f) {
+            EXPECT_GT(blocks, 1u) << "the loop came whole";
+        }
+    }
+    size_t calls = 0;
+    ClipSynth::Render("hub_melody", 0.f, kRate, [&](const float*, size_t) { ++calls; });
+    EXPECT_EQ(calls, 0u);
 }
 
 // The music changes through its loop: no section is a copy of the one before, and the level
@@ -163,6 +192,28 @@ TEST_F(AudioMixerTest, AMadeClipIsPlayedAsSynthesised) {
         worst = std::max(worst, double(std::abs(heard[i] - made[i])));
     EXPECT_LT(worst, 2.0 / 32767.0);
     EXPECT_GT(Rms(heard), 0.01);
+}
+
+// A music loop is made when it starts and let go when it stops; played again it sounds the same.
+// The effects are made once, beforehand, and kept.
+TEST_F(AudioMixerTest, AMusicLoopIsHeldOnlyWhileItPlays) {
+    mixer->Prepare(source->clip);
+    const size_t effects = mixer->MadeSampleCount();
+    EXPECT_EQ(effects, ClipSynth::Length(0.25f, kRate));
+    engine::AudioSource* music = MakeSource("music", "hub_melody", 6.f);
+    music->loop = true;
+    mixer->Prepare(music->clip);
+    EXPECT_EQ(mixer->MadeSampleCount(), effects) << "a loop made before it plays";
+
+    music->Play();
+    EXPECT_EQ(mixer->MadeSampleCount(), effects + ClipSynth::Length(6.f, kRate));
+    const std::vector<float> first = Render(0.5f);
+    EXPECT_GT(Rms(first), 0.01);
+    music->Stop();
+    EXPECT_EQ(mixer->MadeSampleCount(), effects) << "a stopped loop is still held";
+
+    music->Play();
+    EXPECT_EQ(Render(0.5f), first);
 }
 
 TEST_F(AudioMixerTest, VolumeMuteAndPitchReachTheMixOnSync) {
