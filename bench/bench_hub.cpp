@@ -89,7 +89,7 @@ RoomMinions* GiveMinions(engine::Scene& scene, Room& room, DNAMining* mining,
     auto* places = root->AddComponent<CustomGrid>();
     for (int i = 0; i < 2; ++i) {
         engine::GameObject* place = scene.CreateGameObject("Place", &root->transform());
-        place->transform().localPosition = engine::Vec3(0.f, 0.f, 1.2f * static_cast<float>(i));
+        place->transform().SetLocalPosition(engine::Vec3(0.f, 0.f, 1.2f * static_cast<float>(i)));
         places->gridPoints.push_back(GridPoint{});
         places->gridPoints.back().PointTransform = &place->transform();
     }

@@ -483,9 +483,7 @@ void PhysicsWorld::PrefetchShapeSources(size_t slot, bool ofBodies) const {
     if (!r.collider || r.hasBody != ofBodies)
         return;
     PrefetchObject(r.collider, sizeof(SphereCollider));
-    // Of the transform, only its local pose and its parent link are read: the 48 bytes from
-    // localPosition on.
-    PrefetchObject(&r.transform->localPosition, 48);
+    PrefetchObject(r.transform, sizeof(Transform));
 }
 
 void PhysicsWorld::RefreshShape(Record& r) {

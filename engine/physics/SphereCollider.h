@@ -13,8 +13,6 @@ public:
     explicit SphereCollider(float r, bool trigger = false) : radius(r) { isTrigger = trigger; }
 
     Shape WorldShape() const override;
-    // The world shape and its transform's world position, from one walk up the parents.
-    Shape WorldShapeAndPosition(Vec3& transformPosition) const;
 };
 
 }  // namespace engine

@@ -112,7 +112,7 @@ void ProfileView::UpdateInfo() {
                                    engine::ShakeRandomness::Full)
             .OnComplete([shaken] {
                 engine::Tweens::Scale(*shaken, 1.f, 0.3f).OnComplete([shaken] {
-                    shaken->localScale = engine::Vec3(1.f);
+                    shaken->SetLocalScale(engine::Vec3(1.f));
                 });
             });
     }
