@@ -101,6 +101,8 @@ void PhysicsWorld::OnDestroy() {
     }
     records.clear();
     shapes.clear();
+    sources.clear();
+    staticsChanged = true;
     nextOfBody.clear();
     ownerWays.clear();
     freeSlots.clear();
@@ -135,6 +137,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
         slot = static_cast<int>(records.size());
         records.emplace_back();
         shapes.emplace_back();
+        sources.emplace_back();
         nextOfBody.push_back(-1);
         ownerWays.emplace_back();
     } else {
@@ -151,6 +154,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     r.mover = dynamic_cast<CharacterMover*>(&collider) != nullptr;
     r.trigger = collider.isTrigger && !r.mover;
     r.pending = true;
+    staticsChanged = true;
     collider.worldSlot = slot;
     ++colliderCount;
     if (r.mover) {
@@ -222,6 +226,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     }
     if (r.pending)
         std::erase(pendingSlots, slot);
+    if (!r.hasBody)
+        staticsChanged = true;
     r = Record{};
     freeSlots.push_back(slot);
     collider.worldSlot = -1;
@@ -320,6 +326,7 @@ void PhysicsWorld::ResolveOwner(int slot) {
     UnlinkFromBody(slot);
     Record& r = records[static_cast<size_t>(slot)];
     OwnerWay& way = ownerWays[static_cast<size_t>(slot)];
+    const bool hadBody = r.hasBody;
     r.body = -1;
     r.hasBody = r.mover;
     way.length = 0;
@@ -347,6 +354,8 @@ void PhysicsWorld::ResolveOwner(int slot) {
     }
     way.length = links <= OwnerWay::kLinks ? static_cast<int8_t>(links) : int8_t{-1};
     r.wayLength = way.length;
+    if (r.hasBody != hadBody)
+        staticsChanged = true;
     LinkToBody(slot);
 }
 
@@ -487,12 +496,40 @@ void PhysicsWorld::PrefetchShapeSources(size_t slot, bool ofBodies) const {
 }
 
 void PhysicsWorld::RefreshShape(Record& r) {
-    // This is where an unchanged collider could be skipped: once transforms carry a stamp that
-    // changes with their world pose, a record keeping the stamp of its last refresh (and the
-    // collider's own size fields, which the game may also change) would need no new shape.
-    Shape& shape = shapes[SlotOf(r)];
+    const size_t slot = SlotOf(r);
+    Shape& shape = shapes[slot];
     shape = r.collider->WorldShape();
     r.box = shape.Bounds();
+    sources[slot] = {r.transform->worldVersion(), r.collider->center, r.collider->Measures()};
+}
+
+bool PhysicsWorld::RefreshIfChanged(Record& r) {
+    const ShapeSource& source = sources[SlotOf(r)];
+    if (source.version == r.transform->worldVersion() && source.center == r.collider->center &&
+        source.measures == r.collider->Measures())
+        return false;
+    RefreshShape(r);
+    return true;
+}
+
+void PhysicsWorld::RebuildStatics() {
+    for (int kind : {StaticSolids, StaticTriggers}) {
+        grids[kind].Reset(cellSize);
+        members[kind].clear();
+    }
+    for (size_t slot = 0; slot < records.size(); ++slot) {
+        const Record& r = records[slot];
+        if (r.collider && !r.hasBody)
+            AddMember(r.trigger ? StaticTriggers : StaticSolids, static_cast<int>(slot), r.box);
+    }
+    for (const Member& m : members[StaticSolids])
+        grids[StaticSolids].Insert(m.slot, m.box);
+    if (members[StaticTriggers].size() > kScanLimit) {
+        for (const Member& m : members[StaticTriggers])
+            grids[StaticTriggers].Insert(m.slot, m.box);
+    }
+    staticsCellSize = cellSize;
+    staticsChanged = false;
 }
 
 const Shape& PhysicsWorld::CurrentShape(Record& r) {
@@ -537,15 +574,14 @@ void PhysicsWorld::Step(float deltaTime) {
         for (int slot : pendingSlots)
             records[static_cast<size_t>(slot)].pending = false;
         pendingSlots.clear();
-        for (BroadphaseGrid& g : grids)
-            g.Reset(cellSize);
-        for (std::vector<Member>& list : members)
-            list.clear();
+        members[BodySolids].clear();
+        members[BodyTriggers].clear();
         // One pass over the records: each checks the way its owner was found through (a
         // collider whose body sits on its own object needs no check: no re-parent changes
-        // that); the static colliders are refreshed now, for the bodies' contacts; the slots of
-        // the bodies' colliders are noted for after the integration. A record's check changes
-        // that record alone (and its body's list of colliders, read after the pass).
+        // that); the static colliders that changed are refreshed now, for the bodies' contacts;
+        // the slots of the bodies' colliders are noted for after the integration. A record's
+        // check changes that record alone (and its body's list of colliders, read after the
+        // pass).
         bodySlots.clear();
         for (size_t slot = 0; slot < records.size(); ++slot) {
             PrefetchShapeSources(slot + kBodyPrefetch, false);
@@ -561,13 +597,17 @@ void PhysicsWorld::Step(float deltaTime) {
                 bodySlots.push_back(static_cast<int>(slot));
                 continue;
             }
-            r.trigger = r.collider->isTrigger;
-            r.ignoreTriggers = r.trigger && r.collider->ignoreTriggers;
-            RefreshShape(r);
-            AddMember(r.trigger ? StaticTriggers : StaticSolids, static_cast<int>(slot), r.box);
+            // A change of kind moves the collider to the other list.
+            const bool trigger = r.collider->isTrigger;
+            if (trigger != r.trigger)
+                staticsChanged = true;
+            r.trigger = trigger;
+            r.ignoreTriggers = trigger && r.collider->ignoreTriggers;
+            if (RefreshIfChanged(r))
+                staticsChanged = true;
         }
-        for (const Member& m : members[StaticSolids])
-            grids[StaticSolids].Insert(m.slot, m.box);
+        if (staticsChanged || staticsCellSize != cellSize)
+            RebuildStatics();
         Integrate(deltaTime);
         for (size_t i = 0; i < bodySlots.size(); ++i) {
             if (i + kBodyPrefetch < bodySlots.size())
@@ -578,10 +618,6 @@ void PhysicsWorld::Step(float deltaTime) {
             r.ignoreTriggers = r.trigger && r.collider->ignoreTriggers;
             RefreshShape(r);
             AddMember(r.trigger ? BodyTriggers : BodySolids, slot, r.box);
-        }
-        if (members[StaticTriggers].size() > kScanLimit) {
-            for (const Member& m : members[StaticTriggers])
-                grids[StaticTriggers].Insert(m.slot, m.box);
         }
         FindPairs();
         BuildEvents();

@@ -13,6 +13,7 @@ public:
     explicit SphereCollider(float r, bool trigger = false) : radius(r) { isTrigger = trigger; }
 
     Shape WorldShape() const override;
+    Vec3 Measures() const override { return Vec3(radius, 0.f, 0.f); }
 };
 
 }  // namespace engine
