@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -66,11 +67,7 @@ void ProfileView::PlaceInFreeRow(TitleXPItem& item) {
 }
 
 TitleXPItem* ProfileView::GetTitleXPItem() {
-    for (TitleXPItem* item : titleXPItems) {
-        if (item && !item->IsBusy())
-            return item;
-    }
-    return CreateItem();
+    return engine::FirstFree(titleXPItems, [this] { return CreateItem(); });
 }
 
 TitleXPItem* ProfileView::CreateItem() {
