@@ -60,6 +60,11 @@ struct RaycastHit;
 //
 // Static colliders are non-trigger colliders without a body; rigid bodies and character
 // movers collide with them only (not with each other).
+//
+// The code lies in one file per part: PhysicsWorld.cpp (the world of a scene),
+// PhysicsWorldMembership.cpp (colliders and bodies coming and going, their owners),
+// PhysicsWorldStep.cpp (the step, its pairs and their events), PhysicsWorldBodies.cpp (rigid
+// bodies) and PhysicsWorldQueries.cpp (the mover's solids, rays and overlaps).
 class PhysicsWorld : public Component {
 public:
     static constexpr uint32_t kAllLayers = 0xffffffffu;
