@@ -57,6 +57,8 @@ public:
     void SetForward(const Vec3& direction);
     void LookAt(const Vec3& worldPoint, const Vec3& worldUp = kVecUp);
 
+    // These go through the local values of every parent in turn (the kept values are for this
+    // transform's own pose only).
     Mat4 localToWorldMatrix() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
