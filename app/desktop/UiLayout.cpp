@@ -20,7 +20,7 @@ using engine::Vec3;
 using engine::Vec4;
 
 Mat4 RotateScale(const engine::Transform& t) {
-    return glm::mat4_cast(t.localRotation) * glm::scale(Mat4(1.f), t.localScale);
+    return glm::mat4_cast(t.localRotation()) * glm::scale(Mat4(1.f), t.localScale());
 }
 
 }  // namespace
@@ -60,14 +60,14 @@ UiLayout::Frame UiLayout::Child(const Frame& parent, const engine::GameObject& c
         Vec2 pivotPoint = parent.min + rt->MinCornerIn(parentSize) + rt->pivot * size;
         Mat4 place = glm::translate(Mat4(1.f), Vec3(pivotPoint, 0.f));
         if (world)
-            place = glm::translate(place, t.localPosition);
+            place = glm::translate(place, t.localPosition());
         f.toRoot = parent.toRoot * place * RotateScale(t);
         f.min = -rt->pivot * size;
         f.max = (Vec2(1.f) - rt->pivot) * size;
         return f;
     }
     if (world) {
-        f.toRoot = parent.toRoot * glm::translate(Mat4(1.f), t.localPosition) * RotateScale(t);
+        f.toRoot = parent.toRoot * glm::translate(Mat4(1.f), t.localPosition()) * RotateScale(t);
         f.min = Vec2(-0.5f * kDefaultWorldSize);
         f.max = Vec2(0.5f * kDefaultWorldSize);
         return f;

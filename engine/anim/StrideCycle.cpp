@@ -18,8 +18,8 @@ void StrideCycle::LateUpdate() {
         rest.clear();
         restRotation.clear();
         for (const Transform* limb : limbs) {
-            rest.push_back(limb ? limb->localPosition : Vec3(0.f));
-            restRotation.push_back(limb ? limb->localRotation : QuatIdentity());
+            rest.push_back(limb ? limb->localPosition() : Vec3(0.f));
+            restRotation.push_back(limb ? limb->localRotation() : QuatIdentity());
         }
         speedId = Animator::StringToHash(speedParameter);
     }
@@ -43,13 +43,13 @@ void StrideCycle::LateUpdate() {
         within -= slots * std::floor(within / slots);
         const float lift =
             moving && within < 1.f ? liftHeight * speed * std::sin(within * 3.14159265f) : 0.f;
-        limb->localPosition = rest[i] + Vec3(0.f, lift, 0.f);
+        limb->SetLocalPosition(rest[i] + Vec3(0.f, lift, 0.f));
         if (swingDegrees != 0.f) {
             // Limb i swings furthest a quarter cycle after its slot begins.
             const float turn = kTau * (phase - static_cast<float>(i) / slots);
             const float angle = moving ? swingDegrees * speed * std::sin(turn) : 0.f;
-            limb->localRotation =
-                restRotation[i] * glm::angleAxis(angle * kTau / 360.f, Vec3(1.f, 0.f, 0.f));
+            limb->SetLocalRotation(restRotation[i] *
+                                   glm::angleAxis(angle * kTau / 360.f, Vec3(1.f, 0.f, 0.f)));
         }
     }
 }

@@ -43,6 +43,7 @@ GameObject* Scene::CreateGameObject(std::string objectName, Transform* parent) {
     if (parent) {
         go->transformComponent->parentTransform = parent;
         parent->children.push_back(go->transformComponent);
+        go->transformComponent->InvalidateTree();
         go->activeInTree = parent->gameObject().activeInTree;
     }
     Register(go->transformComponent);
@@ -445,6 +446,7 @@ void Scene::DestroyNow(GameObject* object) {
     if (Transform* parent = object->transformComponent->parentTransform) {
         std::erase(parent->children, object->transformComponent);
         object->transformComponent->parentTransform = nullptr;
+        object->transformComponent->InvalidateTree();
         object->RefreshActiveInTree();
     }
 }

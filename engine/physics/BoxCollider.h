@@ -13,6 +13,7 @@ public:
     explicit BoxCollider(const Vec3& s, bool trigger = false) : size(s) { isTrigger = trigger; }
 
     Shape WorldShape() const override;
+    Vec3 Measures() const override { return size; }
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ public:
     }
 
     Shape WorldShape() const override;
+    Vec3 Measures() const override { return Vec3(radius, height, 0.f); }
 };
 
 }  // namespace engine

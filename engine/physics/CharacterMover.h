@@ -40,6 +40,7 @@ public:
     CollisionFlags collisionFlags() const { return flags; }
 
     Shape WorldShape() const override;
+    Vec3 Measures() const override { return Vec3(radius, height, 0.f); }
 
 private:
     Shape ShapeAt(const Vec3& position) const;

@@ -37,6 +37,10 @@ public:
 
     // The shape in world space, from the transform as it is now.
     virtual Shape WorldShape() const = 0;
+    // What the shape is made of besides `center` and the transform's pose: a box's size, a
+    // sphere's radius, a capsule's radius and height. The physics world compares them (and
+    // the pose's version) with those of its last look to tell whether a shape has changed.
+    virtual Vec3 Measures() const = 0;
     Aabb bounds() const { return WorldShape().Bounds(); }
     Vec3 ClosestPoint(const Vec3& point) const { return WorldShape().ClosestPoint(point); }
     // Ray against this collider alone; `direction` need not be normalised.

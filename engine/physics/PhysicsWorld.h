@@ -53,12 +53,18 @@ struct RaycastHit;
 // go; a step only checks that the parents it was found through are unchanged (a re-parent
 // anywhere on that way makes the collider check again).
 //
-// Every collider's world shape is refreshed at every step, static ones included. A change stamp
-// on the transform (unchanged pose since the last refresh) would let the refresh skip those that
-// did not move: see RefreshShape.
+// The colliders of bodies have their world shape refreshed at every step. A static collider's
+// is refreshed only when its transform's world version or its own measures differ from those of
+// its last refresh, and the static lists and grids are rebuilt only at a step where a static
+// collider joined, left, changed kind or changed shape.
 //
 // Static colliders are non-trigger colliders without a body; rigid bodies and character
 // movers collide with them only (not with each other).
+//
+// The code lies in one file per part: PhysicsWorld.cpp (the world of a scene),
+// PhysicsWorldMembership.cpp (colliders and bodies coming and going, their owners),
+// PhysicsWorldStep.cpp (the step, its pairs and their events), PhysicsWorldBodies.cpp (rigid
+// bodies) and PhysicsWorldQueries.cpp (the mover's solids, rays and overlaps).
 class PhysicsWorld : public Component {
 public:
     static constexpr uint32_t kAllLayers = 0xffffffffu;
@@ -194,6 +200,10 @@ private:
     }
     const Shape& ShapeOf(const Record& record) const { return shapes[SlotOf(record)]; }
     void RefreshShape(Record& record);
+    // Refreshes a static collider's shape if its pose or measures changed; true if it did.
+    bool RefreshIfChanged(Record& record);
+    // The static colliders' lists and grids, from the records.
+    void RebuildStatics();
     const Shape& CurrentShape(Record& record);
 
     void Integrate(float dt);
@@ -240,6 +250,16 @@ private:
     std::vector<Record> records;
     std::vector<Shape> shapes;    // per collider slot: its world shape at the last refresh
     std::vector<int> nextOfBody;  // per collider slot: the next slot of the same body, ascending
+    // Per collider slot: what its shape was worked out from at the last refresh.
+    struct ShapeSource {
+        uint32_t version = 0;  // of the transform's world pose
+        Vec3 center{0.f};
+        Vec3 measures{0.f};
+    };
+    std::vector<ShapeSource> sources;
+    // A static collider joined, left or changed since the static lists were built.
+    bool staticsChanged = true;
+    float staticsCellSize = 0.f;  // the cell size the static grids were built with
     std::vector<int> freeSlots;
     std::vector<int> pendingSlots;
     int colliderCount = 0;

@@ -13,8 +13,7 @@ public:
     explicit SphereCollider(float r, bool trigger = false) : radius(r) { isTrigger = trigger; }
 
     Shape WorldShape() const override;
-    // The world shape and its transform's world position, from one walk up the parents.
-    Shape WorldShapeAndPosition(Vec3& transformPosition) const;
+    Vec3 Measures() const override { return Vec3(radius, 0.f, 0.f); }
 };
 
 }  // namespace engine

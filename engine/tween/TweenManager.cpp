@@ -327,13 +327,13 @@ Vec4 Read(TweenRecord& r, uint32_t i) {
         case TweenProperty::Position:
             return FromVec3(static_cast<Transform*>(r.object)->position());
         case TweenProperty::LocalPosition:
-            return FromVec3(static_cast<Transform*>(r.object)->localPosition);
+            return FromVec3(static_cast<Transform*>(r.object)->localPosition());
         case TweenProperty::Rotation:
             return FromQuat(static_cast<Transform*>(r.object)->rotation());
         case TweenProperty::LocalRotation:
-            return FromQuat(static_cast<Transform*>(r.object)->localRotation);
+            return FromQuat(static_cast<Transform*>(r.object)->localRotation());
         case TweenProperty::LocalScale:
-            return FromVec3(static_cast<Transform*>(r.object)->localScale);
+            return FromVec3(static_cast<Transform*>(r.object)->localScale());
         case TweenProperty::AnchorPos:
             return FromVec2(static_cast<RectTransform*>(r.object)->anchoredPosition);
         case TweenProperty::SizeDelta:
@@ -378,16 +378,16 @@ void Write(uint32_t i, Vec4 v) {
             static_cast<Transform*>(r.object)->SetPosition(Vec3(v));
             break;
         case TweenProperty::LocalPosition:
-            static_cast<Transform*>(r.object)->localPosition = Vec3(v);
+            static_cast<Transform*>(r.object)->SetLocalPosition(Vec3(v));
             break;
         case TweenProperty::Rotation:
             static_cast<Transform*>(r.object)->SetRotation(ToQuat(v));
             break;
         case TweenProperty::LocalRotation:
-            static_cast<Transform*>(r.object)->localRotation = ToQuat(v);
+            static_cast<Transform*>(r.object)->SetLocalRotation(ToQuat(v));
             break;
         case TweenProperty::LocalScale:
-            static_cast<Transform*>(r.object)->localScale = Vec3(v);
+            static_cast<Transform*>(r.object)->SetLocalScale(Vec3(v));
             break;
         case TweenProperty::AnchorPos:
             static_cast<RectTransform*>(r.object)->anchoredPosition = Vec2(v);
@@ -811,14 +811,15 @@ bool WritesTransform(const TweenRecord& r) {
 // Where the fields of the object a step reads and writes begin: a component's own fields come
 // after what every component has, a cache line or more past its start. Only the kinds that run
 // by the hundred are named; for the others, the start of the object. The object must be alive.
-// A transform's local values and its parent link lie within kTransformSpan bytes from its
-// local position.
+// A transform's own fields (local values, parent link, children, kept world values) follow the
+// component's, within two lines of kTransformSpan bytes.
 constexpr size_t kTransformSpan = 48;
 
 inline const char* WrittenFields(const TweenRecord& r) {
     const void* fields = r.object;
     if (WritesTransform(r)) {
-        fields = &static_cast<const Transform*>(r.object)->localPosition;
+        fields = reinterpret_cast<const char*>(static_cast<const Transform*>(r.object)) +
+                 sizeof(Component);
     } else if (r.property == TweenProperty::FillAmount) {
         fields = &static_cast<const Image*>(r.object)->fillAmount;
     }

@@ -40,13 +40,10 @@ bool EnemiesDetector::Query(bool fromSweep, engine::Vec3* ownPosition) const {
         neighbourhoodValid = false;
         return false;
     }
-    // The walk up the parents that gives the sphere also gives the detector's own position when
-    // the sphere sits on the detector's object.
-    engine::Vec3 spherePosition;
-    const engine::Shape sphere = sphereCollider->WorldShapeAndPosition(spherePosition);
+    const engine::Shape sphere = sphereCollider->WorldShape();
     const bool gavePosition = ownPosition && &sphereCollider->transform() == &transform();
     if (gavePosition)
-        *ownPosition = spherePosition;
+        *ownPosition = transform().position();
     // The last query's sphere is the neighbourhood's when the neighbourhood is still valid.
     const double sphereStep = static_cast<double>(glm::distance(sphere.center, queryCentre)) +
                               static_cast<double>(std::abs(sphere.radius - queryRadius));

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -36,11 +37,7 @@ Bullet* Gun::CreateBullet() {
 }
 
 Bullet* Gun::GetFreeBullet() {
-    for (Bullet* bullet : bullets) {
-        if (!bullet->IsBusy())
-            return bullet;
-    }
-    return CreateBullet();
+    return engine::FirstFree(bullets, [this] { return CreateBullet(); });
 }
 
 void Gun::Shot(IPerson* origin, IPerson* target) {

@@ -23,6 +23,12 @@ namespace HitPoints {
 namespace {
 // The tolerance of the game's timed waits.
 constexpr double kTimeEpsilon = 1e-5;
+
+void SetLocalHeight(engine::Transform& t, float y) {
+    engine::Vec3 p = t.localPosition();
+    p.y = y;
+    t.SetLocalPosition(p);
+}
 }  // namespace
 
 void HitPointController::Construct(CineCameraController* camera) {
@@ -137,7 +143,7 @@ void HitPointController::Merge(size_t index, int count) {
     if (s.content)
         Measure(index, CurrentView(label->transform()));
     if (text && mergePunchDuration > 0.f) {
-        engine::Tweens::PunchScale(*text, text->localScale * mergePunch, mergePunchDuration, 1,
+        engine::Tweens::PunchScale(*text, text->localScale() * mergePunch, mergePunchDuration, 1,
                                    0.f);
         s.punched = true;
     }
@@ -161,7 +167,7 @@ void HitPointController::Measure(size_t index, const View& view) {
     // text's left as seen.
     const bool mirrored = glm::dot(placed.right(), view.right) < 0.f;
     const HitPointObject::Box box = label->Arrange(mirrored ? 1.f : -1.f);
-    const engine::Vec2 scale(s.content->localScale.x, s.content->localScale.y);
+    const engine::Vec2 scale(s.content->localScale().x, s.content->localScale().y);
     s.min = box.min * scale;
     s.max = box.max * scale;
     if (mirrored) {
@@ -180,7 +186,7 @@ HitPointObject* HitPointController::Prepare(engine::Vec3 position, engine::Color
         label->textMesh->color = color;
     label->transform().SetPosition(position);
     if (label->ContentContainer)
-        label->ContentContainer->localScale = engine::Vec3(scale);
+        label->ContentContainer->SetLocalScale(engine::Vec3(scale));
     engine::Camera* camera = cameraController ? cameraController->CurrencyCamera() : nullptr;
     if (camera)
         label->transform().LookAt(camera->transform().position());
@@ -236,7 +242,7 @@ void HitPointController::StartShowing(size_t index, engine::Transform* content) 
         s.origin = placed.position();
         s.up = placed.up();
         s.lift = Lift(index, view);
-        content->localPosition.y = s.lift;
+        SetLocalHeight(*content, s.lift);
     }
     SetBit(showingLabels, index, true);
 }
@@ -348,14 +354,14 @@ void HitPointController::StepShowing(size_t index, long long frame, double delta
         } else {
             s.rising = false;
         }
-        s.content->localPosition.y = s.lift + HitPointObject::RiseHeight * eased;
+        SetLocalHeight(*s.content, s.lift + HitPointObject::RiseHeight * eased);
     }
     if (engine::Clock::time + kTimeEpsilon < s.hideAt)
         return;
     SetBit(showingLabels, index, false);
     if (s.rising) {
         s.rising = false;  // it ends at its top, as the hidden label is left
-        s.content->localPosition.y = s.lift + HitPointObject::RiseHeight;
+        SetLocalHeight(*s.content, s.lift + HitPointObject::RiseHeight);
     }
     HitPointObject* label = _hitPointObjects[index];
     label->gameObject().SetActive(false);

@@ -53,7 +53,7 @@ engine::Vec2 ElementSize(const engine::GameObject& object) {
     engine::Vec2 size(kPlainElementSize);
     if (auto* rect = object.GetComponent<engine::RectTransform>())
         size = rect->sizeDelta;
-    const engine::Vec3& scale = object.transform().localScale;
+    const engine::Vec3& scale = object.transform().localScale();
     return size * engine::Vec2(scale.x, scale.y);
 }
 }  // namespace
@@ -85,19 +85,20 @@ HitPointObject::Box HitPointObject::Arrange(float side) {
     engine::Vec2 textCentre(0.f), textSize(0.f);
     if (textMesh && textMesh->enabled() && !textMesh->text.empty()) {
         const engine::Transform& t = textMesh->transform();
-        textCentre = engine::Vec2(t.localPosition.x, t.localPosition.y);
+        textCentre = engine::Vec2(t.localPosition().x, t.localPosition().y);
         textSize =
-            engine::Vec2(EstimateTextWidth(textMesh->text, textMesh->fontSize) * t.localScale.x,
-                         textMesh->fontSize * t.localScale.y);
+            engine::Vec2(EstimateTextWidth(textMesh->text, textMesh->fontSize) * t.localScale().x,
+                         textMesh->fontSize * t.localScale().y);
         cover(textCentre, textSize);
     }
     if (iconHit && iconHit->enabled()) {
         engine::Transform& t = iconHit->transform();
         const engine::Vec2 size = ElementSize(iconHit->gameObject());
         const float direction = side < 0.f ? -1.f : 1.f;
-        t.localPosition.x =
-            textCentre.x + direction * (textSize.x * 0.5f + size.x * kIconGap + size.x * 0.5f);
-        cover(engine::Vec2(t.localPosition.x, t.localPosition.y), size);
+        engine::Vec3 at = t.localPosition();
+        at.x = textCentre.x + direction * (textSize.x * 0.5f + size.x * kIconGap + size.x * 0.5f);
+        t.SetLocalPosition(at);
+        cover(engine::Vec2(at.x, at.y), size);
     }
     return box;
 }
@@ -132,7 +133,7 @@ void HitPointObject::Show(std::string_view icon) {
     }
     // The label drifts upwards from the bottom while it shows. Only the label moves its content.
     if (ContentContainer)
-        ContentContainer->localPosition = engine::Vec3(0.f);
+        ContentContainer->SetLocalPosition(engine::Vec3(0.f));
     SetBusy(true);
     if (HitPointController* controller = pool.Get())
         controller->StartShowing(poolIndex, ContentContainer);

@@ -9,7 +9,7 @@ void MobRagdoll::ChangeKinematic(bool isKinematic) {
             if (!body)
                 continue;
             const engine::Transform& t = body->transform();
-            poses.push_back({body, t.localPosition, t.localRotation});
+            poses.push_back({body, t.localPosition(), t.localRotation()});
         }
     }
     for (engine::Rigidbody* body : rigidbodies) {
@@ -19,8 +19,8 @@ void MobRagdoll::ChangeKinematic(bool isKinematic) {
     if (!isKinematic)
         return;
     for (const Pose& pose : poses) {
-        pose.body->transform().localPosition = pose.localPosition;
-        pose.body->transform().localRotation = pose.localRotation;
+        pose.body->transform().SetLocalPosition(pose.localPosition);
+        pose.body->transform().SetLocalRotation(pose.localRotation);
         pose.body->velocity = engine::Vec3(0.f);
         pose.body->angularVelocity = engine::Vec3(0.f);
     }

@@ -96,7 +96,7 @@ engine::Routine Props::Restore() {
     co_await engine::Wait(3.f);
     engine::Transform& self = transform();
     if (bodyContainer) {
-        bodyContainer->localScale = engine::Vec3(0.f);
+        bodyContainer->SetLocalScale(engine::Vec3(0.f));
         bodyContainer->gameObject().SetActive(true);
         engine::Tweens::Kill(bodyContainer);
     }
@@ -104,9 +104,9 @@ engine::Routine Props::Restore() {
     if (bodyContainer) {
         engine::Tweens::Scale(*bodyContainer, 1.f, 0.2f)
             .SetEase(engine::Ease::Flash)
-            .OnComplete([this] { transform().localScale = engine::Vec3(1.f); });
+            .OnComplete([this] { transform().SetLocalScale(engine::Vec3(1.f)); });
     } else {
-        self.localScale = engine::Vec3(1.f);
+        self.SetLocalScale(engine::Vec3(1.f));
     }
     self.SetPosition(restorePosition);
     self.SetEulerAngles(restoreEuler);

@@ -11,7 +11,7 @@ void HeroChair::LateUpdate() {
         const engine::Quat turn = glm::angleAxis(glm::radians(degrees), engine::kVecRight);
         for (engine::Transform* wheel : wheels) {
             if (wheel)
-                wheel->localRotation = wheel->localRotation * turn;
+                wheel->SetLocalRotation(wheel->localRotation() * turn);
         }
     }
     lastPosition = position;

@@ -30,7 +30,7 @@ void HeroHealthBar::Apply() {
     bar->Show(inBattle);
     if (!inBattle)
         return;
-    barTransform.localScale = engine::Vec3(1.f);
+    barTransform.SetLocalScale(engine::Vec3(1.f));
     bar->SetHealth(heroStats->Health, heroStats->MaxHealth);
     // The hero has just been put down in the level: the bar starts under it instead of sliding
     // there from the hub.

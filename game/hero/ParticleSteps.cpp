@@ -35,12 +35,10 @@ void ParticleSteps::LateUpdate() {
     for (FootSet& foot : footSets) {
         if (!foot.foorTransform)
             continue;
-        // The foot's position and rotation from one walk up its parents.
-        const engine::Transform::WorldValues at = foot.foorTransform->World(engine::Vec3(0.f));
-        const engine::Vec3 origin = at.position;
+        const engine::Vec3 origin = foot.foorTransform->position();
         engine::RaycastHit hit;
         const bool touched =
-            world && world->Raycast(origin, at.rotation * engine::kVecForward, checkDistance, hit,
+            world && world->Raycast(origin, foot.foorTransform->forward(), checkDistance, hit,
                                     engine::PhysicsWorld::kAllLayers);
         if (!touched) {
             foot.canPlaying = true;

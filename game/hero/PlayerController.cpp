@@ -325,7 +325,7 @@ void PlayerController::OnDamaged(::HeroStats* damager) {
     engine::Tweens::ShakeScale(*bodyContainer, 0.05f, 0.1f, 10, 90.f, true,
                                engine::ShakeRandomness::Full)
         .SetEase(engine::Ease::Flash)
-        .OnKill([container] { container->localScale = engine::Vec3(1.f); });
+        .OnKill([container] { container->SetLocalScale(engine::Vec3(1.f)); });
 }
 
 void PlayerController::OnDeath(::HeroStats* damager) {

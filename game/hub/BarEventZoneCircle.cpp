@@ -14,7 +14,7 @@ void BarEventZoneCircle::OnDestroy() {
 
 float BarEventZoneCircle::RestScale() {
     if (restScale <= 0.f && canvasContainer)
-        restScale = canvasContainer->localScale.x > 0.f ? canvasContainer->localScale.x : 1.f;
+        restScale = canvasContainer->localScale().x > 0.f ? canvasContainer->localScale().x : 1.f;
     return restScale > 0.f ? restScale : 1.f;
 }
 

@@ -30,6 +30,6 @@ void LoadingRendererZone::LateUpdate() {
     if (!bodyContainer || !bodyContainer->gameObject().activeInHierarchy())
         return;
     float degrees = rotateSpeed * engine::Clock::deltaTime;
-    bodyContainer->localRotation =
-        bodyContainer->localRotation * engine::QuatFromEuler(engine::Vec3(0.f, degrees, 0.f));
+    bodyContainer->SetLocalRotation(bodyContainer->localRotation() *
+                                    engine::QuatFromEuler(engine::Vec3(0.f, degrees, 0.f)));
 }

@@ -17,7 +17,7 @@ constexpr float kShakeRandomness = 90.f;
 
 void Room::OnCreate() {
     if (doorTransform) {
-        saveDoorClose = doorTransform->localPosition;
+        saveDoorClose = doorTransform->localPosition();
         saveDoorOpen = saveDoorClose + engine::Vec3(0.f, -DoorDrop, 0.f);
     }
 }
@@ -57,7 +57,11 @@ void Room::OpenRoom(bool open) {
             OnBuild();
             return;
         }
-        bodyContainer->localPosition.y = DropHeight;
+        {
+            engine::Vec3 p = bodyContainer->localPosition();
+            p.y = DropHeight;
+            bodyContainer->SetLocalPosition(p);
+        }
         bodyContainer->gameObject().SetActive(true);
         engine::Tweens::LocalMoveY(*bodyContainer, DropLandHeight, DropDuration)
             .SetEase(engine::Ease::Flash)
@@ -74,7 +78,7 @@ void Room::OpenRoom(bool open) {
         grayZoneContainer->gameObject().SetActive(true);
     if (doorTransform) {
         engine::Tweens::Kill(doorTransform);
-        doorTransform->localPosition = saveDoorClose;
+        doorTransform->SetLocalPosition(saveDoorClose);
     }
 }
 
@@ -98,7 +102,7 @@ void Room::OnBuild() {
 
     auto openDoor = [this, announced] {
         if (bodyContainer)
-            bodyContainer->localScale = engine::Vec3(1.f);
+            bodyContainer->SetLocalScale(engine::Vec3(1.f));
         if (!doorTransform)
             return;
         if (announced)

@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds kPieceInterval{200};
 void RoomPart::OnCreate() {
     for (engine::Transform* piece : bodyParts) {
         if (piece)
-            savePartPositions[piece] = piece->localPosition;
+            savePartPositions[piece] = piece->localPosition();
     }
 }
 
@@ -77,8 +77,8 @@ void RoomPart::DropPiece(engine::Transform* piece, bool open, bool heard) {
     auto saved = savePartPositions.find(piece);
     engine::Vec3 rest = saved != savePartPositions.end()
                             ? saved->second
-                            : (savePartPositions[piece] = piece->localPosition);
-    piece->localPosition = rest + engine::Vec3(0.f, PieceDropHeight, 0.f);
+                            : (savePartPositions[piece] = piece->localPosition());
+    piece->SetLocalPosition(rest + engine::Vec3(0.f, PieceDropHeight, 0.f));
     engine::Tweens::LocalMove(*piece, rest, PieceDropDuration)
         .SetEase(engine::Ease::Flash)
         .OnComplete([this, piece, heard] {
@@ -87,6 +87,6 @@ void RoomPart::DropPiece(engine::Transform* piece, bool open, bool heard) {
             OnOpened.Invoke();
             engine::Tweens::ShakeScale(*piece, PieceShakeDuration, kPieceShakeStrength,
                                        kShakeVibrato, kShakeRandomness, true)
-                .OnComplete([piece] { piece->localScale = engine::Vec3(1.f); });
+                .OnComplete([piece] { piece->SetLocalScale(engine::Vec3(1.f)); });
         });
 }

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -76,12 +77,10 @@ void SoundManager::AddAudioSource() {
 }
 
 AudioSourceObject* SoundManager::GetFreeAudioSource() {
-    for (AudioSourceObject* source : audioSourceObjects) {
-        if (!source->IsBusy)
-            return source;
-    }
-    AddAudioSource();
-    return audioSourceObjects.back();
+    return engine::FirstFree(audioSourceObjects, [this] {
+        AddAudioSource();
+        return audioSourceObjects.back();
+    });
 }
 
 bool SoundManager::CheckSource(SoundType type) const {

@@ -1,6 +1,7 @@
 #include "game/resources/EmptyObjectsPool.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
@@ -20,11 +21,7 @@ void EmptyObjectsPool::InitPool() {
 }
 
 EmptyObject* EmptyObjectsPool::GetFreeEmptyObject() {
-    for (const auto& object : objectsPool) {
-        if (!object->IsBusy)
-            return object.get();
-    }
-    return Create();
+    return engine::FirstFree(objectsPool, [this] { return Create(); });
 }
 
 EmptyObject* EmptyObjectsPool::Create() {

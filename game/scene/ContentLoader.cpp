@@ -339,11 +339,11 @@ engine::GameObject* CreateObjects(engine::Scene& scene, const ObjectDescription&
     object->tag = description.tag;
     engine::Transform& transform = object->transform();
     if (description.position)
-        transform.localPosition = *description.position;
+        transform.SetLocalPosition(*description.position);
     if (description.rotation)
-        transform.localRotation = *description.rotation;
+        transform.SetLocalRotation(*description.rotation);
     if (description.scale)
-        transform.localScale = *description.scale;
+        transform.SetLocalScale(*description.scale);
     for (const ComponentDescription& component : description.components) {
         pending.push_back({component.type->create(*object), &component, object});
     }

@@ -37,7 +37,7 @@ void InventoryItemView::Config(const InventoryItem& inventoryItem) {
             engine::Tweens::Kill(&label);
             engine::Tweens::ShakeScale(label, 0.3f, 0.15f, 10, 90.f, true,
                                        engine::ShakeRandomness::Full)
-                .OnKill([&label] { label.localScale = engine::Vec3(1.f); });
+                .OnKill([&label] { label.SetLocalScale(engine::Vec3(1.f)); });
         }
     }
     if (iconImage && resourcesStorageSO) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Scene.h"
 #include "game/resources/ResourcesStorage.h"
 #include "game/ui/AnimationImage.h"
@@ -22,11 +23,7 @@ std::string InventoryScreenAnimation::GetResourceIcon(ResourceType type) const {
 }
 
 AnimationImage* InventoryScreenAnimation::GetAnimationImage() {
-    for (AnimationImage* image : animationImages) {
-        if (!image->IsBusy())
-            return image;
-    }
-    return CreateAnimationImage();
+    return engine::FirstFree(animationImages, [this] { return CreateAnimationImage(); });
 }
 
 AnimationImage* InventoryScreenAnimation::CreateAnimationImage() {
@@ -36,7 +33,8 @@ AnimationImage* InventoryScreenAnimation::CreateAnimationImage() {
         // Bad content must not take the game down: the icons just do not fly.
         engine::Log::Error("InventoryScreenAnimation: the icon template \"" + animationImagePrefab +
                            "\" has no AnimationImage");
-        if (made) engine::Object::Destroy(made);
+        if (made)
+            engine::Object::Destroy(made);
         return nullptr;
     }
     animationImages.push_back(image);
@@ -50,7 +48,8 @@ void InventoryScreenAnimation::PlayAnimation(engine::Vec3 worldPosition, Resourc
     InventoryItemView* view =
         inventoryList ? inventoryList->GetInventoryItemView(resourceType) : nullptr;
     for (int i = 0; i < count; ++i) {
-        if (AnimationImage* image = GetAnimationImage()) image->Release(icon, worldPosition, view);
+        if (AnimationImage* image = GetAnimationImage())
+            image->Release(icon, worldPosition, view);
     }
 }
 
@@ -58,6 +57,7 @@ void InventoryScreenAnimation::PlayAnimation(engine::Vec2 fromPosition, engine::
                                              ResourceType resourceType, int count) {
     const std::string icon = GetResourceIcon(resourceType);
     for (int i = 0; i < count; ++i) {
-        if (AnimationImage* image = GetAnimationImage()) image->Release(icon, fromPosition, toPosition);
+        if (AnimationImage* image = GetAnimationImage())
+            image->Release(icon, fromPosition, toPosition);
     }
 }

@@ -1,6 +1,7 @@
 #include "game/ui/LevelProgressionPanel.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
@@ -32,11 +33,7 @@ LevelDivision* LevelProgressionPanel::CreateLevelDivision() {
 }
 
 LevelDivision* LevelProgressionPanel::GetLevelDivision() {
-    for (LevelDivision* division : levelDivisions) {
-        if (division && !division->IsBusy())
-            return division;
-    }
-    return CreateLevelDivision();
+    return engine::FirstFree(levelDivisions, [this] { return CreateLevelDivision(); });
 }
 
 void LevelProgressionPanel::Load() {

@@ -1,6 +1,7 @@
 #include "game/ui/LevelResultContent.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/inject/Container.h"
@@ -36,11 +37,7 @@ RewardItem* LevelResultContent::CreateRewardItem() {
 }
 
 RewardItem* LevelResultContent::GetRewardItem() {
-    for (RewardItem* item : rewardItems) {
-        if (item && !item->IsBusy())
-            return item;
-    }
-    return CreateRewardItem();
+    return engine::FirstFree(rewardItems, [this] { return CreateRewardItem(); });
 }
 
 void LevelResultContent::Load() {

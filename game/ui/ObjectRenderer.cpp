@@ -38,9 +38,9 @@ engine::GameObject* CopyTree(engine::Scene& scene, const engine::GameObject& sou
     made->layer = source.layer;
     engine::Transform& from = source.transform();
     engine::Transform& to = made->transform();
-    to.localPosition = from.localPosition;
-    to.localRotation = from.localRotation;
-    to.localScale = from.localScale;
+    to.SetLocalPosition(from.localPosition());
+    to.SetLocalRotation(from.localRotation());
+    to.SetLocalScale(from.localScale());
     made->SetActive(source.activeSelf());
 
     for (const auto& component : source.Components()) {
@@ -89,7 +89,7 @@ engine::GameObject* ObjectRenderer::Copy(engine::GameObject& source) {
 
 void ObjectRenderer::SetObjectRenderer(engine::Vec3 cameraOffset, IObjectRender* object) {
     if (cameraTransform)
-        cameraTransform->localPosition = cameraOffset;
+        cameraTransform->SetLocalPosition(cameraOffset);
     if (engine::GameObject* old = copy.Get())
         engine::Object::Destroy(old);
     copy.Reset();
@@ -100,7 +100,7 @@ void ObjectRenderer::SetObjectRenderer(engine::Vec3 cameraOffset, IObjectRender*
         return;
     engine::GameObject* made = Copy(*source);
     copy = made;
-    made->transform().localPosition = engine::Vec3(0.f);
+    made->transform().SetLocalPosition(engine::Vec3(0.f));
     made->transform().SetLocalEulerAngles(engine::Vec3(0.f));
     currencyObject = made->GetComponentInChildren<IObjectRender>(true);
     if (currencyObject)

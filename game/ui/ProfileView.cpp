@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -66,11 +67,7 @@ void ProfileView::PlaceInFreeRow(TitleXPItem& item) {
 }
 
 TitleXPItem* ProfileView::GetTitleXPItem() {
-    for (TitleXPItem* item : titleXPItems) {
-        if (item && !item->IsBusy())
-            return item;
-    }
-    return CreateItem();
+    return engine::FirstFree(titleXPItems, [this] { return CreateItem(); });
 }
 
 TitleXPItem* ProfileView::CreateItem() {
@@ -112,7 +109,7 @@ void ProfileView::UpdateInfo() {
                                    engine::ShakeRandomness::Full)
             .OnComplete([shaken] {
                 engine::Tweens::Scale(*shaken, 1.f, 0.3f).OnComplete([shaken] {
-                    shaken->localScale = engine::Vec3(1.f);
+                    shaken->SetLocalScale(engine::Vec3(1.f));
                 });
             });
     }

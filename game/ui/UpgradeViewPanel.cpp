@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frame/GameStorage.h"
@@ -37,11 +38,7 @@ void UpgradeViewPanel::Load() {
 }
 
 UpgradeItem* UpgradeViewPanel::GetFreeItem() {
-    for (UpgradeItem* item : upgradeItems) {
-        if (!item->IsBusy())
-            return item;
-    }
-    return CreateNewItem();
+    return engine::FirstFree(upgradeItems, [this] { return CreateNewItem(); });
 }
 
 UpgradeItem* UpgradeViewPanel::CreateNewItem() {

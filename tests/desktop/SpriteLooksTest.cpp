@@ -443,8 +443,8 @@ TEST_F(SpriteLooksSessionTest, EveryImageShownHasALookFromThePromoToTheResult) {
     int rings = 0;
     for (BarEventZoneCircle* ring : world.FindObjectsOfType<BarEventZoneCircle>()) {
         ASSERT_NE(ring->canvasContainer, nullptr);
-        EXPECT_LT(ring->canvasContainer->localScale.x, 0.02f) << PathOf(ring->gameObject());
-        EXPECT_GT(ring->canvasContainer->localScale.x, 0.005f) << PathOf(ring->gameObject());
+        EXPECT_LT(ring->canvasContainer->localScale().x, 0.02f) << PathOf(ring->gameObject());
+        EXPECT_GT(ring->canvasContainer->localScale().x, 0.005f) << PathOf(ring->gameObject());
         ++rings;
     }
     EXPECT_GE(rings, 4);

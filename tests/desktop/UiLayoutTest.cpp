@@ -34,13 +34,13 @@ TEST_F(UiLayoutTest, WorldCanvasChildrenWithoutRectTransformsKeepTheirScale) {
     auto* canvas = label->AddComponent<engine::Canvas>();
     canvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
     engine::GameObject* content = scene.CreateGameObject("Content", &label->transform());
-    content->transform().localScale = Vec3(2.f);  // the controller's scale of the label
-    content->transform().localPosition = Vec3(0.f, 0.5f, 0.f);  // risen half a metre
+    content->transform().SetLocalScale(Vec3(2.f));  // the controller's scale of the label
+    content->transform().SetLocalPosition(Vec3(0.f, 0.5f, 0.f));  // risen half a metre
     engine::GameObject* icon = scene.CreateGameObject("Icon", &content->transform());
-    icon->transform().localPosition = Vec3(-0.45f, 0.f, 0.f);
-    icon->transform().localScale = Vec3(0.004f);
+    icon->transform().SetLocalPosition(Vec3(-0.45f, 0.f, 0.f));
+    icon->transform().SetLocalScale(Vec3(0.004f));
     engine::GameObject* text = scene.CreateGameObject("Text", &content->transform());
-    text->transform().localScale = Vec3(0.01f);
+    text->transform().SetLocalScale(Vec3(0.01f));
 
     float scale = 0.f;
     UiLayout::Frame root = UiLayout::Root(*canvas, Vec2(1280.f, 720.f), scale);

@@ -29,11 +29,11 @@ protected:
         cycle->swingDegrees = -30.f;
         for (float x : {-0.2f, 0.2f}) {
             GameObject* leg = scene.CreateGameObject("leg", &body->transform());
-            leg->transform().localPosition = Vec3(x, 0.8f, 0.f);
+            leg->transform().SetLocalPosition(Vec3(x, 0.8f, 0.f));
             leg->transform().SetLocalEulerAngles(Vec3(0.f, 10.f, 0.f));
             cycle->limbs.push_back(&leg->transform());
         }
-        restRotation = cycle->limbs[0]->localRotation;
+        restRotation = cycle->limbs[0]->localRotation();
     }
     void TearDown() override { Statics::ResetAll(); }
     void Step(int frames) {
@@ -43,7 +43,7 @@ protected:
     // The foot's offset ahead (+Z) of the hip: where a leg of length 1 points.
     float Ahead(int leg) const {
         const Transform* limb = cycle->limbs[leg];
-        const Quat turn = glm::inverse(restRotation) * limb->localRotation;
+        const Quat turn = glm::inverse(restRotation) * limb->localRotation();
         return (turn * Vec3(0.f, -1.f, 0.f)).z;
     }
 
@@ -69,7 +69,7 @@ TEST_F(StrideCycleTest, LegsSwingInOppositionWithTheSpeedAndRestWhenStanding) {
             const float left = Ahead(0), right = Ahead(1);
             EXPECT_NEAR(left, -right, 1e-4f);
             furthest = std::max(furthest, std::abs(left));
-            const float leftLift = cycle->limbs[0]->localPosition.y - 0.8f;
+            const float leftLift = cycle->limbs[0]->localPosition().y - 0.8f;
             if (leftLift > 0.05f * speed) {
                 EXPECT_GT(left, 0.f) << "the lifted leg swings behind";
             }
@@ -80,8 +80,8 @@ TEST_F(StrideCycleTest, LegsSwingInOppositionWithTheSpeedAndRestWhenStanding) {
     animator->SetFloat("Speed", 0.f);
     Step(1);
     for (const Transform* leg : cycle->limbs) {
-        EXPECT_NEAR(leg->localPosition.y, 0.8f, 1e-6f);
-        EXPECT_NEAR(QuatAngle(leg->localRotation, restRotation), 0.f, 0.1f);
+        EXPECT_NEAR(leg->localPosition().y, 0.8f, 1e-6f);
+        EXPECT_NEAR(QuatAngle(leg->localRotation(), restRotation), 0.f, 0.1f);
     }
 }
 
@@ -90,12 +90,12 @@ TEST_F(StrideCycleTest, NoSwingKeepsTheLimbsRotation) {
     cycle->swingDegrees = 0.f;
     animator->SetFloat("Speed", 1.f);
     cycle->limbs[1]->SetLocalEulerAngles(Vec3(0.f, 0.f, 25.f));
-    const Quat turned = cycle->limbs[1]->localRotation;
+    const Quat turned = cycle->limbs[1]->localRotation();
     float highest = 0.f;
     for (int frame = 0; frame < 60; ++frame) {
         Step(1);
-        highest = std::max(highest, cycle->limbs[1]->localPosition.y - 0.8f);
-        EXPECT_NEAR(QuatAngle(cycle->limbs[1]->localRotation, turned), 0.f, 0.1f);
+        highest = std::max(highest, cycle->limbs[1]->localPosition().y - 0.8f);
+        EXPECT_NEAR(QuatAngle(cycle->limbs[1]->localRotation(), turned), 0.f, 0.1f);
     }
     EXPECT_NEAR(highest, 0.1f, 0.005f);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -118,52 +119,107 @@ TEST_F(SceneTest, TransformWorldAndLocal) {
     Scene scene;
     GameObject* parent = scene.CreateGameObject("p");
     GameObject* child = scene.CreateGameObject("c", &parent->transform());
-    parent->transform().localPosition = Vec3(10, 0, 0);
+    parent->transform().SetLocalPosition(Vec3(10, 0, 0));
     parent->transform().SetEulerAngles(Vec3(0, 90, 0));
-    child->transform().localPosition = Vec3(0, 0, 1);
+    child->transform().SetLocalPosition(Vec3(0, 0, 1));
     Vec3 p = child->transform().position();
     EXPECT_NEAR(p.x, 11.f, 1e-5);
     EXPECT_NEAR(p.z, 0.f, 1e-5);
     child->transform().SetParent(nullptr, true);
-    EXPECT_NEAR(child->transform().localPosition.x, 11.f, 1e-5);
+    EXPECT_NEAR(child->transform().localPosition().x, 11.f, 1e-5);
     EXPECT_EQ(parent->transform().childCount(), 0);
 }
 
-// The one-walk world values must be exactly what the separate walks give (colliders and
-// detectors use them in place of those), at every depth, past the walk's chain buffer too.
-TEST_F(SceneTest, WorldValuesMatchTheSeparateWalksBitForBit) {
+// The world values worked out from the local ones by walking up the parents, as the kept
+// values must be after any change.
+Vec3 WalkedPosition(const Transform* t) {
+    Vec3 p = t->localPosition();
+    for (t = t->parent(); t; t = t->parent())
+        p = t->localRotation() * (t->localScale() * p) + t->localPosition();
+    return p;
+}
+Quat WalkedRotation(const Transform* t) {
+    return t->parent() ? WalkedRotation(t->parent()) * t->localRotation() : t->localRotation();
+}
+Vec3 WalkedScale(const Transform* t) {
+    return t->parent() ? WalkedScale(t->parent()) * t->localScale() : t->localScale();
+}
+
+// The kept world values follow every change above them, bit for bit with a walk; the version
+// moves for the transforms under the change and for no other.
+TEST_F(SceneTest, KeptWorldValuesFollowEveryChangeAbove) {
     Scene scene;
+    // A chain of five, a second root, and a child off the chain's second link.
     std::vector<Transform*> chain;
-    GameObject* root = scene.CreateGameObject("0");
-    chain.push_back(&root->transform());
-    for (int i = 1; i < 20; ++i) {
-        GameObject* next = scene.CreateGameObject(std::to_string(i), chain.back());
-        chain.push_back(&next->transform());
-    }
+    chain.push_back(&scene.CreateGameObject("0")->transform());
+    for (int i = 1; i < 5; ++i)
+        chain.push_back(&scene.CreateGameObject(std::to_string(i), chain.back())->transform());
+    Transform* other = &scene.CreateGameObject("other")->transform();
+    Transform* side = &scene.CreateGameObject("side", chain[1])->transform();
     for (size_t i = 0; i < chain.size(); ++i) {
         const float f = static_cast<float>(i);
-        chain[i]->localPosition = Vec3(0.37f * f - 1.f, 0.11f * f, 2.f - 0.29f * f);
+        chain[i]->SetLocalPosition(Vec3(0.37f * f - 1.f, 0.11f * f, 2.f - 0.29f * f));
         chain[i]->SetLocalEulerAngles(Vec3(7.f * f, 31.f + 13.f * f, -5.f * f));
-        chain[i]->localScale = Vec3(1.f + 0.03f * f, 0.9f + 0.01f * f, 1.1f - 0.02f * f);
+        chain[i]->SetLocalScale(Vec3(1.f + 0.03f * f, 0.9f + 0.01f * f, 1.1f - 0.02f * f));
     }
-    const Vec3 local(0.3f, -1.7f, 0.45f);
-    for (size_t depth : {size_t{0}, size_t{1}, size_t{2}, size_t{15}, size_t{16}, size_t{19}}) {
-        SCOPED_TRACE(depth);
-        const Transform& t = *chain[depth];
-        const Vec3 position = t.position(), point = t.TransformPoint(local), scale = t.lossyScale();
-        const Quat rotation = t.rotation();
-        // Without the rotation the other values stay the same.
-        for (bool withRotation : {true, false}) {
-            SCOPED_TRACE(withRotation);
-            const Transform::WorldValues w = t.World(local, withRotation);
-            for (int k = 0; k < 3; ++k) {
-                EXPECT_EQ(w.position[k], position[k]);
-                EXPECT_EQ(w.point[k], point[k]);
-                EXPECT_EQ(w.lossyScale[k], scale[k]);
+    other->SetLocalPosition(Vec3(4.f, 1.f, -2.f));
+    other->SetLocalEulerAngles(Vec3(0.f, 40.f, 10.f));
+    std::vector<Transform*> all = chain;
+    all.push_back(other);
+    all.push_back(side);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<Transform*> moved;  // the transforms whose pose changes
+    };
+    const std::vector<Case> cases = {
+        {"root moves",
+         [&] { chain[0]->SetLocalPosition(Vec3(3.f, 0.f, 1.f)); },
+         {chain[0], chain[1], chain[2], chain[3], chain[4], side}},
+        {"middle turns",
+         [&] { chain[2]->SetLocalEulerAngles(Vec3(0.f, 75.f, 0.f)); },
+         {chain[2], chain[3], chain[4]}},
+        {"middle scales",
+         [&] { chain[1]->SetLocalScale(Vec3(2.f, 1.f, 0.5f)); },
+         {chain[1], chain[2], chain[3], chain[4], side}},
+        {"leaf moves in the world",
+         [&] { chain[4]->SetPosition(Vec3(1.f, 2.f, 3.f)); },
+         {chain[4]}},
+        {"a side child moves", [&] { side->SetLocalPosition(Vec3(0.f, 1.f, 0.f)); }, {side}},
+        {"re-parented, world kept",
+         [&] { chain[3]->SetParent(other, true); },
+         {chain[3], chain[4]}},
+        {"re-parented, local kept",
+         [&] { chain[3]->SetParent(chain[2], false); },
+         {chain[3], chain[4]}},
+        {"the other root turns",
+         [&] { other->SetRotation(engine::QuatFromEuler(Vec3(5.f))); },
+         {other}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> before;
+        for (Transform* t : all)
+            before.push_back(t->worldVersion());
+        c.change();
+        for (size_t k = 0; k < all.size(); ++k) {
+            const Transform* t = all[k];
+            SCOPED_TRACE(t->gameObject().name);
+            const Vec3 p = t->position(), s = t->lossyScale(), wp = WalkedPosition(t),
+                       ws = WalkedScale(t);
+            const Quat q = t->rotation(), wq = WalkedRotation(t);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(p[i], wp[i]);
+                EXPECT_EQ(s[i], ws[i]);
             }
-            const Quat expected = withRotation ? rotation : engine::QuatIdentity();
-            for (int k = 0; k < 4; ++k)
-                EXPECT_EQ(w.rotation[k], expected[k]);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(q[i], wq[i]);
+            const bool moved = std::find(c.moved.begin(), c.moved.end(), t) != c.moved.end();
+            EXPECT_EQ(t->worldVersion() != before[k], moved);
+            // Read again, nothing changed: the same version.
+            const uint32_t now = t->worldVersion();
+            EXPECT_EQ(t->worldVersion(), now);
         }
     }
 }

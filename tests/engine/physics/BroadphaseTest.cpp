@@ -78,6 +78,38 @@ protected:
         }
     }
 
+    // Changes what the colliders' shapes are made of between the steps (sizes, centres, kinds)
+    // and moves the plain parent that carries some of them: the world keeps the shapes of still
+    // static colliders, and must see every such change.
+    static void ChangeShapes(const std::vector<GameObject*>& objects, GameObject* rack,
+                             std::mt19937& rng) {
+        std::uniform_int_distribution<int> pick(0, 99);
+        std::uniform_real_distribution<float> size(0.2f, 3.f);
+        rack->transform().SetPosition(rack->transform().position() + Vec3(0.7f, 0.f, -0.4f));
+        rack->transform().SetLocalEulerAngles(rack->transform().localEulerAngles() +
+                                              Vec3(0.f, 9.f, 0.f));
+        for (GameObject* go : objects) {
+            Collider* c = go ? go->GetComponent<Collider>() : nullptr;
+            if (!c || dynamic_cast<CharacterMover*>(c))
+                continue;
+            const int roll = pick(rng);
+            if (roll < 10) {
+                if (auto* sphere = dynamic_cast<SphereCollider*>(c))
+                    sphere->radius = size(rng);
+                else if (auto* box = dynamic_cast<BoxCollider*>(c))
+                    box->size.z = size(rng);
+                else if (auto* capsule = dynamic_cast<CapsuleCollider*>(c))
+                    capsule->height = size(rng) * 2.f;
+            } else if (roll < 15) {
+                c->center = Vec3(size(rng), 0.f, -size(rng));
+            } else if (roll < 20) {
+                c->isTrigger = !c->isTrigger;
+            } else if (roll < 23) {
+                c->ignoreTriggers = !c->ignoreTriggers;
+            }
+        }
+    }
+
     PairSet FromWorld() const {
         std::vector<std::pair<Collider*, Collider*>> pairs;
         world->TriggerPairs(pairs);
@@ -110,6 +142,9 @@ struct SceneMix {
     bool hugeSolids = false;
     // Percent of the small colliders that are triggers.
     int triggerShare = 60;
+    // Between the steps, the colliders change size, centre and kind, and some of them ride on a
+    // plain parent that moves.
+    bool shapesChange = false;
 };
 
 TEST_F(BroadphaseTest, SamePairsAsBruteForceOnRandomScenes) {
@@ -123,6 +158,7 @@ TEST_F(BroadphaseTest, SamePairsAsBruteForceOnRandomScenes) {
         {"very wide solids, solids past the small triggers", 2718, 300, 10, 0, false, true, false,
          true},
         {"only wide triggers on bodies", 1618, 300, 0, 0, false, true, false, true, 0},
+        {"shapes change between steps", 1414, 300, 20, 20, false, false, false, false, 60, true},
     };
     for (const SceneMix& mix : mixes) {
         SCOPED_TRACE(mix.name);
@@ -219,6 +255,11 @@ TEST_F(BroadphaseTest, SamePairsAsBruteForceOnRandomScenes) {
                 go->AddComponent<BoxCollider>(Vec3(16.f, 2.f, 400.f), true);
             }
         }
+        GameObject* rack = Object("rack", Vec3(1.f, 0.f, -2.f));
+        if (mix.shapesChange) {
+            for (size_t i = 0; i < objects.size(); i += 5)
+                objects[i]->transform().SetParent(&rack->transform());
+        }
         for (int round = 0; round < 4; ++round) {
             SCOPED_TRACE(round);
             Step();
@@ -231,6 +272,8 @@ TEST_F(BroadphaseTest, SamePairsAsBruteForceOnRandomScenes) {
                                                 Vec3(coord(rng), 0.f, coord(rng)) * 0.1f);
                 }
             }
+            if (mix.shapesChange)
+                ChangeShapes(objects, rack, rng);
             if (mix.ownersChange) {
                 ChangeOwners(objects, fighters, rng);
                 Step();  // destroyed bodies go at the end of this frame

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsFixture.h"
@@ -36,6 +38,51 @@ TEST_F(TriggerTest, OneEnterStaysEveryFrameOneExitOnBothSides) {
     EXPECT_EQ(TakeJournal(), (Journal{"zone exit hero", "hero exit zone"}));
     Step(3);
     EXPECT_TRUE(TakeJournal().empty());
+}
+
+// A static collider that stays where it is but changes its size, centre or kind, or whose plain
+// parent moves, is seen as it is now at the next step. Each case starts from a step with the hero
+// (a kinematic body at the origin) and the static collider at x = 2, then changes the collider.
+TEST_F(TriggerTest, AStillStaticColliderThatChangesIsSeenAsItIsNow) {
+    struct Case {
+        const char* name;
+        bool heroTrigger;
+        bool staticTrigger;
+        float radius;
+        bool pairedFirst;
+        std::function<void(SphereCollider&)> change;
+    };
+    const Case cases[] = {
+        {"grows", false, true, 1.f, false, [](SphereCollider& c) { c.radius = 2.f; }},
+        {"shrinks", false, true, 2.f, true, [](SphereCollider& c) { c.radius = 0.5f; }},
+        {"centre moves away", true, false, 2.f, true,
+         [](SphereCollider& c) { c.center = Vec3(5.f, 0.f, 0.f); }},
+        {"stops being a trigger", false, true, 2.f, true,
+         [](SphereCollider& c) { c.isTrigger = false; }},
+        {"becomes a trigger", false, false, 2.f, false,
+         [](SphereCollider& c) { c.isTrigger = true; }},
+        {"ignores triggers", true, true, 2.f, true,
+         [](SphereCollider& c) { c.ignoreTriggers = true; }},
+        {"its parent moves away", false, true, 2.f, true,
+         [](SphereCollider& c) { c.transform().parent()->SetLocalPosition(Vec3(0.f, 0.f, 10.f)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        KinematicSphere("hero", Vec3(0.f), 0.5f, "Player", c.heroTrigger);
+        GameObject* holder = Object("holder", Vec3(0.f));
+        GameObject* zone = scene->CreateGameObject("zone", &holder->transform());
+        zone->transform().SetLocalPosition(Vec3(2.f, 0.f, 0.f));
+        auto* sphere = zone->AddComponent<SphereCollider>(c.radius, c.staticTrigger);
+        Probe(zone);
+        Step(2);
+        EXPECT_EQ(TakeJournal(),
+                  c.pairedFirst ? (Journal{"zone enter hero", "zone stay hero"}) : Journal{});
+        c.change(*sphere);
+        Step();
+        EXPECT_EQ(TakeJournal(), (Journal{c.pairedFirst ? "zone exit hero" : "zone enter hero"}));
+        TearDown();
+    }
 }
 
 // A collider that reports no stays: its pairs tell enter and exit only, on both sides; the

@@ -39,13 +39,13 @@ TEST_F(SequenceTest, TimelineOfAppendJoinInsertIntervalAndCallbacks) {
     EXPECT_FLOAT_EQ(s.Duration(), 1.25f);
 
     Frames(30);
-    EXPECT_EQ(T().localPosition.x, 1.f);  // the first move ends exactly at 0.5 s
-    EXPECT_EQ(T().localScale, Vec3(2.f));
-    EXPECT_EQ(T().localPosition.z, 4.f);
+    EXPECT_EQ(T().localPosition().x, 1.f);  // the first move ends exactly at 0.5 s
+    EXPECT_EQ(T().localScale(), Vec3(2.f));
+    EXPECT_EQ(T().localPosition().z, 4.f);
     Frames(15);
-    EXPECT_NEAR(T().localPosition.x, 1.5f, 1e-4f);  // the second move starts from the first's end
+    EXPECT_NEAR(T().localPosition().x, 1.5f, 1e-4f);  // the second move starts from the first's end
     Frames(30);
-    EXPECT_EQ(T().localPosition.x, 2.f);
+    EXPECT_EQ(T().localPosition().x, 2.f);
     EXPECT_FALSE(s.IsActive());
     EXPECT_EQ(journal, (std::vector<std::string>{"z@12", "scale@15", "x1@30", "half@30", "x2@60",
                                                  "callback@75", "sequence@75"}));
@@ -55,12 +55,12 @@ TEST_F(SequenceTest, NestedTweensAreRunByTheSequenceNotOnTheirOwn) {
     Tween move = Tweens::LocalMoveY(T(), 1.f, 0.2f);
     Tweens::Sequence().AppendInterval(0.5f).Append(move);
     Frames(20);
-    EXPECT_EQ(T().localPosition.y, 0.f);        // still waiting for its place in the timeline
+    EXPECT_EQ(T().localPosition().y, 0.f);      // still waiting for its place in the timeline
     EXPECT_EQ(TweenManager::ActiveCount(), 1);  // only the sequence counts
     Frames(21);
-    EXPECT_LT(T().localPosition.y, 1.f);
+    EXPECT_LT(T().localPosition().y, 1.f);
     Frame();  // 0.5 s + 0.2 s
-    EXPECT_EQ(T().localPosition.y, 1.f);
+    EXPECT_EQ(T().localPosition().y, 1.f);
 }
 
 TEST_F(SequenceTest, KillingTheSequenceKillsItsTweensAndCompletingRunsThemToTheEnd) {
@@ -72,7 +72,7 @@ TEST_F(SequenceTest, KillingTheSequenceKillsItsTweensAndCompletingRunsThemToTheE
     Frames(10);
     a.Kill();
     EXPECT_EQ(journal, (std::vector<std::string>{"move-kill@11", "seq-kill@11"}));
-    EXPECT_LT(T().localPosition.x, 1.f);
+    EXPECT_LT(T().localPosition().x, 1.f);
 
     journal.clear();
     Sequence b = Tweens::Sequence();
@@ -82,8 +82,8 @@ TEST_F(SequenceTest, KillingTheSequenceKillsItsTweensAndCompletingRunsThemToTheE
         .OnComplete(Mark("done"));
     Frames(3);
     b.Kill(true);
-    EXPECT_EQ(T().localPosition.x, 5.f);
-    EXPECT_EQ(T().localPosition.z, 6.f);
+    EXPECT_EQ(T().localPosition().x, 5.f);
+    EXPECT_EQ(T().localPosition().z, 6.f);
     EXPECT_EQ(journal, (std::vector<std::string>{"callback@14", "z@14", "done@14"}));
     EXPECT_EQ(TweenManager::ActiveCount(), 0);
 }
@@ -97,11 +97,11 @@ TEST_F(SequenceTest, RestartLoopsReplayFromTheStart) {
         .OnStepComplete([&] { ++steps; })
         .OnComplete(Mark("done"));
     Frames(20);  // 1/3 into the second loop
-    EXPECT_NEAR(T().localPosition.x, (20.f - 15.f) / 15.f, 1e-3f);
+    EXPECT_NEAR(T().localPosition().x, (20.f - 15.f) / 15.f, 1e-3f);
     Frames(25);
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(callbacks, 3);
-    EXPECT_EQ(T().localPosition.x, 1.f);
+    EXPECT_EQ(T().localPosition().x, 1.f);
     EXPECT_EQ(journal, (std::vector<std::string>{"done@45"}));
 }
 
@@ -129,7 +129,7 @@ TEST_F(SequenceTest, DestroyedTargetInsideASequenceIsSkippedSilently) {
     Frames(5);
     engine::Object::Destroy(other);
     Frames(30);
-    EXPECT_EQ(T().localPosition.x, 1.f);
+    EXPECT_EQ(T().localPosition().x, 1.f);
     EXPECT_EQ(journal, (std::vector<std::string>{"done@30"}));
 }
 

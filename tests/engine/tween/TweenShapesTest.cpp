@@ -98,11 +98,11 @@ TEST_F(TweenShapesTest, JumpInPlaceKeepsTheSpot) {
 TEST_F(TweenShapesTest, ShakeStaysWithinItsStrengthAndComesBackExactly) {
     GameObject* go = Object();
     const Vec3 start(1.f, 2.f, 3.f);
-    go->transform().localPosition = start;
+    go->transform().SetLocalPosition(start);
     const Vec3 strength(0.f, 0.5f, 2.f);
     bool moved = false;
     Tweens::ShakePosition(go->transform(), 0.6f, strength, 10, 90.f).OnUpdate([&] {
-        Vec3 offset = go->transform().localPosition - start;
+        Vec3 offset = go->transform().localPosition() - start;
         for (int a = 0; a < 3; ++a)
             EXPECT_LE(std::abs(offset[a]), strength[a] + 1e-5f);
         if (glm::length(offset) > 0.05f)
@@ -110,7 +110,7 @@ TEST_F(TweenShapesTest, ShakeStaysWithinItsStrengthAndComesBackExactly) {
     });
     Frames(36);
     EXPECT_TRUE(moved);
-    EXPECT_EQ(go->transform().localPosition, start);
+    EXPECT_EQ(go->transform().localPosition(), start);
     EXPECT_FALSE(Tweens::IsTweening(&go->transform()));
 }
 
@@ -121,10 +121,10 @@ TEST_F(TweenShapesTest, ShakeIsTheSameForTheSameSeed) {
         GameObject* go = Object();
         std::vector<Vec3> trace;
         Tweens::ShakeScale(go->transform(), 0.3f, 0.15f, 10, 90.f).OnUpdate([&] {
-            trace.push_back(go->transform().localScale);
+            trace.push_back(go->transform().localScale());
         });
         Frames(18);
-        EXPECT_EQ(go->transform().localScale, Vec3(1.f));
+        EXPECT_EQ(go->transform().localScale(), Vec3(1.f));
         return trace;
     };
     std::vector<Vec3> a = run(7), b = run(7), c = run(8);
@@ -134,27 +134,27 @@ TEST_F(TweenShapesTest, ShakeIsTheSameForTheSameSeed) {
 
 TEST_F(TweenShapesTest, EndlessRotationShakeKilledWithCompleteRestsAtTheStart) {
     GameObject* go = Object();
-    go->transform().localRotation = QuatFromEuler(Vec3(0.f, 45.f, 0.f));
-    Quat start = go->transform().localRotation;
+    go->transform().SetLocalRotation(QuatFromEuler(Vec3(0.f, 45.f, 0.f)));
+    Quat start = go->transform().localRotation();
     Tween shake = Tweens::ShakeRotation(go->transform(), 0.3f, 10.f, 10, 90.f)
                       .SetLoops(-1, LoopType::Incremental);
     Frames(100);
     EXPECT_TRUE(shake.IsActive());
-    EXPECT_GT(QuatAngle(go->transform().localRotation, start), 1e-3f);
+    EXPECT_GT(QuatAngle(go->transform().localRotation(), start), 1e-3f);
     Tweens::Kill(&go->transform(), true);
-    EXPECT_LT(QuatAngle(go->transform().localRotation, start), 1e-3f);
+    EXPECT_LT(QuatAngle(go->transform().localRotation(), start), 1e-3f);
 }
 
 TEST_F(TweenShapesTest, PunchSwingsOutAndBack) {
     GameObject* go = Object();
     float furthest = 0.f;
     Tweens::PunchScale(go->transform(), Vec3(0.2f), 0.3f).SetEase(Ease::Linear).OnUpdate([&] {
-        furthest = std::max(furthest, go->transform().localScale.x - 1.f);
+        furthest = std::max(furthest, go->transform().localScale().x - 1.f);
     });
     Frames(18);
     EXPECT_GT(furthest, 0.05f);
     EXPECT_LE(furthest, 0.2f);
-    EXPECT_EQ(go->transform().localScale, Vec3(1.f));
+    EXPECT_EQ(go->transform().localScale(), Vec3(1.f));
 }
 
 TEST_F(TweenShapesTest, RotationTurnsTheShortestWay) {
@@ -281,9 +281,9 @@ TEST_F(TweenShapesTest, AxisMovesLeaveTheOtherAxesToOthers) {
     GameObject* go = Object();
     Tweens::LocalMoveY(go->transform(), 0.01f, 0.4f);
     Tweens::LocalMoveX(go->transform(), 5.f, 0.2f);
-    go->transform().localPosition = Vec3(0.f, 30.f, 7.f);
+    go->transform().SetLocalPosition(Vec3(0.f, 30.f, 7.f));
     Frames(24);
-    EXPECT_EQ(go->transform().localPosition, Vec3(5.f, 0.01f, 7.f));
+    EXPECT_EQ(go->transform().localPosition(), Vec3(5.f, 0.01f, 7.f));
 }
 
 TEST_F(TweenShapesTest, InterfaceTweens) {

@@ -194,12 +194,12 @@ TEST_F(TweenTest, KillByTargetWithAndWithoutCompleting) {
 
 TEST_F(TweenTest, CompletingBeforeTheFirstStepStillGoesToTheEnd) {
     GameObject* go = Object();
-    go->transform().localScale = Vec3(2.f);
+    go->transform().SetLocalScale(Vec3(2.f));
     bool completed = false;
     Tweens::Scale(go->transform(), 0.5f, 1.f).SetDelay(3.f).OnComplete([&] { completed = true; });
     Tweens::Kill(&go->transform(), true);
     EXPECT_TRUE(completed);
-    EXPECT_EQ(go->transform().localScale, Vec3(0.5f));
+    EXPECT_EQ(go->transform().localScale(), Vec3(0.5f));
 }
 
 TEST_F(TweenTest, KillAndRestartFromACallbackOfTheSameTarget) {
@@ -215,7 +215,7 @@ TEST_F(TweenTest, KillAndRestartFromACallbackOfTheSameTarget) {
     EXPECT_TRUE(Tweens::IsTweening(&t));  // the new one survived the kill in its maker
     Frames(6);
     EXPECT_EQ(secondDone, 1);
-    EXPECT_EQ(t.localPosition.y, 3.f);
+    EXPECT_EQ(t.localPosition().y, 3.f);
 }
 
 TEST_F(TweenTest, KillFromInsideItsOwnCallbacksIsSafe) {

@@ -120,7 +120,7 @@ TEST_F(EnemiesDetectorTest, SmallStepsAddUpToLeavingInTheFirstFrameBeyond) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        detector->transform().localPosition = Vec3(0.f);
+        detector->transform().SetLocalPosition(Vec3(0.f));
         Bot* anchor = Enemy("Anchor", Vec3(1.f, 0.f, 0.f));
         Bot* mover = Enemy("Mover", Vec3(9.f, 0.f, 0.f));
         Step(3);
@@ -131,7 +131,8 @@ TEST_F(EnemiesDetectorTest, SmallStepsAddUpToLeavingInTheFirstFrameBeyond) {
         int frame = 0;
         for (; frame < 400 && Collected(mover) == 1; ++frame) {
             mover->transform().SetPosition(Pos(mover) + Vec3(c.personStep, 0.f, 0.f));
-            detector->transform().localPosition -= Vec3(c.sphereStep, 0.f, 0.f);
+            detector->transform().SetLocalPosition(detector->transform().localPosition() -
+                                                   Vec3(c.sphereStep, 0.f, 0.f));
             Step();
             const float apart = glm::distance(detector->transform().position(), Pos(mover));
             EXPECT_EQ(Collected(mover), apart <= 6.f ? 1 : 0) << "frame " << frame << ", " << apart;
@@ -229,7 +230,7 @@ TEST_F(EnemiesDetectorTest, SmallStepsTowardsEachOtherAddUpToCollectingInTheFirs
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        detector->transform().localPosition = Vec3(0.f);
+        detector->transform().SetLocalPosition(Vec3(0.f));
         // Within the neighbourhood's margin of the sphere (it touches below 4.5).
         Bot* mover = Enemy("Mover", Vec3(6.3f, 0.f, 0.f));
         Step(3);
@@ -238,7 +239,8 @@ TEST_F(EnemiesDetectorTest, SmallStepsTowardsEachOtherAddUpToCollectingInTheFirs
         int frame = 0;
         for (; frame < 400 && !touched; ++frame) {
             mover->transform().SetPosition(Pos(mover) - Vec3(c.personStep, 0.f, 0.f));
-            detector->transform().localPosition += Vec3(c.sphereStep, 0.f, 0.f);
+            detector->transform().SetLocalPosition(detector->transform().localPosition() +
+                                                   Vec3(c.sphereStep, 0.f, 0.f));
             Step();
             touched =
                 mover->mainCollider->WorldShape().Overlaps(detector->sphereCollider->WorldShape());

@@ -86,7 +86,7 @@ TEST_F(HitPointTest, TextWithoutIconHidesTheIconAndScalesTheContent) {
     HitPointObject* label = LastShownLabel();
     EXPECT_EQ(label->TextMesh()->text, "ATTACK!!!");
     EXPECT_FALSE(label->iconHit->enabled());
-    EXPECT_EQ(label->ContentContainer->localScale, Vec3(2.f));
+    EXPECT_EQ(label->ContentContainer->localScale(), Vec3(2.f));
     // Turned to the rendering camera.
     const Vec3 toCamera = glm::normalize(camera->transform().position() - Vec3(0.f, 3.f, 0.f));
     EXPECT_NEAR(glm::dot(label->transform().forward(), toCamera), 1.f, 1e-3f);
@@ -168,28 +168,28 @@ TEST_F(HitPointTest, ContentRisesLikeATweenOfTheShowDuration) {
     HitPointObject* label = LastShownLabel();
     ASSERT_NE(label, nullptr);
     const engine::Transform& content = *label->ContentContainer;
-    EXPECT_EQ(content.localPosition, Vec3(0.f));
+    EXPECT_EQ(content.localPosition(), Vec3(0.f));
     bool rose = false;
     for (int frame = 0; frame < 150; ++frame) {
         Step();
-        ASSERT_EQ(content.localPosition.y, reference->transform().localPosition.y) << frame;
-        rose = rose || (content.localPosition.y > 0.1f && content.localPosition.y < 0.9f);
+        ASSERT_EQ(content.localPosition().y, reference->transform().localPosition().y) << frame;
+        rose = rose || (content.localPosition().y > 0.1f && content.localPosition().y < 0.9f);
     }
     EXPECT_TRUE(rose);
-    EXPECT_EQ(content.localPosition.y, HitPointObject::RiseHeight);
+    EXPECT_EQ(content.localPosition().y, HitPointObject::RiseHeight);
     EXPECT_FALSE(label->IsBusy());
 
     // Played again while rising: the rise starts over from the bottom.
     HitPointController::PlayHitPointAction.Invoke(Vec3(0.f), 3, kRed, "", 1.f);
     label = LastShownLabel();
     StepSeconds(1.f);
-    const float risen = label->ContentContainer->localPosition.y;
+    const float risen = label->ContentContainer->localPosition().y;
     ASSERT_GT(risen, 0.5f);
     label->Play(4, "");
-    EXPECT_EQ(label->ContentContainer->localPosition.y, 0.f);
+    EXPECT_EQ(label->ContentContainer->localPosition().y, 0.f);
     Step();
-    EXPECT_GT(label->ContentContainer->localPosition.y, 0.f);
-    EXPECT_LT(label->ContentContainer->localPosition.y, 0.1f);
+    EXPECT_GT(label->ContentContainer->localPosition().y, 0.f);
+    EXPECT_LT(label->ContentContainer->localPosition().y, 0.1f);
 }
 
 // The controller steps the showing labels through sets of one bit per label: a pool grown past
@@ -204,16 +204,16 @@ TEST_F(HitPointTest, LabelsOfAGrownPoolRiseAndHide) {
     Step();
     Step();
     for (size_t i : {size_t{0}, size_t{63}, size_t{64}, size_t{129}}) {
-        EXPECT_GT(labels[i]->ContentContainer->localPosition.y, 0.f) << i;
-        EXPECT_EQ(labels[i]->ContentContainer->localPosition.y,
-                  labels[0]->ContentContainer->localPosition.y)
+        EXPECT_GT(labels[i]->ContentContainer->localPosition().y, 0.f) << i;
+        EXPECT_EQ(labels[i]->ContentContainer->localPosition().y,
+                  labels[0]->ContentContainer->localPosition().y)
             << i;
     }
     StepSeconds(HitPointObject::ShowDuration);
     EXPECT_EQ(ShowingLabels(), 0);
     for (size_t i : {size_t{0}, size_t{64}, size_t{129}}) {
         EXPECT_FALSE(labels[i]->gameObject().activeSelf()) << i;
-        EXPECT_EQ(labels[i]->ContentContainer->localPosition.y, HitPointObject::RiseHeight) << i;
+        EXPECT_EQ(labels[i]->ContentContainer->localPosition().y, HitPointObject::RiseHeight) << i;
     }
 }
 
@@ -332,7 +332,7 @@ TEST_F(HitPointTest, QuickNumbersAboutOneTargetMergeIntoOneGrowingNumber) {
     HitPointObject* first = LastShownLabel();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->TextMesh()->text, "-5");
-    const Vec3 textScale = first->TextMesh()->transform().localScale;
+    const Vec3 textScale = first->TextMesh()->transform().localScale();
     StepSeconds(0.3f);
     hit(a, -5);
     EXPECT_EQ(ShowingLabels(), 1);
@@ -372,7 +372,7 @@ TEST_F(HitPointTest, QuickNumbersAboutOneTargetMergeIntoOneGrowingNumber) {
     EXPECT_TRUE(first->IsBusy());
     StepSeconds(3.f / 60.f);
     EXPECT_FALSE(first->IsBusy());
-    EXPECT_EQ(first->TextMesh()->transform().localScale, textScale) << "its swell is over";
+    EXPECT_EQ(first->TextMesh()->transform().localScale(), textScale) << "its swell is over";
 }
 
 // However often a target is hit, a label merges for 1.2 s of its life at most: a steady stream

@@ -52,7 +52,7 @@ protected:
         StepSeconds(3.f);
         ASSERT_TRUE(prop->CanUse);
         ASSERT_TRUE(body->gameObject().activeSelf());
-        ASSERT_LT(body->localScale.x, 1.f) << "the body should still be regrowing";
+        ASSERT_LT(body->localScale().x, 1.f) << "the body should still be regrowing";
     }
 
     std::unique_ptr<engine::Scene> scene;
@@ -70,10 +70,10 @@ TEST_F(PropsTest, LiftedWhileRegrowingItStillReachesFullSizeAndShakes) {
     StepSeconds(0.2f);
 
     EXPECT_TRUE(body->gameObject().activeSelf());
-    EXPECT_FLOAT_EQ(body->localScale.x, 1.f);
-    EXPECT_FLOAT_EQ(body->localScale.y, 1.f);
-    EXPECT_FLOAT_EQ(body->localScale.z, 1.f);
-    EXPECT_FLOAT_EQ(prop->transform().localScale.x, 1.f) << "the throw's shrink is undone";
+    EXPECT_FLOAT_EQ(body->localScale().x, 1.f);
+    EXPECT_FLOAT_EQ(body->localScale().y, 1.f);
+    EXPECT_FLOAT_EQ(body->localScale().z, 1.f);
+    EXPECT_FLOAT_EQ(prop->transform().localScale().x, 1.f) << "the throw's shrink is undone";
     EXPECT_TRUE(engine::Tweens::IsTweening(body)) << "the shake outlives the regrowth";
 
     // Thrown again: the shake ends with the hide, and the next regrowth completes as well.
@@ -82,7 +82,7 @@ TEST_F(PropsTest, LiftedWhileRegrowingItStillReachesFullSizeAndShakes) {
     EXPECT_FALSE(engine::Tweens::IsTweening(body));
     StepSeconds(3.5f);
     EXPECT_TRUE(body->gameObject().activeSelf());
-    EXPECT_FLOAT_EQ(body->localScale.x, 1.f);
+    EXPECT_FLOAT_EQ(body->localScale().x, 1.f);
     EXPECT_TRUE(prop->CanUse);
 }
 

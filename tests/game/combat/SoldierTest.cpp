@@ -83,7 +83,7 @@ protected:
     Soldier* MakeSoldier(const std::string& name, Vec3 at, TeamType team, float radius = 10.f) {
         scene->BeginBatch();
         GameObject* root = scene->CreateGameObject(name);
-        root->transform().localPosition = at;
+        root->transform().SetLocalPosition(at);
         root->AddComponent<engine::Rigidbody>()->isKinematic = true;
         auto* body = root->AddComponent<engine::SphereCollider>();
         body->radius = 0.5f;
@@ -100,7 +100,7 @@ protected:
         soldier->EnemiesDetector = sensor->AddComponent<EnemiesDetector>();
         soldier->EnemiesDetector->sphereCollider = sphere;
         GameObject* gunObject = scene->CreateGameObject("Rifle", &root->transform());
-        gunObject->transform().localPosition = Vec3(0.f, 0.f, 0.8f);
+        gunObject->transform().SetLocalPosition(Vec3(0.f, 0.f, 0.8f));
         auto* gun = gunObject->AddComponent<Gun>();
         gun->bulletPrefab = "TestBullet";
         gun->shotPoint = &gunObject->transform();
@@ -111,7 +111,7 @@ protected:
     }
     Mark* MakeMark(Vec3 at, TeamType team = TeamType::Union) {
         GameObject* go = scene->CreateGameObject("Mark");
-        go->transform().localPosition = at;
+        go->transform().SetLocalPosition(at);
         auto* mark = go->AddComponent<Mark>();
         mark->stats = go->AddComponent<HeroStats>();
         mark->stats->canPlayHit = false;
@@ -213,10 +213,10 @@ TEST_F(SoldierTest, TurnsToTheTargetOfTheFrameAsTargetsMoveSwitchAndEnd) {
     };
     Step(2);
     expectAimAt(near->transform().position());
-    near->transform().localPosition = Vec3(5.f, 1.f, 3.f);
+    near->transform().SetLocalPosition(Vec3(5.f, 1.f, 3.f));
     Step();
     expectAimAt(near->transform().position());
-    far->transform().localPosition = Vec3(-2.f, 0.f, 1.f);
+    far->transform().SetLocalPosition(Vec3(-2.f, 0.f, 1.f));
     Step();
     expectAimAt(far->transform().position());
     // The target's person ends (its object stays where it was): back to the other one.

@@ -75,7 +75,7 @@ protected:
     }
     TrainingSlot* MakeSlot(int index) {
         GameObject* go = scene->CreateGameObject("Slot" + std::to_string(index));
-        go->transform().localPosition = Vec3(4.f * static_cast<float>(index), 0.f, 0.f);
+        go->transform().SetLocalPosition(Vec3(4.f * static_cast<float>(index), 0.f, 0.f));
         auto* part = go->AddComponent<RoomPart>();
         part->playerStorageSO = &playerStorage;
         part->Index = index;
@@ -85,7 +85,7 @@ protected:
         auto* body = dummyObject->AddComponent<engine::SphereCollider>();
         dummy->mainCollider = body;
         GameObject* point = scene->CreateGameObject("MutantPoint", &dummyObject->transform());
-        point->transform().localPosition = Vec3(0.f, 0.f, -1.5f);
+        point->transform().SetLocalPosition(Vec3(0.f, 0.f, -1.5f));
         dummy->MutantPoint = &point->transform();
         auto* slot = go->AddComponent<TrainingSlot>();
         slot->ParentRoomPart = part;

@@ -123,7 +123,7 @@ protected:
         heroBody->HeroTools = tools;
 
         GameObject* ragdollObject = scene->CreateGameObject("Ragdoll", root);
-        ragdollObject->transform().localPosition = Vec3(0.f, 1.f, 0.f);
+        ragdollObject->transform().SetLocalPosition(Vec3(0.f, 1.f, 0.f));
         ragdollObject->AddComponent<engine::CapsuleCollider>(0.3f, 1.2f);
         ragdollBody = ragdollObject->AddComponent<engine::Rigidbody>();
         ragdollBody->isKinematic = true;

@@ -141,18 +141,18 @@ TEST_F(ToolsTest, ChairTurnsItsWheelsByTheDistanceMoved) {
     auto* wheels = chair->AddComponent<HeroChair>();
     wheels->wheelSpeedMultiplier = 10.f;
     wheels->wheels = {&wheel->transform()};
-    auto pitch = [&] { return glm::degrees(glm::angle(wheel->transform().localRotation)); };
+    auto pitch = [&] { return glm::degrees(glm::angle(wheel->transform().localRotation())); };
 
     Step();  // the first frame measures from the origin: 5 units
     EXPECT_NEAR(pitch(), 50.f, 1e-3f);
-    const Quat after = wheel->transform().localRotation;
+    const Quat after = wheel->transform().localRotation();
     Step(10);  // standing still
-    EXPECT_EQ(wheel->transform().localRotation, after);
+    EXPECT_EQ(wheel->transform().localRotation(), after);
     chair->transform().SetPosition(Vec3(3.f, 0.f, 5.f));
     Step();
     EXPECT_NEAR(pitch(), 60.f, 1e-3f);
     // About the wheel's own right axis.
-    EXPECT_NEAR(std::abs(glm::axis(wheel->transform().localRotation).x), 1.f, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::axis(wheel->transform().localRotation()).x), 1.f, 1e-4f);
 }
 
 TEST_F(ToolsTest, SkinRemovesTheSpareBodyOnce) {
@@ -180,7 +180,7 @@ protected:
         feet = scene->CreateGameObject("Feet", &heroBody->transform());
         for (const char* name : {"LeftFoot", "RightFoot"}) {
             GameObject* foot = scene->CreateGameObject(name, &feet->transform());
-            foot->transform().localPosition = Vec3(name[0] == 'L' ? -0.2f : 0.2f, 0.03f, 0.f);
+            foot->transform().SetLocalPosition(Vec3(name[0] == 'L' ? -0.2f : 0.2f, 0.03f, 0.f));
             foot->transform().SetLocalEulerAngles(Vec3(90.f, 0.f, 0.f));  // forward points down
             footBones.push_back(&foot->transform());
         }
@@ -202,11 +202,21 @@ TEST_F(ParticleStepsTest, OnePuffPerContact) {
     // Standing from the start: canPlaying starts false, so no puff until a foot has been up.
     PrepareAndLand();
     EXPECT_TRUE(puffs.empty());
-    footBones[0]->localPosition.y = 0.5f;  // the left foot lifts
+    // the left foot lifts
+    {
+        Vec3 p = footBones[0]->localPosition();
+        p.y = 0.5f;
+        footBones[0]->SetLocalPosition(p);
+    }
     Step();
     EXPECT_TRUE(steps->footSets[0].canPlaying);
     EXPECT_FALSE(steps->footSets[1].canPlaying);
-    footBones[0]->localPosition.y = 0.03f;  // and comes down
+    // and comes down
+    {
+        Vec3 p = footBones[0]->localPosition();
+        p.y = 0.03f;
+        footBones[0]->SetLocalPosition(p);
+    }
     Step(30);
     ASSERT_EQ(puffs.size(), 1u);
     EXPECT_NEAR(glm::distance(puffs[0], footBones[0]->position()), 0.f, 1e-4f);

@@ -205,10 +205,10 @@ TEST_F(PlayerControllerLifeTest, HitShakesTheBodyAndLeavesItsScaleWhole) {
     engine::Transform* body = controller->bodyContainer;
     stats->Damage(enemy, 5);
     Step();
-    EXPECT_NE(body->localScale, Vec3(1.f));
+    EXPECT_NE(body->localScale(), Vec3(1.f));
     stats->Damage(enemy, 5);  // a new hit cuts the running shake short
     Step(10);
-    EXPECT_EQ(body->localScale, Vec3(1.f));
+    EXPECT_EQ(body->localScale(), Vec3(1.f));
 }
 
 TEST_F(PlayerControllerLifeTest, DeathTurnsTheHeroIntoARagdollAndLosesTheLevel) {
@@ -267,12 +267,12 @@ TEST_F(PlayerControllerLifeTest, DamagerOnTheHeroGivesNoPush) {
 
 TEST_F(PlayerControllerLifeTest, ReturnToHubRevivesTheHeroAtTheSpawnPoint) {
     PrepareAndLand();
-    const Vec3 bodyPlace = ragdollBody->transform().localPosition;
+    const Vec3 bodyPlace = ragdollBody->transform().localPosition();
     controller->ChangePlayerPostion(&scene->Find("Floor")->transform(), 0.f, WorldType::World_01,
                                     false, nullptr);
     stats->Damage(enemy, 200);
     StepSeconds(1.f);
-    ASSERT_NE(ragdollBody->transform().localPosition, bodyPlace);  // the ragdoll moved
+    ASSERT_NE(ragdollBody->transform().localPosition(), bodyPlace);  // the ragdoll moved
     shownPanels.clear();
 
     controller->ReturnToHun();
@@ -288,7 +288,7 @@ TEST_F(PlayerControllerLifeTest, ReturnToHubRevivesTheHeroAtTheSpawnPoint) {
     EXPECT_TRUE(mover->enabled());
     EXPECT_TRUE(animator->enabled());
     EXPECT_TRUE(ragdollBody->isKinematic);
-    EXPECT_EQ(ragdollBody->transform().localPosition, bodyPlace);
+    EXPECT_EQ(ragdollBody->transform().localPosition(), bodyPlace);
     // Under control again.
     joystick->SetInput(Vec2(1.f, 0.f));
     const Vec3 start = HeroPosition();

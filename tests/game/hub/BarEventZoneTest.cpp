@@ -167,13 +167,13 @@ TEST_F(BarEventZoneTest, LeavingEmptiesTheRingAndShrinksItsContainer) {
     Enter();
     EXPECT_FLOAT_EQ(zone.ring->interactebleCurrenctTimer, 0.5f - kDt);
     StepSeconds(0.3f);
-    EXPECT_NEAR(zone.canvas->localScale.x, 1.3f, 1e-4f);
+    EXPECT_NEAR(zone.canvas->localScale().x, 1.3f, 1e-4f);
     PlaceHero(0.f, 20.f);
     Step();
     StepSeconds(0.35f);
     EXPECT_EQ(exits, 1);
     EXPECT_FLOAT_EQ(zone.fill->fillAmount, 0.f);
-    EXPECT_NEAR(zone.canvas->localScale.x, 1.f, 1e-4f);
+    EXPECT_NEAR(zone.canvas->localScale().x, 1.f, 1e-4f);
     EXPECT_FALSE(zone.ring->used);
 }
 

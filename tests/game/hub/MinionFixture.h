@@ -125,7 +125,7 @@ protected:
         for (int i = 0; i < slotCount; ++i) {
             GameObject* slot =
                 scene->CreateGameObject("Slot" + std::to_string(i), &shelfObject->transform());
-            slot->transform().localPosition = Vec3(0.3f * i, 0.1f, 0.f);
+            slot->transform().SetLocalPosition(Vec3(0.3f * i, 0.1f, 0.f));
             r.slots->gridPoints.push_back(GridPoint{});
             r.slots->gridPoints.back().PointTransform = &slot->transform();
         }

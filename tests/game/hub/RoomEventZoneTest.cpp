@@ -34,7 +34,7 @@ TEST_F(RoomEventZoneTest, SetPriceCountsThroughEveryIntegerInThreeTenths) {
     for (int v = 541; v < 550; ++v)
         EXPECT_TRUE(seen.count(v)) << v;
     // The punch: up to 1.2 and back to 1.
-    EXPECT_NEAR(z.priceText->transform().localScale.x, 1.f, 1e-4f);
+    EXPECT_NEAR(z.priceText->transform().localScale().x, 1.f, 1e-4f);
     // A new price stops the running count and starts from what is shown.
     z.labelZone->SetPrice(100);
     Step(3);

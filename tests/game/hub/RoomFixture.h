@@ -53,7 +53,7 @@ protected:
 
     GameObject* Make(const std::string& name, GameObject* parent, Vec3 local = Vec3(0.f)) {
         GameObject* go = scene->CreateGameObject(name, parent ? &parent->transform() : nullptr);
-        go->transform().localPosition = local;
+        go->transform().SetLocalPosition(local);
         return go;
     }
     // A part under `parent` with `pieces` pieces spread along x.

@@ -40,7 +40,7 @@ protected:
         built = room->OnBuilded.Subscribe([this] { builtAt.push_back(Now()); });
         opened = defaultPart->OnOpened.Subscribe([this] { openedAt.push_back(Now()); });
     }
-    float PieceY(RoomPart* part, int i) const { return part->bodyParts[i]->localPosition.y; }
+    float PieceY(RoomPart* part, int i) const { return part->bodyParts[i]->localPosition().y; }
 
     Library* room = nullptr;
     GameObject* body = nullptr;
@@ -64,17 +64,17 @@ TEST_F(RoomTest, UnlockedRoomDropsThenOpensDefaultPartsPieceByPieceAndTheDoor) {
 
     EXPECT_EQ(room->RoomData, &data);
     EXPECT_TRUE(body->activeSelf());
-    EXPECT_FLOAT_EQ(body->transform().localPosition.y, Room::DropHeight);
+    EXPECT_FLOAT_EQ(body->transform().localPosition().y, Room::DropHeight);
     EXPECT_FLOAT_EQ(room->saveDoorClose.y, 1.2f);
     EXPECT_FLOAT_EQ(room->saveDoorOpen.y, 1.2f - 3.f);
     EXPECT_TRUE(builtAt.empty());
 
     StepSeconds(0.2);
-    EXPECT_GT(body->transform().localPosition.y, 0.5f);  // still falling
+    EXPECT_GT(body->transform().localPosition().y, 0.5f);  // still falling
     StepSeconds(0.25);
     ASSERT_EQ(builtAt.size(), 1u);
     EXPECT_NEAR(builtAt[0] - start, 0.4, 1.5 * kFrame);
-    EXPECT_NEAR(body->transform().localPosition.y, 0.01f, 1e-4f);
+    EXPECT_NEAR(body->transform().localPosition().y, 0.01f, 1e-4f);
     EXPECT_EQ(defaultPart->PartData->PartState, RoomState::Unlocked);
     EXPECT_FALSE(gray->activeSelf());
     // The pieces start one after another: the first now, the second 0.2 s later.
@@ -88,11 +88,11 @@ TEST_F(RoomTest, UnlockedRoomDropsThenOpensDefaultPartsPieceByPieceAndTheDoor) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(openedAt[i] - builtAt[0], 0.5 + 0.2 * i, 2.5 * kFrame) << "piece " << i;
         EXPECT_FLOAT_EQ(PieceY(defaultPart, i), 0.5f);
-        EXPECT_EQ(defaultPart->bodyParts[i]->localScale, Vec3(1.f));
+        EXPECT_EQ(defaultPart->bodyParts[i]->localScale(), Vec3(1.f));
     }
     // The door slid 3 units down after the 0.3 s shake and its 0.5 s move.
-    EXPECT_NEAR(door->transform().localPosition.y, 1.2f - 3.f, 1e-4f);
-    EXPECT_EQ(body->transform().localScale, Vec3(1.f));
+    EXPECT_NEAR(door->transform().localPosition().y, 1.2f - 3.f, 1e-4f);
+    EXPECT_EQ(body->transform().localScale(), Vec3(1.f));
     // The other part kept its (new, locked) record: its pieces stay hidden.
     EXPECT_EQ(otherPart->PartData->PartState, RoomState::Locked);
     EXPECT_FALSE(otherPart->bodyParts[0]->gameObject().activeSelf());
@@ -102,16 +102,21 @@ TEST_F(RoomTest, TheDoorOpensOnlyAfterTheShake) {
     Record().Rooms.GetRoomData(RoomType::Library).SetRoomState(RoomState::Unlocked);
     GameManager::PlayerLoadedAction.Invoke();
     StepSeconds(0.4 + 0.25);  // built, shaking
-    EXPECT_NEAR(door->transform().localPosition.y, 1.2f, 1e-4f);
+    EXPECT_NEAR(door->transform().localPosition().y, 1.2f, 1e-4f);
     StepSeconds(0.3);  // shake over, the door is moving
-    float y = door->transform().localPosition.y;
+    float y = door->transform().localPosition().y;
     EXPECT_LT(y, 1.2f);
     EXPECT_GT(y, 1.2f - 3.f);
 }
 
 TEST_F(RoomTest, MissingRecordIsCreatedLockedAndShowsThePlaceholderAndClosedDoor) {
     ASSERT_TRUE(Record().Rooms.roomDatas.empty());
-    door->transform().localPosition.y = 0.f;  // wherever it is, locking closes it
+    // wherever it is, locking closes it
+    {
+        Vec3 p = door->transform().localPosition();
+        p.y = 0.f;
+        door->transform().SetLocalPosition(p);
+    }
     GameManager::PlayerLoadedAction.Invoke();
     ASSERT_EQ(Record().Rooms.roomDatas.size(), 1u);
     RoomData& data = *Record().Rooms.roomDatas[0];
@@ -123,7 +128,7 @@ TEST_F(RoomTest, MissingRecordIsCreatedLockedAndShowsThePlaceholderAndClosedDoor
     StepSeconds(2.0);
     EXPECT_FALSE(body->activeSelf());
     EXPECT_TRUE(gray->activeSelf());
-    EXPECT_FLOAT_EQ(door->transform().localPosition.y, 1.2f);
+    EXPECT_FLOAT_EQ(door->transform().localPosition().y, 1.2f);
     EXPECT_TRUE(builtAt.empty());
     // A locked part runs its sequence with hidden pieces, OnOpened included.
     EXPECT_EQ(openedAt.size(), 4u);
@@ -137,7 +142,7 @@ TEST_F(RoomTest, FourPiecesFinishTheirWaitsAfter0_8sAndSettleAfter1_4s) {
         GameObject* piece = Make("Extra" + std::to_string(i), &otherPart->gameObject(),
                                  Vec3(0.f, 0.25f, static_cast<float>(i)));
         otherPart->bodyParts.push_back(&piece->transform());
-        otherPart->savePartPositions[&piece->transform()] = piece->transform().localPosition;
+        otherPart->savePartPositions[&piece->transform()] = piece->transform().localPosition();
     }
     otherPart->Load(RoomType::Library);
     const double start = Now();
@@ -149,7 +154,7 @@ TEST_F(RoomTest, FourPiecesFinishTheirWaitsAfter0_8sAndSettleAfter1_4s) {
     StepSeconds(1.4 - (Now() - start) + 2 * kFrame);
     for (int i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(PieceY(otherPart, i), 0.25f);
-        EXPECT_EQ(otherPart->bodyParts[i]->localScale, Vec3(1.f));
+        EXPECT_EQ(otherPart->bodyParts[i]->localScale(), Vec3(1.f));
     }
 }
 

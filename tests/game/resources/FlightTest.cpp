@@ -116,7 +116,7 @@ TEST_F(FlightTest, ShrinkingTokenRunsItsCallbackOnArrivalAndVanishesLater) {
     EXPECT_TRUE(token->gameObject().activeSelf());
     StepSeconds(0.35f);
     EXPECT_TRUE(token->IsBusy);
-    EXPECT_LT(token->transform().localScale.x, 0.3f);
+    EXPECT_LT(token->transform().localScale().x, 0.3f);
     StepSeconds(0.07f);
     EXPECT_FALSE(token->IsBusy);
     EXPECT_FALSE(token->gameObject().activeSelf());

@@ -89,7 +89,7 @@ protected:
             return [type](engine::Scene& s, engine::Transform* parent) {
                 GameObject* go = s.CreateGameObject(
                     type == ResourceType::Money ? "MoneyToken" : "DNAToken", parent);
-                go->transform().localScale = Vec3(0.3f);
+                go->transform().SetLocalScale(Vec3(0.3f));
                 auto* collider = go->AddComponent<engine::SphereCollider>(0.5f);
                 auto* body = go->AddComponent<engine::Rigidbody>();
                 auto* mover = go->AddComponent<ResourceMover>();
@@ -133,12 +133,12 @@ protected:
             // Sized as the game's labels are: a 48-unit font and a 100-unit icon square, scaled
             // to a world canvas of metres.
             GameObject* text = s.CreateGameObject("Text", &content->transform());
-            text->transform().localScale = Vec3(0.01f);
+            text->transform().SetLocalScale(Vec3(0.01f));
             label->textMesh = text->AddComponent<engine::Text>();
             label->textMesh->fontSize = 48.f;
             GameObject* icon = s.CreateGameObject("Icon", &content->transform());
-            icon->transform().localPosition = Vec3(-0.45f, 0.f, 0.f);
-            icon->transform().localScale = Vec3(0.004f);
+            icon->transform().SetLocalPosition(Vec3(-0.45f, 0.f, 0.f));
+            icon->transform().SetLocalScale(Vec3(0.004f));
             label->iconHit = icon->AddComponent<engine::Image>();
             return go;
         });

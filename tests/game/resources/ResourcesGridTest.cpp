@@ -21,7 +21,7 @@ protected:
         for (int i = 0; i < 6; ++i) {
             GameObject* slot =
                 scene->CreateGameObject("Slot" + std::to_string(i), &shelf->transform());
-            slot->transform().localPosition = Vec3(0.3f * i, 0.f, 0.f);
+            slot->transform().SetLocalPosition(Vec3(0.3f * i, 0.f, 0.f));
             slots->gridPoints.push_back(GridPoint{});
             slots->gridPoints.back().PointTransform = &slot->transform();
         }

@@ -138,9 +138,9 @@ TEST_F(ContentBuildTest, ObjectMembersSetTransformTagAndActivity) {
     ASSERT_NE(floor, nullptr);
     EXPECT_EQ(floor->tag, "Ground");
     EXPECT_FALSE(floor->activeSelf());
-    EXPECT_EQ(floor->transform().localPosition, Vec3(1.f, 2.f, 3.f));
-    EXPECT_EQ(floor->transform().localScale, Vec3(4.f));
-    Vec3 forward = floor->transform().localRotation * engine::kVecForward;
+    EXPECT_EQ(floor->transform().localPosition(), Vec3(1.f, 2.f, 3.f));
+    EXPECT_EQ(floor->transform().localScale(), Vec3(4.f));
+    Vec3 forward = floor->transform().localRotation() * engine::kVecForward;
     EXPECT_NEAR(forward.z, -1.f, 1e-5f);
     EXPECT_EQ(FindAny("Root")->tag, "Untagged");
 }
@@ -167,9 +167,9 @@ TEST_F(ContentBuildTest, TemplateUseAppliesOverridesOnTop) {
     loader.BuildScene(scene, "scenes/s.json");
     GameObject* box = FindAny("Box");
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->tag, "Props");                                    // from the template
-    EXPECT_EQ(box->transform().localPosition, Vec3(5.f, 0.f, 0.f));  // overridden
-    EXPECT_EQ(box->transform().localScale, Vec3(2.f));               // from the variant
+    EXPECT_EQ(box->tag, "Props");                                      // from the template
+    EXPECT_EQ(box->transform().localPosition(), Vec3(5.f, 0.f, 0.f));  // overridden
+    EXPECT_EQ(box->transform().localScale(), Vec3(2.f));               // from the variant
     EXPECT_FALSE(box->activeSelf());
     // The template's probe is changed, not doubled; fields not overridden keep their values.
     ASSERT_EQ(box->GetComponents<Probe>().size(), 1u);

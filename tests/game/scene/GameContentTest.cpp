@@ -172,7 +172,7 @@ TEST_F(GameContentTest, TheHerosSpareChairBodyTurnsItsWheelsUntilPlayBegins) {
     ASSERT_FALSE(chair->wheels.empty());
     EXPECT_GT(chair->wheelSpeedMultiplier, 0.f);
     // The hero was set on its spawn point: the chair rolled there.
-    const engine::Quat turned = chair->wheels.front()->localRotation;
+    const engine::Quat turned = chair->wheels.front()->localRotation();
     EXPECT_GT(std::abs(glm::angle(turned)), 1e-3f);
 
     RunUntil(6.2);  // play has begun: the spare body is gone, the hero's own body stays
@@ -204,10 +204,10 @@ TEST_F(GameContentTest, TheLoadingTurntableTurnsOnlyWhileTheLoadingPanelShows) {
     // The hub is still drawn through the main camera.
     EXPECT_NE(engine::Camera::main(), zone->rendererCamera);
 
-    const engine::Quat before = zone->bodyContainer->localRotation;
+    const engine::Quat before = zone->bodyContainer->localRotation();
     RunUntil(5.5);
     const float turned =
-        glm::degrees(glm::angle(zone->bodyContainer->localRotation * glm::inverse(before)));
+        glm::degrees(glm::angle(zone->bodyContainer->localRotation() * glm::inverse(before)));
     EXPECT_NEAR(turned, zone->rotateSpeed, 0.5f);
 
     RunUntil(6.2);  // the game panel shows

@@ -29,7 +29,7 @@ protected:
         marker->bodyContainer =
             &scene->CreateGameObject("Body", &markerObject->transform())->transform();
         engine::GameObject* arrowObject = scene->CreateGameObject("Arrow");
-        arrowObject->transform().localPosition = Vec3(0.f, 1.f, -20.f);
+        arrowObject->transform().SetLocalPosition(Vec3(0.f, 1.f, -20.f));
         arrow = arrowObject->AddComponent<TutorialArrow>();
         arrow->offsetPosition = Vec3(0.f, 1.f, 1.f);
         arrow->arrowTransform =

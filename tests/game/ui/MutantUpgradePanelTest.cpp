@@ -128,12 +128,12 @@ protected:
         for (MutantType kind : {MutantType::Wolverine, MutantType::Angel}) {
             GameObject* body = scene->CreateGameObject(std::string(ToString(kind)) + "Preview",
                                                        &root->transform());
-            body->transform().localPosition = engine::Vec3(0.f, 1.f, 0.f);
+            body->transform().SetLocalPosition(engine::Vec3(0.f, 1.f, 0.f));
             auto* mesh = body->AddComponent<engine::MeshRenderer>();
             mesh->shape = engine::PrimitiveShape::Capsule;
             mesh->material = "Original";
             GameObject* horn = scene->CreateGameObject("Horn", &body->transform());
-            horn->transform().localPosition = engine::Vec3(0.f, 0.9f, 0.f);
+            horn->transform().SetLocalPosition(engine::Vec3(0.f, 0.9f, 0.f));
             horn->AddComponent<engine::MeshRenderer>()->shape = engine::PrimitiveShape::Cone;
             auto* renderer = body->AddComponent<BodyRenderer>();
             renderer->playerStorageSO = &playerStorage;
@@ -637,8 +637,8 @@ TEST_F(MutantUpgradeTest, ThePreviewShowsAFreshCopyOfTheKindsBodyInItsSavedLook)
     EXPECT_NE(copy, source);
     EXPECT_EQ(copy->transform().parent(), stage->contentTransform);
     EXPECT_TRUE(copy->activeInHierarchy()) << "the preview bodies wait inactive; the copy shows";
-    EXPECT_EQ(copy->transform().localPosition, engine::Vec3(0.f));
-    EXPECT_EQ(stage->cameraTransform->localPosition, engine::Vec3(0.f, 1.75f, -2.5f));
+    EXPECT_EQ(copy->transform().localPosition(), engine::Vec3(0.f));
+    EXPECT_EQ(stage->cameraTransform->localPosition(), engine::Vec3(0.f, 1.75f, -2.5f));
     auto* body = dynamic_cast<BodyRenderer*>(stage->currencyObject);
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(&body->gameObject(), copy);

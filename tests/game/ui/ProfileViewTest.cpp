@@ -190,9 +190,9 @@ TEST_F(ProfileViewTest, ProfileShakesAndSettlesAtExactlyItsOwnScale) {
     playerStorage.AddXP(5);
     Step(0.8f);  // the badge ends: update and shake
     Step(0.2f);
-    EXPECT_NE(profile->mainContainer->localScale, engine::Vec3(1.f));
+    EXPECT_NE(profile->mainContainer->localScale(), engine::Vec3(1.f));
     Step(0.6f);
-    EXPECT_EQ(profile->mainContainer->localScale, engine::Vec3(1.f));
+    EXPECT_EQ(profile->mainContainer->localScale(), engine::Vec3(1.f));
 }
 
 }  // namespace
