@@ -307,12 +307,12 @@ TEST_F(HitPointTest, NumbersFarApartAreNotLiftedByEachOther) {
     const Vec3 here(0.f, 1.f, 0.f);
     HitPointController::PlayHitPointAction.Invoke(here, -5, kRed, "heart", 1.f);
     HitPointController::PlayHitPointAction.Invoke(here, -6, kRed, "heart", 1.f);
-    const float nearLift = LastShownLabel()->ContentContainer->localPosition.y;
+    const float nearLift = LastShownLabel()->ContentContainer->localPosition().y;
     EXPECT_GT(nearLift, 0.f) << "a second number on the same spot stacks over the first";
     for (float x : {-12.f, 12.f}) {
         HitPointController::PlayHitPointAction.Invoke(here + Vec3(x, 0.f, 0.f), -7, kRed, "heart",
                                                       1.f);
-        EXPECT_FLOAT_EQ(LastShownLabel()->ContentContainer->localPosition.y, 0.f) << x;
+        EXPECT_FLOAT_EQ(LastShownLabel()->ContentContainer->localPosition().y, 0.f) << x;
     }
 }
 

@@ -124,7 +124,7 @@ TEST_F(RoomFurnitureContentTest, EveryPieceIsAnUnscaledGroupOfShapes) {
             for (const engine::Transform* piece : part->bodyParts) {
                 ASSERT_NE(piece, nullptr);
                 SCOPED_TRACE(piece->gameObject().name);
-                EXPECT_EQ(piece->localScale, Vec3(1.f)) << "the shake's reset would resize it";
+                EXPECT_EQ(piece->localScale(), Vec3(1.f)) << "the shake's reset would resize it";
                 std::vector<engine::MeshRenderer*> shapes;
                 piece->gameObject().GetComponentsInChildren(shapes, true);
                 EXPECT_FALSE(shapes.empty()) << "a piece that shows nothing";
