@@ -588,6 +588,7 @@ void PhysicsWorld::Step(float deltaTime) {
         FindPairs();
         BuildEvents();
         DispatchEvents();
+        sensors.Run();
     }
     stepping = false;
 }
