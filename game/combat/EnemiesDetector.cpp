@@ -59,7 +59,9 @@ void EnemiesDetector::OnTriggerEnter(engine::Collider& other) {
         std::find(detectedPersons.begin(), detectedPersons.end(), person) != detectedPersons.end())
         return;
     detectedPersons.push_back(person);
-    detectedLives.emplace_back(dynamic_cast<engine::Component*>(person));
+    entries.push_back(
+        Entry{engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(person)),
+              person->HeroStats(), person->Transform()});
 }
 
 engine::Routine EnemiesDetector::Sweep() {
@@ -74,22 +76,16 @@ void EnemiesDetector::SweepOnce() {
     const float leave = LeaveDistance();
     size_t kept = 0;
     for (size_t i = 0; i < detectedPersons.size(); ++i) {
-        IPerson* person = detectedPersons[i];
-        bool drop = Gone(i);
-        if (!drop) {
-            const HeroStats* stats = person->HeroStats();
-            const engine::Transform* where = person->Transform();
-            drop = (stats && stats->IsDead) || !where ||
-                   glm::distance(here, where->position()) > leave;
-        }
-        if (drop)
+        const Entry& e = entries[i];
+        if (Gone(i) || (e.stats && e.stats->IsDead) || !e.where ||
+            glm::distance(here, e.where->position()) > leave)
             continue;
-        detectedPersons[kept] = person;
-        detectedLives[kept] = std::move(detectedLives[i]);
+        detectedPersons[kept] = detectedPersons[i];
+        entries[kept] = std::move(entries[i]);
         ++kept;
     }
     detectedPersons.resize(kept);
-    detectedLives.resize(kept);
+    entries.resize(kept);
 }
 
 TeamType EnemiesDetector::targetTeam() const {
@@ -101,10 +97,8 @@ TeamType EnemiesDetector::targetTeam() const {
 bool EnemiesDetector::Avialable() const {
     const TeamType target = targetTeam();
     for (size_t i = 0; i < detectedPersons.size(); ++i) {
-        if (Gone(i))
-            continue;
-        const HeroStats* stats = detectedPersons[i]->HeroStats();
-        if (stats && !stats->IsDead && detectedPersons[i]->Team() == target)
+        const HeroStats* stats = entries[i].stats;
+        if (!Gone(i) && stats && !stats->IsDead && detectedPersons[i]->Team() == target)
             return true;
     }
     return false;
@@ -114,15 +108,14 @@ IPerson* EnemiesDetector::GetNearPerson(engine::Vec3 origin) {
     const TeamType target = targetTeam();
     nearDistance = std::numeric_limits<float>::max();
     for (size_t i = 0; i < detectedPersons.size(); ++i) {
-        IPerson* person = detectedPersons[i];
-        const engine::Transform* where = Gone(i) ? nullptr : person->Transform();
-        if (!where || person->Team() != target)
+        const Entry& e = entries[i];
+        if (Gone(i) || !e.where || detectedPersons[i]->Team() != target)
             continue;
-        const float distance = glm::distance(origin, where->position());
+        const float distance = glm::distance(origin, e.where->position());
         if (distance < nearDistance) {
             nearDistance = distance;
-            nearPerson = person;
-            nearLife = detectedLives[i];
+            nearPerson = detectedPersons[i];
+            nearLife = e.life;
         }
     }
     // The result of an earlier search is only handed out while its person exists.

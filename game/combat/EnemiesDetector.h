@@ -11,7 +11,9 @@
 namespace engine {
 class Collider;
 class SphereCollider;
+class Transform;
 }  // namespace engine
+class HeroStats;
 class IPerson;
 class Persons;
 
@@ -53,7 +55,7 @@ public:
 
 private:
     // Whether the entry at `index` is a person that was destroyed since it was collected.
-    bool Gone(size_t index) const { return detectedLives[index].Ended(); }
+    bool Gone(size_t index) const { return entries[index].life.Ended(); }
     void LeaveThePhysics();
     void StartSweep();
     engine::Routine Sweep();
@@ -65,8 +67,14 @@ private:
     // The person of the latest contact.
     IPerson* detected = nullptr;
     std::vector<IPerson*> detectedPersons;
-    // Beside each entry, its person's component (empty for a person that is none).
-    std::vector<engine::Ref<engine::Component>> detectedLives;
+    // Beside each entry, what a person keeps for its life: its component (none for a person
+    // that is no component), its stats and its transform.
+    struct Entry {
+        engine::Ref<engine::Component> life;
+        const HeroStats* stats = nullptr;
+        const engine::Transform* where = nullptr;
+    };
+    std::vector<Entry> entries;
     IPerson* nearPerson = nullptr;
     engine::Ref<engine::Component> nearLife;
     float nearDistance = 0.f;
