@@ -24,7 +24,9 @@ class SphereCollider;
 // sensor's own object never does. Nothing reports leaving. A sensor that is removed and added
 // again starts with nothing touching it.
 //
-// The sphere keeps no place in the physics of its own: it is only read for its world shape.
+// The sphere keeps no place in the physics of its own: it is only read for its world shape. The
+// watched colliders are sorted into a grid over x and z at every pass, and each sensor looks
+// only into the cells its sphere covers.
 class SensorPass {
 public:
     void Watch(const Collider& collider);
@@ -32,7 +34,6 @@ public:
     // `listener` hears of the arrivals on `sphere` until RemoveSensor (or its destruction).
     void AddSensor(Component& listener, const SphereCollider& sphere);
     void RemoveSensor(const Component& listener);
-    size_t SensorCount() const { return sensors.size(); }
 
     void Run();
 
