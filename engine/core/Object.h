@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ChangeCounter.h"
+
 namespace engine {
 
 // Shared by an object and every Ref to it; `alive` turns false when the object is destroyed.
@@ -18,7 +20,7 @@ public:
     Object() : lifetime(std::make_shared<Lifetime>()) {}
     virtual ~Object() {
         lifetime->alive = false;
-        ++destroyedCount;
+        destroyed.Changed();
     }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -28,10 +30,9 @@ public:
     // Destroys a game object (with its children) or a component at the end of the frame.
     static void Destroy(Object* object);
 
-    // How many objects have ended so far. While it stays the same, every lifetime that was alive
-    // still is, so a holder of many lifetimes can skip reading them. It only grows and is not
-    // reset with the other statics: a count from before a reset must never look current again.
-    static uint64_t DestroyedCount() { return destroyedCount; }
+    // Counts the objects that ended. While it stays the same, every lifetime that was alive
+    // still is, so a holder of many lifetimes can skip reading them.
+    static const ChangeCounter& Destroyed() { return destroyed; }
 
 protected:
     friend class Scene;
@@ -39,7 +40,7 @@ protected:
 
 private:
     std::shared_ptr<Lifetime> lifetime;
-    static inline uint64_t destroyedCount = 0;
+    static inline ChangeCounter destroyed;
 };
 
 }  // namespace engine

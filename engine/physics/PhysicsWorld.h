@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 #include "engine/physics/BroadphaseGrid.h"
+#include "engine/physics/SensorPass.h"
 #include "engine/physics/Shape.h"
 
 namespace engine {
@@ -30,7 +31,8 @@ struct RaycastHit;
 //   3. trigger overlaps are found through a uniform grid and compared with the last step's:
 //      OnTriggerEnter, OnTriggerStay and OnTriggerExit go to every enabled component of both
 //      game objects (each side receives the other collider), pair by pair in the order of the
-//      colliders' serials (the order in which they first joined the world).
+//      colliders' serials (the order in which they first joined the world);
+//   4. the sensors learn which watched colliders began to touch them (SensorPass).
 //
 // Trigger rule: a pair is reported when at least one collider is a trigger, the two are on
 // different game objects, their shapes overlap, and at least one of them belongs to a body:
@@ -95,6 +97,8 @@ public:
     int BodyCount() const { return static_cast<int>(bodyOrder.size() - bodyOrderHoles); }
     // The trigger pairs overlapping at the last step, ordered; lower serial first.
     void TriggerPairs(std::vector<std::pair<Collider*, Collider*>>& out) const;
+    // The sensor spheres of this world, run at the end of every step.
+    SensorPass& Sensors() { return sensors; }
 
 protected:
     void OnDestroy() override;
@@ -247,6 +251,7 @@ private:
     bool IsStaticSolid(const Record& record) const;
 
     Scene* boundScene = nullptr;
+    SensorPass sensors;
     std::vector<Record> records;
     std::vector<Shape> shapes;    // per collider slot: its world shape at the last refresh
     std::vector<int> nextOfBody;  // per collider slot: the next slot of the same body, ascending

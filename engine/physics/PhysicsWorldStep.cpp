@@ -84,6 +84,7 @@ void PhysicsWorld::Step(float deltaTime) {
         FindPairs();
         BuildEvents();
         DispatchEvents();
+        sensors.Run();
     }
     stepping = false;
 }

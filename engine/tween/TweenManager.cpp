@@ -100,7 +100,7 @@ TweenExtras& X(uint32_t i) {
 // target is alive without a look at its lifetime, which lies on a cache line of its own. The
 // tweens of a sequence are not in that count: theirs is always read.
 bool TargetEnded(const TweenRecord& r) {
-    if (Object::DestroyedCount() == pool.targetsAliveAt && !r.InSequence())
+    if (Object::Destroyed().Value() == pool.targetsAliveAt && !r.InSequence())
         return false;
     return r.TargetGone();
 }
@@ -842,7 +842,7 @@ void TweenManager::Step(float scaledDelta, float unscaledDelta) {
     p.pending.clear();
     // Records made while the count stood still had living targets. After an object ended, one
     // look at every target tells whether the count can be trusted again.
-    const uint64_t destroyed = Object::DestroyedCount();
+    const uint64_t destroyed = Object::Destroyed().Value();
     if (destroyed != p.targetsAliveAt && SteppedTargetsAlive(p))
         p.targetsAliveAt = destroyed;
     const bool readLifetimes = destroyed != p.targetsAliveAt;

@@ -76,19 +76,9 @@ void HealthBar::ResetHealtBar() {
         healthSliderMain->fillAmount = 0.f;
 }
 
-engine::Transform* HealthBar::Owner() {
-    // Seen alive, and no object ended since: it still is (its lifetime is not read again).
-    const uint64_t destroyed = engine::Object::DestroyedCount();
-    if (destroyed != ownerSeenAt) {
-        ownerSeen = saveParent.Get();
-        ownerSeenAt = ownerSeen ? destroyed : UINT64_MAX;
-    }
-    return ownerSeen;
-}
-
 void HealthBar::Update() {
     engine::Transform& self = transform();
-    engine::Transform* ownerTransform = Owner();
+    engine::Transform* ownerTransform = saveParent.Get();
     if (!ownerTransform) {
         if (hadOwner)
             engine::Object::Destroy(&gameObject());

@@ -24,13 +24,6 @@ struct HealthBarSet {
 // The floating health bar under a person. It detaches itself on creation and follows its owner
 // at ground height.
 class HealthBar : public engine::Component {
-    // First after the component's own fields: the frame's follow step reads these with them.
-    // The owner as last seen alive, and the count of ended objects then (none: the most a
-    // count can be).
-    engine::Transform* ownerSeen = nullptr;
-    uint64_t ownerSeenAt = UINT64_MAX;
-    bool hadOwner = false;
-
 public:
     static constexpr float Height = 0.1f;
     static constexpr float FollowSpeed = 6.f;
@@ -60,11 +53,9 @@ private:
     // The trailing fill to the fraction of the latest SetHealth, once the front fill is there.
     void FollowWithTrailingFill();
 
-    // The owner while it exists, reading its lifetime only after some object ended.
-    engine::Transform* Owner();
-
     // Cleared when the owner is destroyed.
     engine::Ref<engine::Transform> saveParent;
+    bool hadOwner = false;
     engine::Tween mainFill;
     engine::Tween trailingFill;
     float shownFraction = 0.f;  // of the latest SetHealth

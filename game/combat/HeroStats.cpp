@@ -37,21 +37,15 @@ void HeroStats::OnEnable() {
 
 void HeroStats::Dead(HeroStats* damager) {
     Health = 0;
-    SetDead(true);
+    IsDead = true;
     ShowHealthBar(false);
     SoundsStorage::SomeSoundPlayAt(SoundType::Death, transform().position());
     OnDeathAction.Invoke(damager);
 }
 
-void HeroStats::SetDead(bool dead) {
-    if (IsDead != dead)
-        ++lifeChanges.Get();
-    IsDead = dead;
-}
-
 void HeroStats::Config(TeamType team) {
     configuredTeam = team;
-    SetDead(false);
+    IsDead = false;
     SetHealth(MaxHealth);
     if (healthBar)
         healthBar->SetHealthBarColor(team);
@@ -67,7 +61,7 @@ void HeroStats::AddHealth(int32_t count) {
 void HeroStats::SetHealth(int32_t health) {
     if (health > MaxHealth)
         MaxHealth = health;
-    SetDead(health <= 0);
+    IsDead = health <= 0;
     Health = health;
     UpdateBar();
 }

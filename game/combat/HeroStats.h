@@ -5,7 +5,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Statics.h"
 #include "engine/math/Vec.h"
 #include "engine/time/Routine.h"
 #include "game/frame/TeamType.h"
@@ -31,10 +30,6 @@ public:
     ::HealthBar* healthBar = nullptr;
     // Sprite name shown beside the damage number.
     std::string heartSprite;
-
-    // Counts the times IsDead changed through the methods below (death, Config, SetHealth), so
-    // that a reader keeping copies of IsDead knows when to read it again.
-    static uint64_t LifeChanges() { return lifeChanges; }
 
     // The team of the latest Config: the damage numbers of the player's side (Union) are in
     // the warning colour, those of the enemy in the colour of damage dealt.
@@ -73,6 +68,4 @@ private:
     void UpdateBar();
     engine::RoutineHandle hideRoutine;
     TeamType configuredTeam = TeamType::Union;
-    void SetDead(bool dead);
-    inline static engine::StaticValue<uint64_t> lifeChanges{0};
 };

@@ -14,18 +14,6 @@ void SoldierAttackState::Enter() {
     currencyDurationReload = soldier->Gun->ReloadDuration;
 }
 
-engine::Transform* SoldierAttackState::TargetTransform(IPerson* target) {
-    if (!target)
-        return nullptr;
-    const uint64_t destroyed = engine::Object::DestroyedCount();
-    if (target != targetSeen || destroyed != targetSeenAt) {
-        targetSeen = target;
-        targetSeenTransform = target->Transform();
-        targetSeenAt = destroyed;
-    }
-    return targetSeenTransform;
-}
-
 void SoldierAttackState::LogicUpdate() {
     Gun& gun = *soldier->Gun;
     const float dt = engine::Clock::deltaTime;
@@ -35,7 +23,7 @@ void SoldierAttackState::LogicUpdate() {
         // Nothing below moves the soldier before the turn is made: one look at where he is.
         const engine::Vec3 here = self.position();
         IPerson* target = detector->GetNearPerson(here);
-        engine::Transform* targetTransform = TargetTransform(target);
+        engine::Transform* targetTransform = target ? target->Transform() : nullptr;
         if (targetTransform) {
             targetPosition = targetTransform->position();
             targetPosition.y = here.y;

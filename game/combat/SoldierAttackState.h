@@ -30,14 +30,6 @@ public:
     void LogicUpdate() override;
 
 private:
-    // The transform of the target, asked of the person only when the target changes or some
-    // object ended since (a person's transform stays the same while it exists).
-    engine::Transform* TargetTransform(IPerson* target);
-
     // The latest turn; replaced by the next one rather than piling up.
     engine::Tween turn;
-    IPerson* targetSeen = nullptr;
-    engine::Transform* targetSeenTransform = nullptr;
-    // The count of ended objects when the target was seen (none: the most a count can be).
-    uint64_t targetSeenAt = UINT64_MAX;
 };

@@ -104,10 +104,9 @@ TEST_F(EnemiesDetectorTest, ADeathAfterTheFramesFirstLookLeavesInThatFramesSweep
     EXPECT_EQ(Collected(enemy), 0);
 }
 
-// The sweep need not check entries that cannot have got beyond the leave distance yet; small
-// moves of the person, of the sphere alone (its owner, a registered person too, stays) or of both
-// must still add up: the entry goes in the first frame it is beyond 1.5 x the radius. It walks
-// in while the sweep trusts the entry it already holds, so it is examined as a new one.
+// Small moves of the person, of the sphere alone (its owner, a registered person too, stays) or
+// of both add up: the entry goes in the first frame it is beyond 1.5 x the radius, and another
+// entry held all along stays.
 TEST_F(EnemiesDetectorTest, SmallStepsAddUpToLeavingInTheFirstFrameBeyond) {
     struct Case {
         const char* name;
@@ -131,8 +130,7 @@ TEST_F(EnemiesDetectorTest, SmallStepsAddUpToLeavingInTheFirstFrameBeyond) {
         int frame = 0;
         for (; frame < 400 && Collected(mover) == 1; ++frame) {
             mover->transform().SetPosition(Pos(mover) + Vec3(c.personStep, 0.f, 0.f));
-            detector->transform().SetLocalPosition(detector->transform().localPosition() -
-                                                   Vec3(c.sphereStep, 0.f, 0.f));
+            detector->transform().SetLocalPosition(detector->transform().localPosition() - (Vec3(c.sphereStep, 0.f, 0.f)));
             Step();
             const float apart = glm::distance(detector->transform().position(), Pos(mover));
             EXPECT_EQ(Collected(mover), apart <= 6.f ? 1 : 0) << "frame " << frame << ", " << apart;
@@ -215,9 +213,8 @@ TEST_F(EnemiesDetectorTest, SweepStartsOnceAndResumesAfterTheObjectReturns) {
     EXPECT_EQ(Collected(enemy), 0);
 }
 
-// A body that does not touch the sphere is tested again only once the moves since could have
-// closed its gap: moves of the body, of the sphere or of both in small steps must add up, and it
-// is collected in the first frame it touches.
+// Moves of the body, of the sphere or of both in small steps add up: the body is collected in
+// the first frame it touches.
 TEST_F(EnemiesDetectorTest, SmallStepsTowardsEachOtherAddUpToCollectingInTheFirstFrameOfTouch) {
     struct Case {
         const char* name;
@@ -231,7 +228,7 @@ TEST_F(EnemiesDetectorTest, SmallStepsTowardsEachOtherAddUpToCollectingInTheFirs
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         detector->transform().SetLocalPosition(Vec3(0.f));
-        // Within the neighbourhood's margin of the sphere (it touches below 4.5).
+        // Near the sphere (it touches below 4.5).
         Bot* mover = Enemy("Mover", Vec3(6.3f, 0.f, 0.f));
         Step(3);
         ASSERT_EQ(Collected(mover), 0);
@@ -239,8 +236,7 @@ TEST_F(EnemiesDetectorTest, SmallStepsTowardsEachOtherAddUpToCollectingInTheFirs
         int frame = 0;
         for (; frame < 400 && !touched; ++frame) {
             mover->transform().SetPosition(Pos(mover) - Vec3(c.personStep, 0.f, 0.f));
-            detector->transform().SetLocalPosition(detector->transform().localPosition() +
-                                                   Vec3(c.sphereStep, 0.f, 0.f));
+            detector->transform().SetLocalPosition(detector->transform().localPosition() + (Vec3(c.sphereStep, 0.f, 0.f)));
             Step();
             touched =
                 mover->mainCollider->WorldShape().Overlaps(detector->sphereCollider->WorldShape());
@@ -253,9 +249,8 @@ TEST_F(EnemiesDetectorTest, SmallStepsTowardsEachOtherAddUpToCollectingInTheFirs
     }
 }
 
-// The detector keeps what it saw between frames (who is near, whom it holds) and skips what
-// cannot have changed. Whatever the crowd does, it must collect exactly what looking at every
-// body in every frame collects: the arrivals (touching now, not at the last query) in the order
+// Whatever the crowd does, the detector collects exactly what looking at every body in every
+// frame collects: the arrivals (touching now, not at the last query) in the order
 // their colliders joined the world, without duplicates; the dead, the destroyed and those beyond
 // 1.5 x the radius dropped. A small sphere drops persons who still touch it (1.5 x its radius is
 // less than its radius plus a body's), and they come back only by touching it anew.

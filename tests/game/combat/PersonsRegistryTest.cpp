@@ -44,9 +44,8 @@ TEST(PersonsRegistryTest, ADestroyedOwnerIsNeverHandedOutAndItsKeyIsTakenOver) {
     engine::Statics::ResetAll();
 }
 
-// The snapshot keeps the slots' lives from the last one while no object ends: an owner or a
-// collider that ends must still show as gone in the next snapshot, and only it.
-TEST(PersonsRegistryTest, APictureShowsAnOwnerOrColliderThatEndedAsGone) {
+// An owner or a collider that ends is handed out no more, and only it.
+TEST(PersonsRegistryTest, AnOwnerOrColliderThatEndedIsGoneAndOnlyIt) {
     engine::Statics::ResetAll();
     engine::Scene scene("persons");
     auto* persons = scene.CreateGameObject("Persons")->AddComponent<Persons>();
@@ -59,26 +58,18 @@ TEST(PersonsRegistryTest, APictureShowsAnOwnerOrColliderThatEndedAsGone) {
     persons->Add(a, colliderA);
     persons->Add(b, colliderB);
     persons->Add(c, colliderC);
-    const uint32_t slotA = persons->persons.at(colliderA).slot;
-    const uint32_t slotB = persons->persons.at(colliderB).slot;
-    const uint32_t slotC = persons->persons.at(colliderC).slot;
-    auto living = [&] {
-        return std::vector<bool>{persons->SlotAt(slotA).living, persons->SlotAt(slotB).living,
-                                 persons->SlotAt(slotC).living};
+    auto owners = [&] {
+        return std::vector<IPerson*>{persons->Get(colliderA), persons->Get(colliderB),
+                                     persons->Get(colliderC)};
     };
-    EXPECT_EQ(living(), (std::vector<bool>{true, true, true}));
-    scene.Step(1.f / 60.f);
-    EXPECT_EQ(living(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(owners(), (std::vector<IPerson*>{a, b, c}));
     engine::Object::Destroy(&a->gameObject());
     scene.Step(1.f / 60.f);
+    EXPECT_EQ(owners(), (std::vector<IPerson*>{nullptr, b, c}));
+    // The owner stays, its collider ends (the key is read, never followed).
+    engine::Object::Destroy(colliderC);
     scene.Step(1.f / 60.f);
-    EXPECT_EQ(living(), (std::vector<bool>{false, true, true}));
-    engine::Object::Destroy(colliderC);  // the owner stays, its collider ends
-    scene.Step(1.f / 60.f);
-    scene.Step(1.f / 60.f);
-    EXPECT_EQ(living(), (std::vector<bool>{false, true, false}));
-    scene.Step(1.f / 60.f);
-    EXPECT_EQ(living(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(owners(), (std::vector<IPerson*>{nullptr, b, nullptr}));
     engine::Statics::ResetAll();
 }
 
