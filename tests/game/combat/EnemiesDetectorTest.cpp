@@ -130,7 +130,8 @@ TEST_F(EnemiesDetectorTest, SmallStepsAddUpToLeavingInTheFirstFrameBeyond) {
         int frame = 0;
         for (; frame < 400 && Collected(mover) == 1; ++frame) {
             mover->transform().SetPosition(Pos(mover) + Vec3(c.personStep, 0.f, 0.f));
-            detector->transform().SetLocalPosition(detector->transform().localPosition() - (Vec3(c.sphereStep, 0.f, 0.f)));
+            detector->transform().SetLocalPosition(detector->transform().localPosition() -
+                                                   (Vec3(c.sphereStep, 0.f, 0.f)));
             Step();
             const float apart = glm::distance(detector->transform().position(), Pos(mover));
             EXPECT_EQ(Collected(mover), apart <= 6.f ? 1 : 0) << "frame " << frame << ", " << apart;
@@ -236,7 +237,8 @@ TEST_F(EnemiesDetectorTest, SmallStepsTowardsEachOtherAddUpToCollectingInTheFirs
         int frame = 0;
         for (; frame < 400 && !touched; ++frame) {
             mover->transform().SetPosition(Pos(mover) - Vec3(c.personStep, 0.f, 0.f));
-            detector->transform().SetLocalPosition(detector->transform().localPosition() + (Vec3(c.sphereStep, 0.f, 0.f)));
+            detector->transform().SetLocalPosition(detector->transform().localPosition() +
+                                                   (Vec3(c.sphereStep, 0.f, 0.f)));
             Step();
             touched =
                 mover->mainCollider->WorldShape().Overlaps(detector->sphereCollider->WorldShape());
