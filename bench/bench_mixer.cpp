@@ -40,6 +40,7 @@ void BM_MixTenMillisecondsOf32Voices(benchmark::State& state) {
             sources[i]->SetPitch(0.8f + 0.03f * static_cast<float>(i));
             sources[i]->Play();
         }
+        mixer->WaitForLoops();
         mixer->Sync();
         if (mixer->VoiceCount() != AudioMixer::kMaxVoices)
             state.SkipWithError("not every voice plays");

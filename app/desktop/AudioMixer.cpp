@@ -32,24 +32,64 @@ std::shared_ptr<const AudioMixer::Samples> AudioMixer::SamplesOf(
     }
     auto made = std::make_shared<Samples>();
     made->clip = clip;
-    if (clip->samples().empty()) {
-        made->made.reserve(ClipSynth::Length(clip->length(), rate));
-        ClipSynth::Render(clip->name(), clip->length(), rate, [&](const float* block, size_t n) {
-            for (size_t i = 0; i < n; ++i) {
-                made->made.push_back(static_cast<int16_t>(
-                    std::lround(std::clamp(block[i], -1.f, 1.f) * Samples::kMadeScale)));
-            }
-        });
-        made->rate = rate;
-    } else {
+    if (!clip->samples().empty()) {
         made->rate = clip->sampleRate();
         made->own = &clip->samples();
+        made->ready.store(true, std::memory_order_release);
+    } else {
+        made->rate = rate;
+        if (!loop) {
+            MakeInto(*made, rate);
+        } else if (holdLoops) {
+            waiting.push_back(made);
+        } else {
+            StartMaking(made);
+        }
     }
     if (loop)
         loopsOf[clip.get()] = made;
     else
         samplesOf[clip.get()] = made;
     return made;
+}
+
+void AudioMixer::MakeInto(Samples& samples, int rate) {
+    const engine::AudioClip& clip = *samples.clip;
+    samples.made.reserve(ClipSynth::Length(clip.length(), rate));
+    ClipSynth::Render(clip.name(), clip.length(), rate, [&](const float* block, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            samples.made.push_back(static_cast<int16_t>(
+                std::lround(std::clamp(block[i], -1.f, 1.f) * Samples::kMadeScale)));
+        }
+    });
+    samples.ready.store(true, std::memory_order_release);
+}
+
+void AudioMixer::StartMaking(std::shared_ptr<Samples> samples) {
+    Maker& maker = makers.emplace_back();
+    maker.samples = samples;
+    // The thread holds the samples too, so a loop stopped while it is made is finished and then
+    // let go.
+    maker.thread = std::thread([samples = std::move(samples), r = rate] { MakeInto(*samples, r); });
+}
+
+void AudioMixer::WaitForLoops() {
+    for (Maker& maker : makers)
+        maker.thread.join();
+    makers.clear();
+}
+
+void AudioMixer::HoldLoops(bool hold) {
+    holdLoops = hold;
+    if (hold)
+        return;
+    for (auto& samples : waiting)
+        StartMaking(std::move(samples));
+    waiting.clear();
+}
+
+AudioMixer::~AudioMixer() {
+    WaitForLoops();
 }
 
 void AudioMixer::Prepare(const std::shared_ptr<const engine::AudioClip>& clip) {
@@ -62,7 +102,7 @@ size_t AudioMixer::MadeSampleCount() const {
     for (const auto& [clip, samples] : samplesOf)
         count += samples->made.size();
     for (const auto& [clip, samples] : loopsOf) {
-        if (auto held = samples.lock())
+        if (auto held = samples.lock(); held && held->Ready())
             count += held->made.size();
     }
     return count;
@@ -135,6 +175,14 @@ void AudioMixer::Stop(const engine::AudioSource& source) {
 }
 
 void AudioMixer::Sync() {
+    for (auto it = makers.begin(); it != makers.end();) {
+        if (it->samples->Ready()) {
+            it->thread.join();
+            it = makers.erase(it);
+        } else {
+            ++it;
+        }
+    }
     std::lock_guard lock(mutex);
     // A voice that ran out stays until its source reports the stop.
     for (Voice& v : voices)
@@ -169,7 +217,8 @@ void AudioMixer::Mix(float* out, int frames) {
     std::fill(out, out + static_cast<size_t>(frames) * 2, 0.f);
     std::lock_guard lock(mutex);
     for (Voice& v : voices) {
-        if (v.paused || v.done || !v.samples || v.gain <= 0.f || v.step <= 0.0)
+        if (v.paused || v.done || !v.samples || !v.samples->Ready() || v.gain <= 0.f ||
+            v.step <= 0.0)
             continue;
         const Samples& samples = *v.samples;
         const bool more = samples.own

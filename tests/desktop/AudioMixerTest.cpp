@@ -203,9 +203,11 @@ TEST_F(AudioMixerTest, AMusicLoopIsHeldOnlyWhileItPlays) {
     engine::AudioSource* music = MakeSource("music", "hub_melody", 6.f);
     music->loop = true;
     mixer->Prepare(music->clip);
+    mixer->WaitForLoops();
     EXPECT_EQ(mixer->MadeSampleCount(), effects) << "a loop made before it plays";
 
     music->Play();
+    mixer->WaitForLoops();
     EXPECT_EQ(mixer->MadeSampleCount(), effects + ClipSynth::Length(6.f, kRate));
     const std::vector<float> first = Render(0.5f);
     EXPECT_GT(Rms(first), 0.01);
@@ -213,7 +215,54 @@ TEST_F(AudioMixerTest, AMusicLoopIsHeldOnlyWhileItPlays) {
     EXPECT_EQ(mixer->MadeSampleCount(), effects) << "a stopped loop is still held";
 
     music->Play();
+    mixer->WaitForLoops();
     EXPECT_EQ(Render(0.5f), first);
+}
+
+// Play hands a music loop to its voice before the loop is made: the voice is silent until it is
+// ready and then starts from the loop's start. A loop asked for again while it is being made is
+// made once, and one stopped meanwhile is let go once it is made.
+TEST_F(AudioMixerTest, AMusicLoopIsMadeAfterPlayReturnsAndStartsFromItsStartOnceReady) {
+    mixer->Prepare(source->clip);
+    const size_t effects = mixer->MadeSampleCount();
+    engine::AudioSource* music = MakeSource("music", "battle_melody", 4.f);
+    engine::AudioSource* again = MakeSource("again", "battle_melody", 4.f);
+    again->clip = music->clip;
+    music->loop = again->loop = true;
+    again->mute = true;  // only the first is heard
+    scene->Step(1.f / 60.f);
+
+    mixer->HoldLoops(true);
+    music->Play();
+    again->Play();
+    mixer->Sync();
+    EXPECT_EQ(mixer->VoiceCount(), 2);
+    EXPECT_EQ(mixer->MadeSampleCount(), effects) << "made inside Play";
+    EXPECT_EQ(Rms(Render(0.2f)), 0.0) << "heard before it is made";
+
+    mixer->HoldLoops(false);
+    mixer->WaitForLoops();
+    EXPECT_EQ(mixer->MadeSampleCount(), effects + ClipSynth::Length(4.f, kRate))
+        << "made more than once";
+    const std::vector<float> made = ClipSynth::Make("battle_melody", 4.f, kRate);
+    const std::vector<float> heard = Render(0.25f);
+    double worst = 0.0;
+    for (size_t i = 0; i < heard.size(); ++i)
+        worst = std::max(worst, double(std::abs(heard[i] - made[i])));
+    EXPECT_LT(worst, 2.0 / 32767.0) << "not the loop's first samples";
+    EXPECT_GT(Rms(heard), 0.01);
+
+    // Stopped while it is made: the loop is finished, then let go.
+    music->Stop();
+    again->Stop();
+    engine::AudioSource* hub = MakeSource("hub", "hub_melody", 3.f);
+    hub->loop = true;
+    scene->Step(1.f / 60.f);
+    hub->Play();
+    hub->Stop();
+    mixer->WaitForLoops();
+    mixer->Sync();
+    EXPECT_EQ(mixer->MadeSampleCount(), effects) << "a loop stopped while made is still held";
 }
 
 TEST_F(AudioMixerTest, VolumeMuteAndPitchReachTheMixOnSync) {
