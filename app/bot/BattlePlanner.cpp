@@ -172,11 +172,22 @@ bool BattlePlanner::FightLine(double now, const char* job, std::string& line) {
     for (const GameView::Foe& foe : view.Foes()) {
         if (!foes.empty())
             foes += ",";
-        foes += "[" + std::to_string(foe.health) + "," +
-                std::to_string(std::lround(NavWalker::Flat(self, foe.at))) + "]";
+        foes.append("[")
+            .append(std::to_string(foe.health))
+            .append(",")
+            .append(std::to_string(std::lround(NavWalker::Flat(self, foe.at))))
+            .append("]");
     }
-    line = "\"fight\":" + std::to_string(view.HeroHealth()) + ",\"job\":\"" + job +
-           "\",\"at\":" + TracePlace(self) + ",\"props\":" + std::to_string(view.InHand().usable) +
-           ",\"foes\":[" + foes + "]";
+    line.assign("\"fight\":")
+        .append(std::to_string(view.HeroHealth()))
+        .append(",\"job\":\"")
+        .append(job)
+        .append("\",\"at\":")
+        .append(TracePlace(self))
+        .append(",\"props\":")
+        .append(std::to_string(view.InHand().usable))
+        .append(",\"foes\":[")
+        .append(foes)
+        .append("]");
     return true;
 }

@@ -38,7 +38,9 @@ const char* BotJobName(BotJob job) {
 
 std::string TracePlace(engine::Vec3 p) {
     auto r = [](float v) { return std::to_string(std::lround(v * 10.f) / 10.0).substr(0, 6); };
-    return "[" + r(p.x) + "," + r(p.z) + "]";
+    std::string place = "[";
+    place.append(r(p.x)).append(",").append(r(p.z)).append("]");
+    return place;
 }
 
 void GoalChoice::Consider(BotJob kind, engine::Vec3 at, float reach, float priority,

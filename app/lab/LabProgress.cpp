@@ -16,13 +16,13 @@ LabProgress::LabProgress(std::FILE* out, bool terminal, int total)
 
 std::string LabProgress::Bar(int done, int total, int failed, double elapsed) {
     const int filled = total > 0 ? done * kBarWidth / total : kBarWidth;
-    std::string bar = "[" + std::string(size_t(filled), '#') +
-                      std::string(size_t(kBarWidth - filled), '.') + "] ";
+    std::string bar = "[";
+    bar.append(size_t(filled), '#').append(size_t(kBarWidth - filled), '.').append("] ");
     char buffer[128];
     std::snprintf(buffer, sizeof buffer, "%d/%d seeds", done, total);
     bar += buffer;
     if (failed > 0)
-        bar += "  " + std::to_string(failed) + " failed";
+        bar.append("  ").append(std::to_string(failed)).append(" failed");
     std::snprintf(buffer, sizeof buffer, "  %.0f s", elapsed);
     bar += buffer;
     if (done > 0 && done < total) {
