@@ -44,6 +44,7 @@ void HitPointController::OnCreate() {
     showing.reserve(_hitPointObjects.capacity());
     freeLabels.reserve(_hitPointObjects.capacity() / 64 + 1);
     showingLabels.reserve(freeLabels.capacity());
+    nearLabels.reserve(32);
     for (int i = 0; i < poolSize; ++i) {
         if (!Create())
             break;
@@ -253,7 +254,7 @@ float HitPointController::RiseAt(double elapsed) {
                                     static_cast<float>(elapsed / HitPointObject::ShowDuration));
 }
 
-float HitPointController::Lift(size_t index, const View& view) const {
+float HitPointController::Lift(size_t index, const View& view) {
     // Moments compared over the time two labels show together: enough that a corner passing
     // another is not missed between two of them.
     constexpr int kSamples = 24;
@@ -277,52 +278,61 @@ float HitPointController::Lift(size_t index, const View& view) const {
     const engine::Vec3 climb(glm::dot(n.up, view.right), glm::dot(n.up, view.up),
                              view.perspective ? glm::dot(n.up, view.forward) : 0.f);
     const float gap = 0.1f * (n.max.y - n.min.y) / depth;
+    // The labels near enough to matter, gathered once: at most kMostCompared of them, and at
+    // most kMostPasses passes over them. Every push puts the label above one of the others for
+    // the whole time they show together, for good (the lift only grows), so a few passes settle
+    // it; in a crowd nothing would stay readable anyway, and the work stays bounded.
+    constexpr size_t kMostCompared = 32;
+    constexpr int kMostPasses = 16;
+    nearLabels.clear();
+    for (size_t word = 0; word < showingLabels.size() && nearLabels.size() < kMostCompared;
+         ++word) {
+        for (uint64_t bits = showingLabels[word]; bits != 0 && nearLabels.size() < kMostCompared;
+             bits &= bits - 1) {
+            const size_t other = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+            const engine::Vec3 apart = showing[other].origin - n.origin;
+            if (other != index && showing[other].content &&
+                glm::dot(apart, apart) <= kStackReach * kStackReach)
+                nearLabels.push_back(other);
+        }
+    }
     float lift = 0.f;
-    // Every push puts the label above one of the others for the whole time they show together,
-    // for good (the lift only grows), so there are at most as many pushes as labels showing.
-    for (bool moved = true; moved;) {
+    bool moved = true;
+    for (int pass = 0; moved && pass < kMostPasses; ++pass) {
         moved = false;
-        for (size_t word = 0; word < showingLabels.size(); ++word) {
-            for (uint64_t bits = showingLabels[word]; bits != 0; bits &= bits - 1) {
-                const size_t other = word * 64 + static_cast<size_t>(std::countr_zero(bits));
-                if (other == index)
-                    continue;
-                const Showing& o = showing[other];
-                const engine::Vec3 apart = o.origin - n.origin;
-                if (!o.content || glm::dot(apart, apart) > kStackReach * kStackReach)
-                    continue;
-                const double left = std::max(o.hideAt - engine::Clock::time, 0.0);
-                bool covers = false;
-                float needed = lift;
-                for (int step = 0; step <= kSamples; ++step) {
-                    const double t = left * step / kSamples;
-                    float otherDepth = 0.f;
-                    const engine::Vec2 p =
-                        seen(o.origin + o.up * (o.lift + RiseAt(o.riseElapsed + t)), otherDepth);
-                    if (otherDepth < kNearest)
-                        break;
-                    const engine::Vec2 lo = (p + o.min) / otherDepth - engine::Vec2(gap);
-                    const engine::Vec2 hi = (p + o.max) / otherDepth + engine::Vec2(gap);
-                    // This label's content risen for t, before and after its lift.
-                    float ownDepth = 0.f;
-                    const engine::Vec2 own = seen(n.origin + n.up * RiseAt(t), ownDepth);
-                    const float z = ownDepth + climb.z * lift;
-                    if (z < kNearest)
-                        break;
-                    const engine::Vec2 q(own.x + climb.x * lift, own.y + climb.y * lift);
-                    covers = covers || (lo.x < (q.x + n.max.x) / z && (q.x + n.min.x) / z < hi.x &&
-                                        lo.y < (q.y + n.max.y) / z && (q.y + n.min.y) / z < hi.y);
-                    // The lift that puts this label's bottom over the other's top:
-                    // (own.y + climb.y L + min.y) / (ownDepth + climb.z L) = hi.y.
-                    const float rate = climb.y - hi.y * climb.z;
-                    if (rate > kNearest)
-                        needed = std::max(needed, (hi.y * ownDepth - own.y - n.min.y) / rate);
-                }
-                if (!covers)
-                    continue;
-                lift = needed + kTolerance;
-                moved = true;
+        for (const size_t other : nearLabels) {
+            const Showing& o = showing[other];
+            const double left = std::max(o.hideAt - engine::Clock::time, 0.0);
+            bool covers = false;
+            float needed = lift;
+            for (int step = 0; step <= kSamples; ++step) {
+                const double t = left * step / kSamples;
+                float otherDepth = 0.f;
+                const engine::Vec2 p =
+                    seen(o.origin + o.up * (o.lift + RiseAt(o.riseElapsed + t)), otherDepth);
+                if (otherDepth < kNearest)
+                    break;
+                const engine::Vec2 lo = (p + o.min) / otherDepth - engine::Vec2(gap);
+                const engine::Vec2 hi = (p + o.max) / otherDepth + engine::Vec2(gap);
+                // This label's content risen for t, before and after its lift.
+                float ownDepth = 0.f;
+                const engine::Vec2 own = seen(n.origin + n.up * RiseAt(t), ownDepth);
+                const float z = ownDepth + climb.z * lift;
+                if (z < kNearest)
+                    break;
+                const engine::Vec2 q(own.x + climb.x * lift, own.y + climb.y * lift);
+                covers = covers || (lo.x < (q.x + n.max.x) / z && (q.x + n.min.x) / z < hi.x &&
+                                    lo.y < (q.y + n.max.y) / z && (q.y + n.min.y) / z < hi.y);
+                // The lift that puts this label's bottom over the other's top:
+                // (own.y + climb.y L + min.y) / (ownDepth + climb.z L) = hi.y.
+                const float rate = climb.y - hi.y * climb.z;
+                if (rate > kNearest)
+                    needed = std::max(needed, (hi.y * ownDepth - own.y - n.min.y) / rate);
             }
+            if (!covers)
+                continue;
+            lift = needed + kTolerance;
+            moved = true;
         }
     }
     return lift;

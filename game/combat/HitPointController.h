@@ -129,7 +129,7 @@ private:
     void Measure(size_t index, const View& view);
     // How far the content of the label that starts showing must be lifted so that, rising, it
     // stays clear of every other showing label until they hide, as seen in `view`.
-    float Lift(size_t index, const View& view) const;
+    float Lift(size_t index, const View& view);
     // The height the content of a label has risen after `elapsed` seconds of showing.
     static float RiseAt(double elapsed);
     // Sets or clears the label's bit in a set of one bit per label.
@@ -143,6 +143,7 @@ private:
     std::vector<Showing> showing;
     // One bit per label of the pool, set from its Play until it hides: the labels Update steps.
     std::vector<uint64_t> showingLabels;
+    std::vector<size_t> nearLabels;  // Lift's list of the labels it compares with (reused)
     CineCameraController* cameraController = nullptr;
     engine::Subscriptions subscriptions;
 };
